@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Facts about the running application and the few things it can ask of the system.
+class App {
+ public:
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+  static const std::string& DataPath();     // per-user writable folder that survives updates
+  static const std::string& ContentPath();  // the installed content folder (data/)
+  static const std::string& ProductName();
+  static const std::string& Version();
+  static bool IsFocused();
+  static bool IsPaused();
+  // Opens an https, mailto or market address with the system's handler, without blocking the
+  // frame. Anything else, or an address with spaces, quotes or control characters, is refused
+  // with a warning. Returns whether the address was handed on.
+  static bool OpenUrl(const std::string& url);
+  static void Quit();  // the backend stops after the current frame
+  static bool IsQuitting();
+};
+
+// Whether `url` is a well-formed address that may be handed to the system's opener.
+bool IsOpenableUrl(const std::string& url);
+
+// The default opener: posix_spawnp of xdg-open with the address as its only argument, no shell;
+// the child is reaped on a detached thread so the frame never waits for it.
+bool SpawnSystemOpener(const std::string& url);
+
+struct AppState {
+  int targetFrameRate = -1;  // -1: the backend's default
+  std::string dataPath;
+  std::string contentPath;
+  std::string productName = "Lightfoot";
+  std::string version = "0.1.0";
+  bool focused = true;
+  bool paused = false;
+  bool quitRequested = false;
+  // Hands a validated address to the system; the desktop backend sets its own.
+  std::function<bool(const std::string&)> urlOpener = SpawnSystemOpener;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/Backend.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+
+std::string SettingsPath(const EngineSettings& settings) {
+  if (settings.dataPath.empty()) return "";
+  return (std::filesystem::path(settings.dataPath) / settings.settingsFileName).string();
+}
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : engineSettings_(std::move(settings)),
+      settings_((current ? throw std::logic_error("only one engine may run at a time") : 0,
+                 SettingsPath(engineSettings_))),
+      queue_(std::make_shared<MainThreadQueue>()) {
+  current = this;
+  app_.dataPath = engineSettings_.dataPath;
+  app_.contentPath = engineSettings_.contentPath;
+  app_.productName = engineSettings_.productName;
+  app_.version = engineSettings_.version;
+  if (!app_.dataPath.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(app_.dataPath, ec);
+    if (ec) Log::Warning("Cannot create the data folder {0}: {1}", app_.dataPath, ec.message());
+  }
+  SetCurrentSettings(&settings_);
+  scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+  Shutdown();
+  scene_.reset();
+  templates_.Clear();
+  SetCurrentSettings(nullptr);
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::RunFrame(float realDeltaSeconds) {
+  realDeltaSeconds = std::max(0.f, realDeltaSeconds);
+  TimeState& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = realDeltaSeconds;
+  t.realtimeSinceStartup += realDeltaSeconds;
+  t.frameDeltaTime = realDeltaSeconds * t.timeScale;
+  t.time += t.frameDeltaTime;
+
+  queue_->Drain();
+  input_.Snapshot();
+
+  // Physics steps for the game time that has passed; capped so a long stall cannot spiral.
+  t.physicsAccumulator += t.frameDeltaTime;
+  int steps = 0;
+  while (t.physicsAccumulator + 1e-9 >= t.fixedDeltaTime && steps < 10) {
+    t.physicsAccumulator -= t.fixedDeltaTime;
+    t.inPhysicsStep = true;
+    t.deltaTime = t.fixedDeltaTime;
+    scene_->RunPhysicsStep();
+    t.inPhysicsStep = false;
+    ++steps;
+  }
+  if (steps == 10) t.physicsAccumulator = 0;
+  t.deltaTime = t.frameDeltaTime;
+
+  scene_->RunStarts();
+  scene_->RunFrameCalls();
+  scene_->RunRoutines();
+  scene_->RunEndOfFrame();
+  scene_->RunDestruction();
+}
+
+std::uint64_t Engine::Run(Backend& backend, std::uint64_t maxFrames) {
+  std::uint64_t frames = 0;
+  while (!app_.quitRequested && (maxFrames == 0 || frames < maxFrames)) {
+    if (!backend.PumpEvents(*this)) break;
+    RunFrame(backend.FrameTime(*this));
+    backend.Draw(*this);
+    ++frames;
+  }
+  return frames;
+}
+
+void Engine::NotifyPause(bool paused) {
+  app_.paused = paused;
+  scene_->NotifyPause(paused);
+}
+
+void Engine::NotifyFocus(bool focused) {
+  app_.focused = focused;
+  scene_->NotifyFocus(focused);
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  app_.quitRequested = true;
+  scene_->NotifyQuit();
+  if (!settings_.FilePath().empty()) settings_.Save();
+  scene_->Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/StoredSettings.h"
+#include "engine/TemplateStore.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Backend;
+
+struct EngineSettings {
+  std::string dataPath;     // created when missing
+  std::string contentPath;  // the content folder
+  std::string productName = "Lightfoot";
+  std::string version = "0.1.0";
+  std::string settingsFileName = "settings.prefs.json";
+};
+
+// One running game: the scene, the templates, the clocks, the pointer, the stored settings, the
+// app facts and the main-thread queue. There is one engine at a time, reached with Current();
+// tests make a fresh one per test.
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  Scene& GetScene() { return *scene_; }
+  TemplateStore& Templates() { return templates_; }
+  TimeState& GetTime() { return time_; }
+  InputState& GetInput() { return input_; }
+  StoredSettings& Settings() { return settings_; }
+  AppState& GetApp() { return app_; }
+  MainThreadQueue& Queue() { return *queue_; }
+  std::shared_ptr<MainThreadQueue> SharedQueue() { return queue_; }
+
+  // One frame, in this order: main-thread queue; pointer snapshot; physics steps (OnPhysicsStep,
+  // then the trigger pass) for the game time that has accumulated; OnStart of new components;
+  // OnFrame; due routines and delayed calls; OnEndOfFrame and end-of-frame routines; deferred
+  // destruction. Drawing is the backend's, after this returns.
+  void RunFrame(float realDeltaSeconds);
+
+  // Runs frames with the backend until it or the game asks to quit, or `maxFrames` frames
+  // (0: no limit) have run. Returns the number of frames run.
+  std::uint64_t Run(Backend& backend, std::uint64_t maxFrames = 0);
+
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  // Quit notifications, stored settings saved, every object destroyed. Runs once; the
+  // destructor calls it when nobody did.
+  void Shutdown();
+
+ private:
+  EngineSettings engineSettings_;
+  AppState app_;
+  TimeState time_;
+  InputState input_;
+  StoredSettings settings_;
+  std::shared_ptr<MainThreadQueue> queue_;
+  TemplateStore templates_;
+  std::unique_ptr<Scene> scene_;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

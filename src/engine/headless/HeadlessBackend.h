@@ -1,0 +1,50 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/Backend.h"
+
+namespace engine {
+
+// The backend with no window: every frame covers the same fixed time, pointer events come from a
+// script keyed by frame number, and nothing is drawn. Tests, the level checker and the benchmarks
+// run on it; with a seed and a script, a run is the same every time.
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(float frameTime = 1.f / 60.f) : frameTime_(frameTime) {}
+
+  // Events for the frame with this number (the engine's frameCount during it; the first is 1).
+  void PressAt(std::uint64_t frame, glm::vec2 position);
+  void ReleaseAt(std::uint64_t frame, glm::vec2 position);
+  void MoveAt(std::uint64_t frame, glm::vec2 position);
+  void PauseAt(std::uint64_t frame, bool paused);
+  void FocusAt(std::uint64_t frame, bool focused);
+  void QuitAt(std::uint64_t frame);
+
+  void SetFrameTime(float seconds) { frameTime_ = seconds; }
+  float GetFrameTime() const { return frameTime_; }
+  glm::vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+  bool PumpEvents(Engine& engine) override;
+  float FrameTime(Engine& engine) override { (void)engine; return frameTime_; }
+  void Draw(Engine& engine) override { (void)engine; }
+  const char* Name() const override { return "headless"; }
+
+ private:
+  enum class Kind { Press, Release, Move, Pause, Focus, Quit };
+  struct Scripted {
+    Kind kind;
+    glm::vec2 position{0.f};
+    bool flag = false;
+  };
+  std::multimap<std::uint64_t, Scripted> script_;
+  float frameTime_;
+  glm::vec2 screenSize_{1080.f, 1920.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+target_sources(lf_game PRIVATE
+  util/Extensions.cpp
+)

@@ -1,0 +1,6 @@
+lf_test(test_engine
+  engine/SceneTest.cpp
+  engine/RoutineTest.cpp
+  engine/TransformTest.cpp
+  engine/PlatformTest.cpp
+)
