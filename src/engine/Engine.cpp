@@ -23,6 +23,8 @@ Engine::Engine(EngineSettings settings)
                  SettingsPath(engineSettings_))),
       queue_(std::make_shared<MainThreadQueue>()) {
   current = this;
+  static std::uint64_t engines = 0;
+  serial_ = ++engines;
   app_.dataPath = engineSettings_.dataPath;
   app_.contentPath = engineSettings_.contentPath;
   app_.productName = engineSettings_.productName;

@@ -36,6 +36,9 @@ class Engine {
 
   static Engine& Current();
   static bool HasCurrent();
+  // A number of its own for each engine of the process (1, 2, ...), so per-process state such as
+  // a single-instance flag can tell which engine it belongs to.
+  std::uint64_t Serial() const { return serial_; }
 
   Scene& GetScene() { return *scene_; }
   TemplateStore& Templates() { return templates_; }
@@ -71,6 +74,7 @@ class Engine {
   std::shared_ptr<MainThreadQueue> queue_;
   TemplateStore templates_;
   std::unique_ptr<Scene> scene_;
+  std::uint64_t serial_ = 0;
   bool shutDown_ = false;
 };
 

@@ -1,3 +1,4 @@
 target_sources(lf_game PRIVATE
   util/Extensions.cpp
+  util/WebRequestAwaiter.cpp
 )

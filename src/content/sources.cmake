@@ -1,0 +1,2 @@
+target_sources(lf_content PRIVATE
+)

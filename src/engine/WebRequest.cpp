@@ -1,0 +1,250 @@
+#include "engine/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct Transfer {
+  std::string body;
+  bool tooLarge = false;
+  const std::atomic<bool>* stop = nullptr;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (bytes > WebRequest::MaxBodyBytes - transfer->body.size()) {
+    transfer->tooLarge = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// libcurl calls this at least once a second, also while it waits for a slow server.
+int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* transfer = static_cast<const Transfer*>(user);
+  return transfer->stop && transfer->stop->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+long TimeoutMilliseconds(float seconds) {
+  if (std::isnan(seconds) || seconds <= 0.0f) seconds = WebRequest::DefaultTimeoutSeconds;
+  seconds = std::min(seconds, WebRequest::MaxTimeoutSeconds);
+  return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0));
+}
+
+// The worker threads of all requests. Finished workers are joined when the next request starts;
+// the rest are told to stop and joined when the program exits.
+class RequestWorkers {
+ public:
+  static RequestWorkers& Instance() {
+    static RequestWorkers workers;
+    return workers;
+  }
+
+  void Start(std::shared_ptr<std::atomic<bool>> stop, std::function<void()> work) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(mutex_);
+    std::erase_if(workers_, [](Worker& worker) {
+      if (!worker.finished->load()) return false;
+      worker.thread.join();
+      return true;
+    });
+    workers_.push_back({std::thread([work = std::move(work), finished] {
+                          work();
+                          finished->store(true);
+                        }),
+                        std::move(stop), finished});
+  }
+
+  ~RequestWorkers() {
+    std::vector<Worker> running;
+    {
+      std::lock_guard lock(mutex_);
+      running.swap(workers_);
+    }
+    for (auto& worker : running) worker.stop->store(true);
+    for (auto& worker : running) worker.thread.join();
+  }
+
+ private:
+  // libcurl (and with it the TLS library) is set up before this object is complete, so the TLS
+  // library's exit-time clean-up runs after the workers have been joined.
+  RequestWorkers() { WebRequest::InitializeTransport(); }
+
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> stop;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  std::mutex mutex_;
+  std::vector<Worker> workers_;
+};
+
+WebRequest::Response Failure(WebRequest::Result result, std::string error, long code = 0) {
+  WebRequest::Response response;
+  response.result = result;
+  response.responseCode = code;
+  response.error = std::move(error);
+  return response;
+}
+
+}  // namespace
+
+const char* WebRequestResultName(WebRequest::Result result) {
+  switch (result) {
+    case WebRequest::Result::InProgress:
+      return "InProgress";
+    case WebRequest::Result::Success:
+      return "Success";
+    case WebRequest::Result::ConnectionError:
+      return "ConnectionError";
+    case WebRequest::Result::ProtocolError:
+      return "ProtocolError";
+    case WebRequest::Result::DataProcessingError:
+      return "DataProcessingError";
+  }
+  return "InProgress";
+}
+
+bool WebRequest::InitializeTransport() {
+  // libcurl's global clean-up is left to the end of the process: a worker of an object that is
+  // destroyed late may still be inside libcurl.
+  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return initialized;
+}
+
+WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSeconds,
+                                         const std::atomic<bool>* stop) {
+  using Result = WebRequest::Result;
+  if (!InitializeTransport()) return Failure(Result::ConnectionError, "libcurl is not available");
+
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return Failure(Result::ConnectionError, "libcurl could not create a transfer");
+  CURL* handle = curl.get();
+
+  Transfer transfer;
+  transfer.stop = stop;
+  char errorText[CURL_ERROR_SIZE] = {};
+  const long timeout = TimeoutMilliseconds(timeoutSeconds);
+
+  bool configured =
+      curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(MaxBodyBytes)) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
+      // Signals are not safe with threads; time-outs then rely on the threaded resolver.
+      curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      // Do not wait for a stuck name lookup when the transfer ends early.
+      curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_USERAGENT, "Lightfoot") == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+  if (!configured) return Failure(Result::ConnectionError, "libcurl rejected the request options");
+
+  const CURLcode code = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return Failure(Result::DataProcessingError,
+                   "The response is larger than " + std::to_string(MaxBodyBytes) + " bytes",
+                   status);
+  }
+  if (code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING) {
+    return Failure(Result::DataProcessingError, detail, status);
+  }
+  if (code == CURLE_TOO_MANY_REDIRECTS) return Failure(Result::ProtocolError, detail, status);
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    return Failure(Result::ConnectionError, "The request was abandoned", status);
+  }
+  if (code != CURLE_OK) return Failure(Result::ConnectionError, detail, status);
+
+  Response response;
+  response.responseCode = status;
+  response.text = std::move(transfer.body);
+  if (status >= 400) {
+    response.result = Result::ProtocolError;
+    response.error = "HTTP error " + std::to_string(status);
+  } else {
+    response.result = Result::Success;
+  }
+  return response;
+}
+
+WebRequest::WebRequest(std::string url)
+    : url_(std::move(url)), stop_(std::make_shared<std::atomic<bool>>(false)) {}
+
+WebRequest::~WebRequest() { stop_->store(true); }
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds,
+                                            std::shared_ptr<MainThreadQueue> queue) {
+  std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
+  if (!queue) {
+    request->Finish(Failure(Result::ConnectionError, "No main-thread queue to finish on"));
+    return request;
+  }
+  std::weak_ptr<WebRequest> weakRequest = request;
+  std::weak_ptr<MainThreadQueue> weakQueue = queue;
+  RequestWorkers::Instance().Start(
+      request->stop_,
+      [url = request->url_, timeoutSeconds, stop = request->stop_, weakRequest, weakQueue] {
+        Response response = Perform(url, timeoutSeconds, stop.get());
+        if (stop->load()) return;  // nobody waits for it any more
+        if (auto target = weakQueue.lock()) {
+          target->Post([weakRequest, response = std::move(response)]() mutable {
+            if (auto finished = weakRequest.lock()) finished->Finish(std::move(response));
+          });
+        }
+      });
+  return request;
+}
+
+void WebRequest::OnCompleted(std::function<void()> callback) {
+  if (!callback) return;
+  if (IsDone()) {
+    callback();
+    return;
+  }
+  callbacks_.push_back(std::move(callback));
+}
+
+void WebRequest::Finish(Response response) {
+  response_ = std::move(response);
+  auto callbacks = std::move(callbacks_);
+  callbacks_.clear();
+  for (auto& callback : callbacks) {
+    // One failing listener must not keep the others from hearing about the outcome.
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Log::Error("A web request completion handler failed: {0}", e.what());
+    }
+  }
+}
+
+}  // namespace engine

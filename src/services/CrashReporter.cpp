@@ -1,0 +1,376 @@
+#include "services/CrashReporter.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <link.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace lightfoot {
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kSignalStackBytes = 64 * 1024;
+
+// The installed reporter, read by the handler. Lock-free, so reading it in a handler is safe.
+std::atomic<CrashReporter*> gInstalled{nullptr};
+// Set by the first crashing thread; a second fatal signal meanwhile ends the process at once.
+std::atomic<bool> gHandling{false};
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGILL:
+      return "SIGILL";
+    case SIGABRT:
+      return "SIGABRT";
+    default:
+      return "signal";
+  }
+}
+
+std::size_t TextLength(const char* text, std::size_t limit) {
+  std::size_t length = 0;
+  while (length < limit && text[length] != '\0') ++length;
+  return length;
+}
+
+// Formats into a small buffer on the signal stack and writes it out in chunks; no allocation.
+class SignalSafeWriter {
+ public:
+  explicit SignalSafeWriter(int fd) : fd_(fd) {}
+
+  void Text(const char* text, std::size_t length) {
+    while (length > 0) {
+      if (used_ == sizeof(buffer_)) Flush();
+      const std::size_t chunk = std::min(length, sizeof(buffer_) - used_);
+      std::memcpy(buffer_ + used_, text, chunk);
+      used_ += chunk;
+      text += chunk;
+      length -= chunk;
+    }
+  }
+  void Text(const char* text) { Text(text, TextLength(text, 4096)); }
+
+  void Decimal(long long value) {
+    char digits[24];
+    std::size_t count = 0;
+    const bool negative = value < 0;
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) Text("-", 1);
+    while (count > 0) Text(&digits[--count], 1);
+  }
+
+  void Hex(std::uintptr_t value) {
+    char digits[2 * sizeof(value)];
+    std::size_t count = 0;
+    do {
+      digits[count++] = "0123456789abcdef"[value & 0xF];
+      value >>= 4;
+    } while (value != 0);
+    Text("0x", 2);
+    while (count > 0) Text(&digits[--count], 1);
+  }
+
+  void Flush() {
+    const char* data = buffer_;
+    std::size_t left = used_;
+    while (left > 0) {
+      const ssize_t written = ::write(fd_, data, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;  // nothing more can be saved
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    used_ = 0;
+  }
+
+ private:
+  int fd_;
+  char buffer_[2048];
+  std::size_t used_ = 0;
+};
+
+// The cut position that keeps at most `limit` bytes without splitting a UTF-8 sequence.
+std::size_t CutAtCharacter(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+// Copies a cut, one-line form of `text` into `target` (which holds limit + 1 bytes).
+std::size_t CopyOneLine(std::string_view text, std::size_t limit, char* target) {
+  const std::size_t length = CutAtCharacter(text, limit);
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    target[i] = byte < 0x20 || byte == 0x7F ? ' ' : text[i];
+  }
+  target[length] = '\0';
+  return length;
+}
+
+int FindExecutableBase(dl_phdr_info* info, size_t, void* data) {
+  // The first object listed is the executable itself.
+  *static_cast<std::uintptr_t*>(data) = static_cast<std::uintptr_t>(info->dlpi_addr);
+  return 1;
+}
+
+}  // namespace
+
+CrashReporter::CrashReporter() = default;
+
+CrashReporter::~CrashReporter() { Uninstall(); }
+
+bool CrashReporter::Install(const std::string& dataDir, const std::string& buildVersion) {
+  if (installed_) return true;
+  CrashReporter* expected = nullptr;
+  if (!gInstalled.compare_exchange_strong(expected, this)) {
+    engine::Log::Warning("Another crash reporter is already installed");
+    return false;
+  }
+
+  const std::string prefix = dataDir + "/" + ReportPrefix;
+  if (prefix.size() >= pathPrefix_.size() - 1) {
+    gInstalled.store(nullptr);
+    engine::Log::Warning("Crash reports are off: the data folder name is too long ({0})", dataDir);
+    return false;
+  }
+  std::memcpy(pathPrefix_.data(), prefix.data(), prefix.size());
+  pathPrefix_[prefix.size()] = '\0';
+  pathPrefixLength_ = prefix.size();
+  CopyOneLine(buildVersion, MaxBuildVersionBytes, buildVersion_.data());
+
+  // The first call loads the unwinder, which allocates; from then on backtrace does not.
+  void* warmUp[4];
+  backtrace(warmUp, 4);
+  dl_iterate_phdr(&FindExecutableBase, &executableBase_);
+
+  signalStackBytes_ = kSignalStackBytes + static_cast<std::size_t>(SIGSTKSZ);
+  signalStack_ = std::make_unique<char[]>(signalStackBytes_);
+  stack_t stack = {};
+  stack.ss_sp = signalStack_.get();
+  stack.ss_size = signalStackBytes_;
+  if (sigaltstack(&stack, &previousStack_) != 0) {
+    gInstalled.store(nullptr);
+    signalStack_.reset();
+    engine::Log::Warning("Crash reports are off: no signal stack ({0})", std::strerror(errno));
+    return false;
+  }
+
+  struct sigaction action = {};
+  action.sa_sigaction = &CrashReporter::HandleSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kFatalSignals) sigaddset(&action.sa_mask, signal);
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &action, &previousActions_[i]);
+
+  installed_ = true;
+  return true;
+}
+
+void CrashReporter::Uninstall() {
+  if (!installed_) return;
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &previousActions_[i], nullptr);
+  stack_t current = {};
+  if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == signalStack_.get()) {
+    sigaltstack(&previousStack_, nullptr);
+    signalStack_.reset();
+  } else {
+    // Called on another thread than Install: the installing thread may still use the stack, so
+    // it is left to it rather than freed under it.
+    static_cast<void>(signalStack_.release());
+  }
+  gInstalled.store(nullptr);
+  installed_ = false;
+}
+
+void CrashReporter::HandleSignal(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (!gHandling.exchange(true)) {
+    if (CrashReporter* reporter = gInstalled.load()) reporter->WriteReport(signal, info);
+  }
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  errno = savedErrno;
+  // Delivered with the default action as soon as the handler returns; a fault that came from an
+  // instruction would also recur on return.
+  raise(signal);
+}
+
+void CrashReporter::WriteReport(int signal, const siginfo_t* info) {
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const pid_t pid = getpid();
+
+  // "<prefix><seconds>-<pid>.txt", built by hand in the prepared buffer.
+  char* path = reportPath_.data();
+  std::memcpy(path, pathPrefix_.data(), pathPrefixLength_);
+  std::size_t length = pathPrefixLength_;
+  auto appendNumber = [&](long long value) {
+    char digits[24];
+    std::size_t count = 0;
+    unsigned long long magnitude = value < 0 ? 0 : static_cast<unsigned long long>(value);
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) path[length++] = digits[--count];
+  };
+  appendNumber(now.tv_sec);
+  path[length++] = '-';
+  appendNumber(pid);
+  for (const char* suffix = ReportSuffix; *suffix; ++suffix) path[length++] = *suffix;
+  path[length] = '\0';
+
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+
+  SignalSafeWriter out(fd);
+  out.Text("Lightfoot crash report\nsignal: ");
+  out.Text(SignalName(signal));
+  out.Text(" (");
+  out.Decimal(signal);
+  out.Text(")\n");
+  if (info && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL)) {
+    out.Text("fault address: ");
+    out.Hex(reinterpret_cast<std::uintptr_t>(info->si_addr));
+    out.Text("\n");
+  }
+  out.Text("build: ");
+  out.Text(buildVersion_.data(), TextLength(buildVersion_.data(), buildVersion_.size()));
+  out.Text("\npid: ");
+  out.Decimal(pid);
+  out.Text("\ntime: ");
+  out.Decimal(now.tv_sec);
+  out.Text("\nexecutable base: ");
+  out.Hex(executableBase_);
+  out.Text("\nbacktrace:\n");
+  const int frameCount = backtrace(frames_.data(), MaxFrames);
+  for (int i = 0; i < frameCount; ++i) {
+    out.Text("#");
+    out.Decimal(i);
+    out.Text(" ");
+    out.Hex(reinterpret_cast<std::uintptr_t>(frames_[static_cast<std::size_t>(i)]));
+    out.Text("\n");
+  }
+  out.Text("keys:\n");
+  const int keys = std::min(keyCount_.load(std::memory_order_acquire), MaxKeys);
+  for (int i = 0; i < keys; ++i) {
+    const Slot& slot = slots_[static_cast<std::size_t>(i)];
+    out.Text(slot.name, TextLength(slot.name, MaxNameBytes));
+    out.Text(" = ");
+    const std::size_t valueLength =
+        std::min(slot.valueLength.load(std::memory_order_acquire), MaxValueBytes);
+    out.Text(slot.value, TextLength(slot.value, valueLength));
+    out.Text("\n");
+  }
+  out.Text("end\n");
+  out.Flush();
+  ::fsync(fd);
+  ::close(fd);
+}
+
+CrashReporter::Slot* CrashReporter::FindSlot(std::string_view name) {
+  return const_cast<Slot*>(static_cast<const CrashReporter*>(this)->FindSlot(name));
+}
+
+const CrashReporter::Slot* CrashReporter::FindSlot(std::string_view name) const {
+  const int keys = keyCount_.load(std::memory_order_relaxed);
+  for (int i = 0; i < keys; ++i) {
+    const Slot& slot = slots_[static_cast<std::size_t>(i)];
+    if (name == std::string_view(slot.name, TextLength(slot.name, MaxNameBytes))) return &slot;
+  }
+  return nullptr;
+}
+
+void CrashReporter::SetCustomKey(std::string_view name, std::string_view value) {
+  if (name.empty()) return;
+  char cutName[MaxNameBytes + 1];
+  const std::size_t nameLength = CopyOneLine(name, MaxNameBytes, cutName);
+  Slot* slot = FindSlot(std::string_view(cutName, nameLength));
+  const bool isNew = slot == nullptr;
+  if (isNew) {
+    const int keys = keyCount_.load(std::memory_order_relaxed);
+    if (keys >= MaxKeys) {
+      if (!warnedFull_) {
+        warnedFull_ = true;
+        engine::Log::Warning("Crash key {0} dropped: all {1} key slots are in use", name, MaxKeys);
+      }
+      return;
+    }
+    slot = &slots_[static_cast<std::size_t>(keys)];
+    std::memcpy(slot->name, cutName, nameLength + 1);
+  }
+
+  // A report written meanwhile sees an empty value rather than a torn one.
+  slot->valueLength.store(0, std::memory_order_release);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::size_t valueLength = CopyOneLine(value, MaxValueBytes, slot->value);
+  slot->valueLength.store(valueLength, std::memory_order_release);
+
+  if (isNew) keyCount_.fetch_add(1, std::memory_order_release);
+}
+
+std::optional<std::string> CrashReporter::CustomKey(std::string_view name) const {
+  char cutName[MaxNameBytes + 1];
+  const std::size_t nameLength = CopyOneLine(name, MaxNameBytes, cutName);
+  const Slot* slot = FindSlot(std::string_view(cutName, nameLength));
+  if (!slot) return std::nullopt;
+  return std::string(slot->value, slot->valueLength.load(std::memory_order_relaxed));
+}
+
+std::optional<std::string> CrashReporter::PendingReport(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::optional<std::string> newest;
+  fs::file_time_type newestTime;
+  for (const auto& entry : fs::directory_iterator(dataDir, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string_view suffix(ReportSuffix);
+    if (name.rfind(ReportPrefix, 0) != 0 || name.size() < suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        !entry.is_regular_file(error)) {
+      continue;
+    }
+    const auto time = entry.last_write_time(error);
+    if (error) continue;
+    if (!newest || time > newestTime || (time == newestTime && entry.path().string() > *newest)) {
+      newest = entry.path().string();
+      newestTime = time;
+    }
+  }
+  return newest;
+}
+
+bool CrashReporter::DismissReport(const std::string& reportPath) {
+  std::error_code error;
+  std::filesystem::rename(reportPath, reportPath + ".seen", error);
+  if (error) {
+    engine::Log::Warning("Cannot mark crash report {0} as seen: {1}", reportPath, error.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,46 @@
+#include "services/ServiceSuite.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace lightfoot {
+
+ServiceSuite::ServiceSuite(const ServiceSettings& settings, std::string dataDir)
+    : dataDir_(std::move(dataDir)) {
+  namespace fs = std::filesystem;
+  analytics_ = std::make_unique<AnalyticsSink>((fs::path(dataDir_) / settings.analyticsFile).string());
+  if (settings.secondAnalyticsEnabled) {
+    secondAnalytics_ =
+        std::make_unique<AnalyticsSink>((fs::path(dataDir_) / settings.secondAnalyticsFile).string());
+  }
+  crash_ = std::make_unique<CrashReporter>();
+  remoteConfig_ = std::make_unique<RemoteConfigService>(settings.remoteConfigSource,
+                                                        settings.remoteConfigTimeoutSeconds);
+  push_ = std::make_unique<PushMessaging>(settings.pushToken, settings.pushMessages);
+}
+
+ServiceSuite::~ServiceSuite() {
+  if (checkWorker_.joinable()) checkWorker_.join();
+}
+
+void ServiceSuite::CheckDependenciesAsync() {
+  if (checkWorker_.joinable()) return;
+  checkWorker_ = std::thread([this] {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir_, error);
+    const bool writable = !error && ::access(dataDir_.c_str(), W_OK) == 0;
+    if (!writable) {
+      engine::Log::Warning("The data folder {0} cannot be written; service data will be lost",
+                           dataDir_);
+    }
+    dependenciesAvailable_.store(writable);
+    checkFinished_.store(true);
+  });
+}
+
+}  // namespace lightfoot
