@@ -1,2 +1,6 @@
 target_sources(lf_game PRIVATE
+  core/GameManager.cpp
+  core/GameManagerBoosters.cpp
+  core/GameManagerConnection.cpp
+  core/Providers.cpp
 )

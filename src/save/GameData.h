@@ -1,10 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
 
@@ -69,7 +69,8 @@ class GameData : public engine::ComponentOf<GameData> {
   int prefsVersion = 1;  // version of the stored settings
 
   GameData() = default;
-  GameData(const GameData& other) : ComponentOf<GameData>(other), version(other.version), prefsVersion(other.prefsVersion) {}
+  GameData(const GameData& other)
+      : ComponentOf<GameData>(other), version(other.version), prefsVersion(other.prefsVersion) {}
 
   Data& Progress() { return *progress_; }
   const Data& Progress() const { return *progress_; }

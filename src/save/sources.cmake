@@ -1,2 +1,3 @@
-target_sources(lf_content PRIVATE
+target_sources(lf_game PRIVATE
+  save/GameData.cpp
 )

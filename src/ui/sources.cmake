@@ -1,2 +1,3 @@
 target_sources(lf_game PRIVATE
+  ui/UIManager.cpp
 )

@@ -1,0 +1,217 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+
+#include "content/Configuration.h"
+#include "core/GameState.h"
+#include "core/SwipeDirection.h"
+#include "objects/Trigger.h"
+
+namespace engine {
+class ParticleEffect;
+}
+
+namespace lightfoot {
+
+class AddMoneyView;
+class Booster;
+class Clue;
+class GameData;
+class GameScreen;
+class Gift;
+class Key;
+class SoundManager;
+class UIManager;
+
+// The central component of the game scene: the game state machine, the player's progress in
+// memory (mirrored into the saved record), the class-level events the run-systems and screens
+// subscribe to, the queries about the current level and location, and a blackboard of per-run
+// fields the run-systems share. The level flow, boosters and skin economy are operations of the
+// same object, in their own source files.
+class GameManager final : public engine::ComponentOf<GameManager> {
+ public:
+  // Class-level events. Handlers run in subscription order; immediate (raised inside the setter or
+  // the contact call that causes them).
+  static inline engine::Event<GameState, GameState> OnChangeGameState;  // new, previous
+  static inline engine::Event<Configuration::Location&> OnChangeLocation;
+  static inline engine::Event<Configuration::Skin&> OnChangeSkin;
+  static inline engine::Event<Trigger&> OnHitTrigger;
+  static inline engine::Event<Clue&> OnHitClue;
+  static inline engine::Event<Key&> OnHitKey;
+  static inline engine::Event<Gift&> OnGift;
+  static inline engine::Event<Booster&> OnBooster;
+  static inline engine::Event<SwipeDirection> OnSwipe;
+  static inline engine::Event<bool> OnPause;  // true when the app pauses
+  static inline engine::Event<bool> OnFocus;  // true when focus is gained
+  static inline engine::Event<> OnLevelTimeOut;
+
+  // The live game manager, set when its object wakes; null before and after.
+  static GameManager* Instance();
+  // The live game manager's state; None when there is none.
+  static GameState CurrentState();
+
+  // --- Set on the scene object ---
+  engine::Handle<SoundManager> soundManager;
+  engine::Handle<UIManager> ui;
+  engine::Handle<AddMoneyView> addMoneyView;
+  engine::Handle<engine::ParticleEffect> shieldEffect;
+  engine::Handle<engine::ParticleEffect> poisonEffect;
+  engine::Handle<engine::Transform> snapMoveTarget;
+  bool testConnection = false;  // test control: force the connection state below
+  bool isTestConnected = true;  // test control: the forced connection state
+  // Address fetched by the connection check; comes from the settings file.
+  std::string connectionProbeUrl;
+
+  // --- Blackboard shared with the run-systems ---
+  bool internetRequired = false;
+  bool checkInternetConnection = false;
+  float journey = 0.f;
+  float pathPerSec = 0.f;
+  bool isRunning = false;
+  bool isMakingTrick = false;
+  float pathToAnchor = 0.f;
+  bool resetSnap = false;
+  Trigger::Type deathType = Trigger::Type::None;
+  bool isSlowMotion = false;
+  bool IsNearToPlayer = false;
+  bool isTutorial = false;
+  SwipeDirection tutorialMove = SwipeDirection::None;
+  SwipeDirection importantMove = SwipeDirection::None;
+  std::vector<SwipeDirection> correctMoves;
+  bool updateMoneyView = false;  // false: the next Money increase is not animated
+  Configuration::Obstacle testObstacleData;
+
+  // --- Auto properties ---
+  bool IsInitialized = false;
+  bool IsTestButtonPressed = false;
+  bool IsBonusCaseGame = false;
+  bool IsBonusCaseInteractable = false;
+  int CollectedKeys = 0;
+  bool ObstacleHasTutorial = false;
+  int ExtraMoney = 0;
+  bool IsPlayTrial = false;
+  bool UnlockSkin = false;
+  const Configuration::Skin* PreviousSkin = nullptr;
+  const Configuration::Skin* CurrentUnlockedSkin = nullptr;
+  bool IsGetLocationBonus = false;
+  bool IsRestarting = false;
+
+  // The content asset; the scene assembly sets it before the start sequence.
+  void SetConfig(Configuration* config) { config_ = config; }
+  Configuration& Config() const { return *config_; }
+  engine::Transform* SnapMoveTarget() const { return snapMoveTarget.Get(); }
+
+  // --- Properties with rules ---
+  GameState State() const { return state_; }
+  void SetState(GameState value);
+  int Level();
+  void SetLevel(int value);
+  int Money() const { return money_; }
+  void SetMoney(int value);
+  int BonusKeys() const { return bonusKeys_; }
+  void SetBonusKeys(int value);
+  int RemainingKeys() const { return remainingKeys_; }
+  void SetRemainingKeys(int value);
+  float LevelTime() const { return levelTime_; }
+  void SetLevelTime(float value);
+  bool IsGiftLevel() const { return isGiftLevel_; }
+  void SetIsGiftLevel(bool value);
+  Configuration::Skin* Skin() const { return skin_; }
+  void SetSkin(Configuration::Skin* value);
+  Configuration::Skin* TrialSkin() const { return trialSkin_; }
+  void SetTrialSkin(Configuration::Skin* value);
+  Configuration::Location* Location() const { return location_; }
+  void SetLocation(Configuration::Location* value);
+  bool InternetConnection() const { return internetConnection_; }
+  void SetInternetConnection(bool value);
+  bool HasShield() const { return hasShield_; }
+  void SetHasShield(bool value);
+  bool IsPoisoned() const { return isPoisoned_; }
+  void SetIsPoisoned(bool value);
+
+  // --- Queries ---
+  Configuration::Level& GetCurrentLevel();
+  Configuration::Location* GetLocation(const std::string& id) const;
+  Configuration::Location* GetNextLocation() const;
+  Configuration::Skin* GetSkin(const std::string& id) const;
+  bool IsLastLocationLevel();
+  bool IsLastLevel();
+  bool IsLevelCompleted();
+  bool IsInitialLevel();
+  int CompletedLevelsCount() const;
+  bool IsSkinUnlocked(const std::string& id) const;
+  bool IsSkinExplored(const std::string& id) const;
+  bool IsTrialSkin() const;
+  int GetLevelMissionNumber();
+  int GetLevelObstaclesCount();
+  float GetLevelSpeed() const;
+  static float FrameDependentDelta();
+  bool SkipAd() const;
+
+  // --- Operations ---
+  void Initialize(GameData* gameData);
+  GameData* Data() const { return gameData_; }
+
+  // Boosters and game speed.
+  void ApplyBooster(Booster& booster);
+  void CancelBoosters();
+  void DisableShield();
+  void HitTrigger(Trigger& trigger);
+  void AddLevelTime(int additionalTime);
+  // The curve is followed on real time; a null curve only stops the running routine.
+  void AdjustScaledSpeedByCurve(const engine::Curve* curve, std::function<void()> onComplete);
+  void AdjustUnscaledSpeedByCurve(const engine::Curve* curve, std::function<void()> onComplete);
+
+  // Level flow: the connection check loop, started by Initialize, runs until the object goes.
+  void StartConnectionCheck();
+
+  // --- Engine hooks ---
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
+  void OnDestroy() override;
+
+  // Drops every handler of the class-level events (a scene is torn down, or a test starts).
+  static void ClearEvents();
+
+ private:
+  enum class SpeedFactor { Scaled, Unscaled };
+  void AdjustSpeedByCurve(SpeedFactor factor, const engine::Curve* curve,
+                          std::function<void()> onComplete);
+  engine::Routine SpeedCurveRoutine(SpeedFactor factor, engine::Curve curve,
+                                    std::function<void()> onComplete);
+  engine::Routine ConnectionCheckLoop();
+  bool ConnectionOrTestValue(bool connected) const {
+    return testConnection ? isTestConnected : connected;
+  }
+
+  Configuration* config_ = nullptr;
+  GameData* gameData_ = nullptr;
+  GameState state_ = GameState::None;
+  int level_ = 0;
+  int money_ = 0;
+  int bonusKeys_ = 0;
+  int remainingKeys_ = 0;
+  float levelTime_ = 0.f;
+  Configuration::Skin* skin_ = nullptr;
+  Configuration::Skin* trialSkin_ = nullptr;
+  Configuration::Location* location_ = nullptr;
+  bool hasShield_ = false;
+  bool isPoisoned_ = false;
+  bool internetConnection_ = true;
+  bool isGiftLevel_ = false;
+  engine::Handle<GameScreen> gameScreen_;
+  engine::RoutineHandle scaledSpeedRoutine_;
+  engine::RoutineHandle unscaledSpeedRoutine_;
+};
+
+}  // namespace lightfoot

@@ -1,0 +1,4 @@
+lf_test(test_core
+  core/GameManagerBoostersTest.cpp
+  core/GameManagerTest.cpp
+)

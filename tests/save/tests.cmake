@@ -1,0 +1,3 @@
+lf_test(test_save
+  save/GameDataTest.cpp
+)
