@@ -12,7 +12,10 @@
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
 #include "ui/AddMoneyView.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/ConnectionScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/LevelCompleteScreen.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -97,7 +100,9 @@ void GameManager::SetMoney(int value) {
   }
   updateMoneyView = true;
   money_ = value;
-  if (UIManager* screens = ui.Get()) screens->RefreshMoney(money_);
+  if (UIManager* screens = ui.Get()) {
+    if (auto* screen = screens->GetScreen<LevelCompleteScreen>()) screen->RefreshMoney(money_);
+  }
   FirebaseManager::SetCustomKey("money", std::to_string(value));
 }
 
@@ -109,9 +114,7 @@ void GameManager::SetBonusKeys(int value) {
 }
 
 void GameManager::SetRemainingKeys(int value) {
-  if (UIManager* screens = ui.Get(); screens && screens->IsBonusCaseScreenOpen()) {
-    screens->UpdateBonusCaseKeys(value);
-  }
+  if (BonusCaseScreen* screen = OpenBonusCaseScreen()) screen->UpdateKeys(value);
   remainingKeys_ = value;
   FirebaseManager::SetCustomKey("remaining_keys", std::to_string(value));
 }
@@ -149,14 +152,29 @@ void GameManager::SetLocation(Configuration::Location* value) {
 }
 
 void GameManager::SetInternetConnection(bool value) {
-  UIManager* screens = ui.Get();
-  bool effective = value || (screens && screens->IsBonusCaseScreenOpen());
+  bool effective = value || OpenBonusCaseScreen() != nullptr;
   if (state_ == GameState::LevelComplete || state_ == GameState::LevelFailed) effective = true;
-  if (effective != internetConnection_ && screens) screens->ShowConnectionScreen(!effective);
+  UIManager* screens = ui.Get();
+  if (effective != internetConnection_ && screens) {
+    if (!effective) {
+      screensBeforeConnectionScreen_ = screens->ActiveScreens();
+      screens->ShowScreen<ConnectionScreen>();
+    } else if (!screensBeforeConnectionScreen_.empty()) {
+      screens->ShowScreen(screensBeforeConnectionScreen_);
+    } else {
+      ShowStartScreen();
+    }
+  }
   internetConnection_ = effective;
 }
 
 // ---- Queries
+
+BonusCaseScreen* GameManager::OpenBonusCaseScreen() const {
+  UIManager* screens = ui.Get();
+  BonusCaseScreen* screen = screens ? screens->GetScreen<BonusCaseScreen>() : nullptr;
+  return screen && screen->IsOpen() ? screen : nullptr;
+}
 
 Configuration::Level& GameManager::GetCurrentLevel() {
   if (isGiftLevel_ || !location_ || location_->levels.empty()) return config_->giftLevel;
@@ -252,7 +270,7 @@ bool GameManager::SkipAd() const { return CompletedLevelsCount() <= 0; }
 // ---- Initialisation and per-frame work
 
 void GameManager::Initialize(GameData* gameData) {
-  if (UIManager* screens = ui.Get()) gameScreen_ = screens->FindGameScreen();
+  if (UIManager* screens = ui.Get()) gameScreen_ = screens->GetScreen<GameScreen>();
   gameData_ = gameData;
   StartConnectionCheck();
   GameData::Data& saved = gameData_->Progress();

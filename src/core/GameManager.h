@@ -22,6 +22,8 @@ class ParticleEffect;
 namespace lightfoot {
 
 class AddMoneyView;
+class AppReview;
+class BonusCaseScreen;
 class Booster;
 class Clue;
 class GameData;
@@ -30,6 +32,7 @@ class Gift;
 class Key;
 class SoundManager;
 class UIManager;
+class UIScreen;
 
 // The central component of the game scene: the game state machine, the player's progress in
 // memory (mirrored into the saved record), the class-level events the run-systems and screens
@@ -62,6 +65,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Handle<SoundManager> soundManager;
   engine::Handle<UIManager> ui;
   engine::Handle<AddMoneyView> addMoneyView;
+  engine::Handle<AppReview> appReview;
   engine::Handle<engine::ParticleEffect> shieldEffect;
   engine::Handle<engine::ParticleEffect> poisonEffect;
   engine::Handle<engine::Transform> snapMoveTarget;
@@ -170,8 +174,53 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void AdjustScaledSpeedByCurve(const engine::Curve* curve, std::function<void()> onComplete);
   void AdjustUnscaledSpeedByCurve(const engine::Curve* curve, std::function<void()> onComplete);
 
-  // Level flow: the connection check loop, started by Initialize, runs until the object goes.
+  // Level flow: moving the game from level to level (each operation says the state it enters).
+  void Play();
+  void CompleteLevel();
+  void GameOver(Trigger::Type type);
+  void Restart();
+  void LeaveGame();
+  void NextLevel();
+  void NextLocation();
+  void ShowCompleteScreen();
+  void ShowStartScreen();
+  void OpenBonusGame();
+  void CloseBonusGame();
+  void SkipBonusGame();
+  void OpenSkins();
+  void SkinUnlockedScreen();
+  void CloseSkinsScreen();
+  void ShowTerms();
+  void ShowPrivacyPolicy();
+  void AcceptTerms();
+  void AcceptConsent(bool accept);
+  void PlayLocationMusic(bool play);
+  void PlayMenuMusic(bool play);
+  void ToggleSound();
+  // Test controls of the scene's test panel.
+  void Test();
+  void TestRestart();
+  void SetTutorial(int index);
+  // The connection check loop, started by Initialize, runs until the object goes.
   void StartConnectionCheck();
+  // The copy of the progress taken at the start of each level completion.
+  static constexpr const char* TempFileName = "tempGameData.json";
+
+  // Skins and bonus cases.
+  std::vector<Configuration::Skin*> GetAvailableSkins(
+      Configuration::Skin::Rarity rarity, Configuration::Skin::Availability availability);
+  std::vector<Configuration::Skin*> GetAvailableSkins(
+      Configuration::Skin::Rarity rarity,
+      const std::vector<Configuration::Skin::Availability>& availability);
+  void PickTrialSkin();
+  void UpdateTrialSkin();
+  bool CheckTrial() const;
+  void UnlockAndSelectSkin(Configuration::Skin& skin);
+  void GetBonusKeys();
+  void OpenBonusCases();
+  std::vector<Configuration::BonusCase> GetBonusCases(int capacity);
+  void GetBonusCase(Configuration::BonusCase& bonus);
+  void OpenMoreKeys();
 
   // --- Engine hooks ---
   void OnCreate() override;
@@ -190,6 +239,10 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Routine SpeedCurveRoutine(SpeedFactor factor, engine::Curve curve,
                                     std::function<void()> onComplete);
   engine::Routine ConnectionCheckLoop();
+  engine::Routine RestartRoutine();
+  engine::Routine BonusMoneyRoutine(int money);
+  void RestoreSkin();
+  BonusCaseScreen* OpenBonusCaseScreen() const;
   bool ConnectionOrTestValue(bool connected) const {
     return testConnection ? isTestConnected : connected;
   }
@@ -210,6 +263,10 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool internetConnection_ = true;
   bool isGiftLevel_ = false;
   engine::Handle<GameScreen> gameScreen_;
+  int giftLevelCount_ = 0;  // levels since the last gift level
+  int moreKeysCount_ = 0;   // extra-key offers used in the current bonus game
+  bool skinUnlockedByProgress_ = false;
+  std::vector<engine::Handle<UIScreen>> screensBeforeConnectionScreen_;
   engine::RoutineHandle scaledSpeedRoutine_;
   engine::RoutineHandle unscaledSpeedRoutine_;
 };

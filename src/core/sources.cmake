@@ -2,5 +2,7 @@ target_sources(lf_game PRIVATE
   core/GameManager.cpp
   core/GameManagerBoosters.cpp
   core/GameManagerConnection.cpp
+  core/GameManagerLevelFlow.cpp
+  core/GameManagerSkins.cpp
   core/Providers.cpp
 )

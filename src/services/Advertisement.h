@@ -31,6 +31,11 @@ class Advertisement {
     initialized_ = true;
   }
   static bool IsInitialized() { return initialized_; }
+  // The player's answer to the personalised-advertising question.
+  static void SetConsent(bool consent) { consent_ = consent; }
+  static bool Consent() { return consent_; }
+  // Whether the named placement has an advertisement ready to show; never without a network.
+  static bool IsReady(const std::string& /*placement*/) { return false; }
   // Requests every placement; nothing to load without an ad network.
   static void RequestAll() {}
   // Forgets the game manager (the game scene is torn down).
@@ -44,6 +49,7 @@ class Advertisement {
  private:
   static inline GameManager* gameManager_ = nullptr;
   static inline bool initialized_ = false;
+  static inline bool consent_ = false;
 };
 
 }  // namespace lightfoot

@@ -1,19 +1,45 @@
 #pragma once
 
-#include "engine/Component.h"
+#include <string>
+
+#include "core/SwipeDirection.h"
+#include "ui/UIScreen.h"
 
 namespace lightfoot {
 
-// The in-level screen (progress bar, tutorial hints, key and coin counters, level timer). Only
-// the level timer's visibility is driven so far.
-class GameScreen final : public engine::ComponentOf<GameScreen> {
+class GameManager;
+
+// A screen registered under the screen manager. Its layout is scene content; the operations
+// below are what the game calls on it.
+class GameScreen final : public ScreenOf<GameScreen> {
  public:
+  static constexpr const char* Name = "GameScreen";
+
+  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+  // The level timer is hidden on the gift level.
   void ShowLevelTimer(bool show) { levelTimerShown = show; }
-  // Whether the tutorial hint panel is shown (a swipe at a tutorial obstacle waits for it).
-  bool IsTutorialOpen() const { return tutorialOpen; }
+  // The tutorial hint for `direction` with its text; CloseTutorial hides it.
+  void ShowTutorial(SwipeDirection direction, const std::string& text) {
+    tutorialShown = true;
+    tutorialDirection = direction;
+    tutorialText = text;
+  }
+  void CloseTutorial() { tutorialShown = false; }
+  // A praise text floating up after a good swipe.
+  void ShowFloatingMessage(const std::string& text) { floatingMessage = text; }
+  void UpdateProgressBar(int count) { progress = count; }
+  void UpdateKeysCount(int count) { keysCount = count; }
 
   bool levelTimerShown = true;
-  bool tutorialOpen = false;
+  bool tutorialShown = false;
+  SwipeDirection tutorialDirection = SwipeDirection::None;
+  std::string tutorialText;
+  std::string floatingMessage;
+  int progress = 0;
+  int keysCount = 0;
+
+ protected:
+  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

@@ -1,18 +1,237 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Remap.h"
+#include "engine/StoredSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+
+#include "core/GameManager.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/FirebaseManager.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/CompleteStoryScreen.h"
+#include "ui/ConsentScreen.h"
+#include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/InitialScreen.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/LevelFailedScreen.h"
+#include "ui/NextLocationScreen.h"
+#include "ui/SkinTrialScreen.h"
+#include "ui/SkinUnlockedScreen.h"
+#include "ui/SkinsScreen.h"
+#include "ui/StartScreen.h"
+#include "ui/TermsScreen.h"
 
 namespace lightfoot {
 
-void UIManager::Init(GameData* gameData, GameManager* gameManager, SoundManager* soundManager) {
+namespace {
+constexpr const char* LevelFailedRoutineName = "LevelFailed";
+}  // namespace
+
+void UIManager::OnCreate() { instance_ = this; }
+
+void UIManager::OnDestroy() {
+  GameManager::OnChangeGameState.Remove(stateSubscription_);
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void UIManager::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(addMoneyVew);
+  table.Remap(swipeRenderer);
+  table.Remap(cameras);
+  table.Remap(deathCameraAnimator);
+  table.Remap(screens);
+}
+
+void UIManager::Initialize(GameData* gameData, GameManager* gameManager,
+                           SoundManager* soundManager) {
   gameData_ = gameData;
   gameManager_ = gameManager;
   soundManager_ = soundManager;
+  if (engine::SceneObject* view = addMoneyVew.Get()) view->SetActive(true);
+  activeScreens_.clear();
+
+  screens.clear();
+  engine::Transform& own = GetObject().GetTransform();
+  for (size_t i = 0; i < own.ChildCount(); ++i) {
+    if (UIScreen* screen = own.GetChild(i)->GetObject().GetComponent<UIScreen>()) {
+      screens.emplace_back(screen);
+    }
+  }
+
+  // Each screen gets its references once; a missing screen is a scene fault, reported once.
+  auto init = [this](auto* screen, auto&&... arguments) {
+    if (screen) {
+      screen->Init(arguments...);
+    }
+  };
+  init(GetScreen<TermsScreen>(), gameManager);
+  init(GetScreen<ConsentScreen>(), gameManager);
+  init(GetScreen<BonusCaseScreen>(), gameManager);
+  init(GetScreen<GameScreen>(), gameManager);
+  init(GetScreen<InitialScreen>(), gameManager);
+  init(GetScreen<LevelCompleteScreen>(), gameManager, gameData);
+  init(GetScreen<LevelFailedScreen>(), gameManager);
+  init(GetScreen<NextLocationScreen>(), gameManager);
+  init(GetScreen<SkinsScreen>(), gameManager, gameData);
+  init(GetScreen<SkinUnlockedScreen>(), gameManager, gameData);
+  init(GetScreen<SkinTrialScreen>(), gameManager, gameData);
+  init(GetScreen<StartScreen>(), gameManager, gameData);
+  init(GetScreen<CompleteStoryScreen>(), gameManager);
+
+  for (const auto& handle : screens) {
+    if (UIScreen* screen = handle.Get()) screen->Close();
+  }
+  GameManager::OnChangeGameState.Remove(stateSubscription_);
+  stateSubscription_ = GameManager::OnChangeGameState.Add(
+      [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
+  isInitialized_ = true;
 }
 
-GameScreen* UIManager::FindGameScreen() const {
-  if (GameScreen* screen = gameScreen.Get()) return screen;
-  return GetObject().GetComponentInChildren<GameScreen>(true);
+std::string UIManager::GetActiveScreens() const {
+  std::string text;
+  for (const auto& handle : activeScreens_) {
+    if (UIScreen* screen = handle.Get()) text += fmt::format("{0}, ", screen->ScreenName());
+  }
+  if (text.find(", ") != std::string::npos) text.resize(text.size() - 2);
+  return text;
+}
+
+void UIManager::ShowPicked(const std::function<bool(const UIScreen*)>& picked, bool closeOnlyOpen) {
+  FirebaseManager::SetCustomKey("previous_screens", GetActiveScreens());
+  // Walk a copy: a screen's Open or Close may show other screens.
+  const std::vector<engine::Handle<UIScreen>> registered = screens;
+  for (const auto& handle : registered) {
+    UIScreen* screen = handle.Get();
+    if (!screen) continue;
+    if (picked(screen)) {
+      activeScreens_.push_back(handle);
+      screen->Open();
+      continue;
+    }
+    auto it = std::find_if(activeScreens_.begin(), activeScreens_.end(),
+                           [screen](const auto& active) { return active.Get() == screen; });
+    if (it != activeScreens_.end()) activeScreens_.erase(it);
+    if (!closeOnlyOpen || screen->IsOpen()) screen->Close();
+  }
+  FirebaseManager::SetCustomKey("active_screens", GetActiveScreens());
+}
+
+void UIManager::ShowScreen(UIScreen* screen) {
+  ShowPicked([screen](const UIScreen* candidate) { return candidate == screen; },
+             /*closeOnlyOpen=*/false);
+}
+
+void UIManager::ShowScreen(const std::vector<engine::Handle<UIScreen>>& requested) {
+  std::string names;
+  for (const auto& handle : requested) {
+    if (UIScreen* screen = handle.Get()) names += screen->ScreenName();
+  }
+  engine::Log::Info("{0} => {1}", GetActiveScreens(), names);
+  ShowPicked(
+      [&requested](const UIScreen* candidate) {
+        return std::any_of(requested.begin(), requested.end(),
+                           [candidate](const auto& handle) { return handle.Get() == candidate; });
+      },
+      /*closeOnlyOpen=*/false);
+}
+
+void UIManager::SetCameraState(CameraState value) {
+  if (value == cameraState_) return;
+  for (const auto& handle : cameras) {
+    if (engine::Camera* camera = handle.Get()) camera->SetEnabled(false);
+  }
+  engine::Camera* mainCamera = cameras.size() > 0 ? cameras[0].Get() : nullptr;
+  engine::Camera* deathCamera = cameras.size() > 1 ? cameras[1].Get() : nullptr;
+  if (engine::Camera* live = value == CameraState::Main ? mainCamera : deathCamera) {
+    live->SetEnabled(true);
+  }
+  if (deathCamera) {
+    deathCamera->fieldOfView =
+        value == CameraState::None && mainCamera ? mainCamera->fieldOfView : 80.f;
+  }
+  if (value != CameraState::Main) {
+    if (engine::Animator* animator = deathCameraAnimator.Get()) {
+      animator->Play(CameraStateName(value));
+    }
+  }
+  const CameraState previous = cameraState_;
+  OnChangeCameraState.Invoke(value, previous);
+  cameraState_ = value;
+}
+
+void UIManager::OnChangeGameState(GameState state, GameState /*previousState*/) {
+  if (engine::Component* trail = swipeRenderer.Get()) trail->SetEnabled(state == GameState::Play);
+  switch (state) {
+    case GameState::Play:
+      ShowScreen<GameScreen>();
+      break;
+    case GameState::LevelFailed:
+      StopRoutine(LevelFailedRoutineName);
+      StartRoutine(LevelFailedRoutine(), LevelFailedRoutineName);
+      break;
+    case GameState::LevelComplete:
+      if (gameManager_->Config().endLevelWithElevator && !gameManager_->IsTestButtonPressed) break;
+      ShowScreen<LevelCompleteScreen>();
+      break;
+    case GameState::Start:
+      if (!gameManager_->IsRestarting) FirstRunChain();
+      break;
+    case GameState::None:
+    case GameState::Pause:
+      break;
+  }
+}
+
+void UIManager::FirstRunChain() {
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  if (!settings.HasKey("terms")) {
+    ShowScreen<TermsScreen>();
+    return;
+  }
+  if (!settings.HasKey("consent")) {
+    ShowScreen<ConsentScreen>();
+    return;
+  }
+  Advertisement::SetConsent(settings.GetInt("consent") != 0);
+  if (gameData_->Progress().completeTutorial) {
+    gameManager_->ShowStartScreen();
+  } else {
+    ShowScreen<InitialScreen>();
+  }
+  gameManager_->checkInternetConnection = true;
+}
+
+engine::Routine UIManager::LevelFailedRoutine() {
+  switch (gameManager_->deathType) {
+    case Trigger::Type::Laser:
+    case Trigger::Type::Flamer:
+      SetCameraState(CameraState::LaserDeath);
+      break;
+    case Trigger::Type::Camera:
+      SetCameraState(CameraState::CameraDeath);
+      break;
+    case Trigger::Type::Poison:
+      SetCameraState(CameraState::PoisonDeath);
+      break;
+    case Trigger::Type::None:
+      SetCameraState(CameraState::None);
+      break;
+    case Trigger::Type::Wall:
+    case Trigger::Type::Glass:
+      break;
+  }
+  ShowScreen<DeathScreen>();
+  co_await engine::WaitForSeconds{gameOverDelayTime};
+  ShowScreen<LevelFailedScreen>();
+  SetCameraState(CameraState::Main);
 }
 
 }  // namespace lightfoot

@@ -1,40 +1,102 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+#include "core/GameState.h"
+#include "ui/CameraState.h"
+#include "ui/UIScreen.h"
+
+namespace engine {
+class Animator;
+class Camera;
+}  // namespace engine
 
 namespace lightfoot {
 
 class GameData;
 class GameManager;
-class GameScreen;
 class SoundManager;
 
-// The screen manager: opens and closes the game's screens and follows the game state. This is
-// the part the game core talks to; the screens themselves register under it.
+// The screen manager: finds the screens (direct children of its object) at start-up, is the only
+// place that opens and closes them (showing one closes the others), follows the game state, runs
+// the first-run chain and the death sequence, and switches between the main and the death camera.
+// After every change it writes the open screens to the crash keys "previous_screens" and
+// "active_screens".
 class UIManager final : public engine::ComponentOf<UIManager> {
  public:
-  engine::Handle<GameScreen> gameScreen;  // the in-level screen, set with the scene
+  static UIManager* Instance() { return instance_; }
+  // Raised on every real change of the camera state: new, previous.
+  static inline engine::Event<CameraState, CameraState> OnChangeCameraState;
 
-  void Init(GameData* gameData, GameManager* gameManager, SoundManager* soundManager);
+  engine::Handle<engine::SceneObject> addMoneyVew;      // activated by Initialize
+  engine::Handle<engine::Component> swipeRenderer;      // the finger trail; enabled only in Play
+  std::vector<engine::Handle<engine::Camera>> cameras;  // 0: main, 1: death camera
+  engine::Handle<engine::Animator> deathCameraAnimator;
+  float gameOverDelayTime = 2.f;  // seconds between the death screen and the level-failed screen
+  // Registered screens, in registration order. They live as long as the manager (its children).
+  std::vector<engine::Handle<UIScreen>> screens;
 
-  GameScreen* FindGameScreen() const;
-  bool IsBonusCaseScreenOpen() const { return bonusCaseScreenOpen; }
-  void UpdateBonusCaseKeys(int keys) { bonusCaseKeys = keys; }
-  void RefreshMoney(int money) { shownMoney = money; }
-  // Shows the connection screen (remembering the open screens) or hides it again.
-  void ShowConnectionScreen(bool show) { connectionScreenShown = show; }
-  bool IsConnectionScreenShown() const { return connectionScreenShown; }
+  void Initialize(GameData* gameData, GameManager* gameManager, SoundManager* soundManager);
+  bool IsInitialized() const { return isInitialized_; }
 
-  bool bonusCaseScreenOpen = false;
-  int bonusCaseKeys = 0;
-  int shownMoney = 0;
+  // The registered screen of exactly type T (the last one when several), or null.
+  template <typename T>
+  T* GetScreen() const {
+    T* found = nullptr;
+    for (const auto& handle : screens) {
+      UIScreen* screen = handle.Get();
+      if (screen && screen->ScreenName() == T::Name) found = static_cast<T*>(screen);
+    }
+    return found;
+  }
+
+  // Shows the screen of type T and closes the other screens that are open.
+  template <typename T>
+  void ShowScreen() {
+    ShowPicked([](const UIScreen* screen) { return screen->ScreenName() == T::Name; },
+               /*closeOnlyOpen=*/true);
+  }
+  // Shows `screen` and closes every other screen, open or not.
+  void ShowScreen(UIScreen* screen);
+  void Show(UIScreen* screen) { ShowScreen(screen); }
+  // Shows a set of screens at once (restoring the screens of before the connection screen).
+  void ShowScreen(const std::vector<engine::Handle<UIScreen>>& requested);
+
+  const std::vector<engine::Handle<UIScreen>>& ActiveScreens() const { return activeScreens_; }
+  // The active screens' names joined by ", ".
+  std::string GetActiveScreens() const;
+
+  CameraState GetCameraState() const { return cameraState_; }
+  void SetCameraState(CameraState value);
+
+  void OnChangeGameState(GameState state, GameState previousState);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void RemapHandles(const engine::RemapTable& table) override;
 
  private:
-  bool connectionScreenShown = false;
+  void ShowPicked(const std::function<bool(const UIScreen*)>& picked, bool closeOnlyOpen);
+  void FirstRunChain();
+  engine::Routine LevelFailedRoutine();
+
+  static inline UIManager* instance_ = nullptr;
+
   GameData* gameData_ = nullptr;
   GameManager* gameManager_ = nullptr;
   SoundManager* soundManager_ = nullptr;
+  std::vector<engine::Handle<UIScreen>> activeScreens_;
+  CameraState cameraState_ = CameraState::Main;
+  bool isInitialized_ = false;
+  engine::Event<>::Id stateSubscription_ = 0;
 };
 
 }  // namespace lightfoot

@@ -1,3 +1,4 @@
 target_sources(lf_game PRIVATE
   ui/UIManager.cpp
+  ui/UIScreen.cpp
 )

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "save/GameData.h"
 #include "services/ServicesHarness.h"
+#include "support/ScreenTree.h"
 #include "ui/AddMoneyView.h"
 #include "ui/UIManager.h"
 
@@ -37,10 +38,11 @@ class GameManagerTest : public testsupport::ServicesFixture {
     engine::SceneObject* object = Scene().CreateObject("GameManager");
     gameData = object->AddComponent<GameData>();
     gameData->Initialize(config);
-    ui = object->AddComponent<UIManager>();
+    ui = testsupport::MakeScreenTree(Scene());
     moneyView = object->AddComponent<AddMoneyView>();
     manager = object->AddComponent<GameManager>();
     manager->SetConfig(&config);
+    ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
     manager->addMoneyView = moneyView;
     manager->Initialize(gameData);
@@ -121,7 +123,7 @@ TEST_F(GameManagerTest, MoneyClampsAndAnimatesEveryIncreaseAfterTheFirstAssignme
   EXPECT_EQ(animated, (std::vector<int>{10, 50, 20}));
   EXPECT_EQ(gameData->Progress().money, 30);
   EXPECT_EQ(Key("money"), "30");
-  EXPECT_EQ(ui->shownMoney, 30);
+  EXPECT_EQ(ui->GetScreen<LevelCompleteScreen>()->shownMoney, 30);
 
   game.updateMoneyView = false;
   game.SetMoney(100);  // suppressed once
@@ -186,24 +188,30 @@ TEST_F(GameManagerTest, ALockedSkinIsShownButNotSaved) {
 
 TEST_F(GameManagerTest, ConnectionStaysOnWhileTheBonusGameIsOpenOrTheLevelHasEnded) {
   GameManager& game = MakeManager();
-  ui->bonusCaseScreenOpen = true;
+  auto* connection = ui->GetScreen<ConnectionScreen>();
+  ui->ShowScreen<BonusCaseScreen>();
   game.SetInternetConnection(false);
   EXPECT_TRUE(game.InternetConnection());
-  EXPECT_FALSE(ui->IsConnectionScreenShown());
+  EXPECT_FALSE(connection->IsOpen());
 
-  ui->bonusCaseScreenOpen = false;
+  ui->ShowScreen<GameScreen>();
   game.SetState(GameState::Play);
   game.SetState(GameState::LevelFailed);
   game.SetInternetConnection(false);
   EXPECT_TRUE(game.InternetConnection());
-  EXPECT_FALSE(ui->IsConnectionScreenShown());
+  EXPECT_FALSE(connection->IsOpen());
+}
 
-  game.SetState(GameState::Start);
+TEST_F(GameManagerTest, LosingTheConnectionShowsItsScreenAndRestoresTheScreensAfter) {
+  GameManager& game = MakeManager();
+  ui->ShowScreen<GameScreen>();
   game.SetInternetConnection(false);
   EXPECT_FALSE(game.InternetConnection());
-  EXPECT_TRUE(ui->IsConnectionScreenShown());
+  EXPECT_TRUE(ui->GetScreen<ConnectionScreen>()->IsOpen());
+  EXPECT_EQ(ui->GetActiveScreens(), "ConnectionScreen");
   game.SetInternetConnection(true);
-  EXPECT_FALSE(ui->IsConnectionScreenShown());
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
+  EXPECT_TRUE(log_.Contains("ConnectionScreen => GameScreen"));
 }
 
 TEST_F(GameManagerTest, LevelTimerRunsOnlyDuringPlayOutsideTheGiftLevel) {

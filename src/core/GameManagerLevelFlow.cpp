@@ -1,0 +1,305 @@
+// Level flow: the GameManager operations that start, complete, fail, restart and leave levels,
+// advance through levels, gift levels, bonus games and locations, choose the menu screen, and
+// take the first-run answers.
+#include <filesystem>
+
+#include "engine/App.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/StoredSettings.h"
+
+#include "core/GameManager.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/AnalyticEvents.h"
+#include "services/SoundManager.h"
+#include "ui/AppReview.h"
+#include "ui/BonusGameScreen.h"
+#include "ui/CompleteStoryScreen.h"
+#include "ui/GameScreen.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/NextLocationScreen.h"
+#include "ui/SkinTrialScreen.h"
+#include "ui/SkinUnlockedScreen.h"
+#include "ui/SkinsScreen.h"
+#include "ui/StartScreen.h"
+#include "ui/UIManager.h"
+#include "util/Extensions.h"
+
+namespace lightfoot {
+
+namespace {
+constexpr const char* RestartRoutineName = "Restart";
+// The completion copy is written with a byte-order mark; the loader skips it.
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string TempPath() {
+  return (std::filesystem::path(engine::App::DataPath()) / GameManager::TempFileName).string();
+}
+}  // namespace
+
+void GameManager::Play() {
+  if (IsTrialSkin()) trialSkin_->SetIsTrialPlayed(true);
+  ExtraMoney = 0;
+  SetLevelTime(isGiftLevel_ ? 999.f : static_cast<float>(GetCurrentLevel().time));
+  SetState(GameState::Play);
+  PlayLocationMusic(true);
+}
+
+void GameManager::CompleteLevel() {
+  GameData::Data& record = gameData_->Progress();
+  std::string error;
+  if (!engine::WriteFileAtomically(TempPath(), ByteOrderMark + record.ToJson(), &error)) {
+    engine::Log::Warning("Cannot save game data! {0}", error);
+  }
+  if (IsInitialLevel()) record.completeTutorial = true;
+  if (location_) {
+    if (GameData::Location::Level* level = gameData_->GetLevel(location_->id, Level())) {
+      level->completed = true;
+    }
+  }
+  gameData_->Save();
+  SetState(GameState::LevelComplete);
+}
+
+void GameManager::GameOver(Trigger::Type type) {
+  deathType = type;
+  if (state_ == GameState::Play) SetState(GameState::LevelFailed);
+}
+
+void GameManager::Restart() {
+  StopRoutine(RestartRoutineName);
+  StartRoutine(RestartRoutine(), RestartRoutineName);
+  AnalyticEvents::ReportEvent(
+      "level_restart", {{"location", location_ ? location_->id : ""}, {"level", Level() + 1}});
+}
+
+engine::Routine GameManager::RestartRoutine() {
+  IsRestarting = true;
+  RestoreSkin();
+  SetState(GameState::Start);
+  IsRestarting = false;
+  co_await engine::WaitForSeconds{0.1f};
+  SetState(GameState::Play);
+  PlayLocationMusic(true);
+}
+
+void GameManager::RestoreSkin() {
+  if (IsTrialSkin()) SetSkin(trialSkin_);
+  if (!IsTrialSkin()) {
+    Configuration::Skin* saved = GetSkin(gameData_->Progress().skin.value_or(""));
+    if (saved != skin_) SetSkin(saved);
+  }
+}
+
+void GameManager::LeaveGame() {
+  RestoreSkin();
+  SetState(GameState::Start);
+  AnalyticEvents::ReportEvent(
+      "level_restart", {{"location", location_ ? location_->id : ""}, {"level", Level() + 1}});
+}
+
+void GameManager::NextLevel() {
+  SetBonusKeys(bonusKeys_ + CollectedKeys);
+  int next = Level();
+  if (isGiftLevel_) {
+    SetIsGiftLevel(false);
+  } else {
+    ++giftLevelCount_;
+    if (giftLevelCount_ >= config_->giftLevelRate) {
+      giftLevelCount_ = 0;
+      SetIsGiftLevel(true);
+    }
+    ++next;
+  }
+  const int count = location_ ? static_cast<int>(location_->levels.size()) : 0;
+  if (next < count) {
+    SetLevel(next);
+    SetState(GameState::Start);
+  } else if (!config_->locations.empty() && location_ == &config_->locations.back()) {
+    engine::Log::Warning("Reached last location and last level!");
+    SetState(GameState::Start);
+  } else {
+    engine::Log::Warning("Last location level, go to next location");
+    if (UIManager* screens = ui.Get()) screens->ShowScreen<NextLocationScreen>();
+  }
+  if (bonusKeys_ >= config_->locationKeysCount && !IsGetLocationBonus) {
+    IsGetLocationBonus = true;
+    gameData_->Progress().locationBonus = true;
+    OpenBonusGame();
+  }
+  if (AppReview* review = appReview.Get()) review->RepeatCounter();
+}
+
+void GameManager::OpenBonusGame() {
+  if (!skinUnlockedByProgress_) CurrentUnlockedSkin = nullptr;
+  SetBonusKeys(0);
+  GetBonusKeys();
+  if (UIManager* screens = ui.Get()) screens->ShowScreen<BonusGameScreen>();
+}
+
+void GameManager::CloseBonusGame() {
+  IsBonusCaseGame = false;
+  SetBonusKeys(0);
+  moreKeysCount_ = 0;
+  SetState(GameState::Start);
+  skinUnlockedByProgress_ = false;
+  UIManager* screens = ui.Get();
+  if (!screens) return;
+  if (IsLastLocationLevel() && !IsLastLevel()) {
+    screens->ShowScreen<NextLocationScreen>();
+  } else {
+    screens->ShowScreen<StartScreen>();
+  }
+}
+
+void GameManager::SkipBonusGame() {
+  moreKeysCount_ = 0;
+  SetState(GameState::Start);
+  ShowStartScreen();
+}
+
+void GameManager::NextLocation() {
+  SetState(GameState::None);
+  IsGetLocationBonus = false;
+  gameData_->Progress().locationBonus = false;
+  SetLocation(GetNextLocation());
+  SetLevel(0);
+  SetState(GameState::Start);
+}
+
+void GameManager::ShowCompleteScreen() {
+  if (UIManager* screens = ui.Get()) screens->ShowScreen<LevelCompleteScreen>();
+}
+
+void GameManager::ShowStartScreen() {
+  UIManager* screens = ui.Get();
+  if (!screens) return;
+  CompleteStoryScreen* story = screens->GetScreen<CompleteStoryScreen>();
+  bool storyOpen = false;
+  for (const auto& active : screens->ActiveScreens()) {
+    if (story && active.Get() == story) storyOpen = true;
+  }
+  if (storyOpen) {
+    if (CheckTrial()) {
+      screens->ShowScreen<SkinTrialScreen>();
+    } else {
+      screens->ShowScreen<StartScreen>();
+    }
+  } else if (IsLastLevel() && IsLevelCompleted()) {
+    screens->ShowScreen<CompleteStoryScreen>();
+  } else if (IsLastLocationLevel() && IsLevelCompleted()) {
+    screens->ShowScreen<NextLocationScreen>();
+  } else if (CheckTrial()) {
+    screens->ShowScreen<SkinTrialScreen>();
+  } else {
+    screens->ShowScreen<StartScreen>();
+  }
+}
+
+void GameManager::OpenSkins() {
+  if (UIManager* screens = ui.Get()) screens->ShowScreen<SkinsScreen>();
+}
+
+void GameManager::SkinUnlockedScreen() {
+  if (UIManager* screens = ui.Get()) screens->ShowScreen<lightfoot::SkinUnlockedScreen>();
+}
+
+void GameManager::CloseSkinsScreen() {
+  UIManager* screens = ui.Get();
+  SkinsScreen* skins = screens ? screens->GetScreen<SkinsScreen>() : nullptr;
+  if (skins && skins->IsUnlocking) return;
+  ShowStartScreen();
+}
+
+void GameManager::ShowTerms() {
+  AnalyticEvents::ReportEvent("terms_go");
+  engine::App::OpenUrl(config_->termsUrl);
+}
+
+void GameManager::ShowPrivacyPolicy() {
+  AnalyticEvents::ReportEvent("policy_go");
+  engine::App::OpenUrl(config_->privacyPolicyUrl);
+}
+
+void GameManager::AcceptTerms() {
+  AnalyticEvents::ReportEvent("terms_policy_accept");
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  settings.SetInt("terms", 1);
+  settings.Save();
+  SetState(GameState::None);
+  SetState(GameState::Start);
+}
+
+void GameManager::AcceptConsent(bool accept) {
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  settings.SetInt("consent", accept ? 1 : 0);
+  settings.Save();
+  Advertisement::SetConsent(accept);
+  SetState(GameState::None);
+  SetState(GameState::Start);
+  AnalyticEvents::ReportEvent("persadspopup_request", {{"accept", accept}});
+}
+
+void GameManager::PlayLocationMusic(bool play) {
+  SoundManager* sound = soundManager.Get();
+  if (!sound) return;
+  if (play && location_) {
+    sound->PlayMusic(location_->music);
+  } else if (!play) {
+    sound->StopMusic();
+  }
+}
+
+void GameManager::PlayMenuMusic(bool play) {
+  SoundManager* sound = soundManager.Get();
+  if (!sound) return;
+  if (play) {
+    sound->PlayMusic(config_->menuMusic);
+  } else {
+    sound->StopMusic();
+  }
+}
+
+void GameManager::ToggleSound() {
+  if (SoundManager* sound = soundManager.Get()) sound->ToggleSound();
+}
+
+void GameManager::Test() {
+  IsTestButtonPressed = true;
+  CompleteLevel();
+  IsTestButtonPressed = false;
+}
+
+void GameManager::TestRestart() {
+  std::string text;
+  if (!engine::ReadWholeFile(TempPath(), &text)) {
+    engine::Log::Warning("Failed to load game data! {0}", "no " + std::string(TempFileName));
+    return;
+  }
+  try {
+    gameData_->SetProgress(GameData::Data::FromJson(text));
+  } catch (const std::exception& error) {
+    engine::Log::Warning("Failed to load game data! {0}", error.what());
+    return;
+  }
+  gameData_->Save();
+  SetTrialSkin(nullptr);
+  const GameData::Data& record = gameData_->Progress();
+  IsGetLocationBonus = record.locationBonus;
+  SetLevel(record.level);
+  SetMoney(record.money);
+  SetBonusKeys(record.bonusKeys);
+  LeaveGame();
+}
+
+void GameManager::SetTutorial(int index) {
+  if (index < 0 || index >= static_cast<int>(config_->tutorials.size()) ||
+      config_->locations.empty() || config_->locations.front().levels.empty()) {
+    return;
+  }
+  Extensions::Clone(config_->tutorials[static_cast<size_t>(index)],
+                    config_->locations.front().levels.front());
+}
+
+}  // namespace lightfoot

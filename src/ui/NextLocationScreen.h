@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "ui/UIScreen.h"
+
+namespace lightfoot {
+
+class GameManager;
+
+// A screen registered under the screen manager. Its layout is scene content; the operations
+// below are what the game calls on it.
+class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
+ public:
+  static constexpr const char* Name = "NextLocationScreen";
+
+  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+
+ protected:
+  GameManager* gameManager_ = nullptr;
+};
+
+}  // namespace lightfoot

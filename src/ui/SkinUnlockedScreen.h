@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "ui/UIScreen.h"
+
+namespace lightfoot {
+
+class GameData;
+class GameManager;
+
+// A screen registered under the screen manager. Its layout is scene content; the operations
+// below are what the game calls on it.
+class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
+ public:
+  static constexpr const char* Name = "SkinUnlockedScreen";
+
+  void Init(GameManager* gameManager, GameData* gameData) {
+    gameManager_ = gameManager;
+    gameData_ = gameData;
+  }
+
+ protected:
+  GameManager* gameManager_ = nullptr;
+  GameData* gameData_ = nullptr;
+};
+
+}  // namespace lightfoot

@@ -1,0 +1,29 @@
+#include "ui/UIScreen.h"
+
+#include "engine/Remap.h"
+#include "engine/SceneObject.h"
+
+namespace lightfoot {
+
+void UIScreen::CacheCanvas() {
+  if (!canvas.Get()) canvas = GetObject().GetComponent<engine::Canvas>();
+}
+
+void UIScreen::Open() {
+  CacheCanvas();
+  GetObject().SetActive(true);
+  if (engine::Canvas* surface = canvas.Get()) surface->SetEnabled(true);
+  isOpen_ = true;
+}
+
+void UIScreen::Close() {
+  CacheCanvas();
+  if (engine::Canvas* surface = canvas.Get()) surface->SetEnabled(false);
+  GetObject().SetActive(false);
+  isOpen_ = false;
+  if (OnClose) OnClose();
+}
+
+void UIScreen::RemapHandles(const engine::RemapTable& table) { table.Remap(canvas); }
+
+}  // namespace lightfoot

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "engine/StoredSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+
+#include "content/Configuration.h"
+#include "core/GameManager.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/ServicesHarness.h"
+#include "support/ScreenTree.h"
+
+namespace lightfoot {
+namespace {
+
+class UIManagerTest : public testsupport::ServicesFixture {
+ protected:
+  UIManagerTest() {
+    GameManager::ClearEvents();
+    UIManager::OnChangeCameraState.Clear();
+    Configuration::Location location;
+    location.id = "office";
+    location.levels.resize(3);
+    config.locations.push_back(location);
+    Configuration::Skin skin;
+    skin.id = "agent";
+    config.skins.push_back(skin);
+    EXPECT_TRUE(StartServices());
+
+    engine::SceneObject* object = Scene().CreateObject("GameManager");
+    gameData = object->AddComponent<GameData>();
+    gameData->Initialize(config);
+    ui = testsupport::MakeScreenTree(Scene());
+    for (const char* name : {"MainCamera", "DeathCamera"}) {
+      ui->cameras.emplace_back(Scene().CreateObject(name)->AddComponent<engine::Camera>());
+    }
+    ui->cameras[0]->fieldOfView = 55.f;
+    animator = Scene().CreateObject("DeathCameraMove")->AddComponent<engine::Animator>();
+    for (const char* state : {"LaserDeath", "CameraDeath", "PoisonDeath", "None"}) {
+      animator->AddState(state, {});
+    }
+    ui->deathCameraAnimator = animator;
+    game = object->AddComponent<GameManager>();
+    game->SetConfig(&config);
+    game->ui = ui;
+    ui->Initialize(gameData, game, nullptr);
+    game->Initialize(gameData);
+  }
+  ~UIManagerTest() override {
+    GameManager::ClearEvents();
+    UIManager::OnChangeCameraState.Clear();
+  }
+
+  static std::string Key(const char* key) {
+    return FirebaseManager::GetCustomKey(key).value_or("<unset>");
+  }
+  void AnswerFirstRun() {
+    engine::CurrentSettings().SetInt("terms", 1);
+    engine::CurrentSettings().SetInt("consent", 1);
+  }
+
+  Configuration config;
+  GameData* gameData = nullptr;
+  UIManager* ui = nullptr;
+  engine::Animator* animator = nullptr;
+  GameManager* game = nullptr;
+};
+
+TEST_F(UIManagerTest, RegistersEveryChildScreenClosed) {
+  EXPECT_EQ(ui->screens.size(), 18u);
+  for (const auto& screen : ui->screens) EXPECT_FALSE(screen->IsOpen()) << screen->ScreenName();
+  EXPECT_EQ(ui->GetActiveScreens(), "");
+  EXPECT_TRUE(ui->IsInitialized());
+}
+
+TEST_F(UIManagerTest, ShowingAnActiveScreenAgainListsItTwice) {
+  ui->ShowScreen<GameScreen>();
+  EXPECT_EQ(Key("previous_screens"), "");
+  EXPECT_EQ(Key("active_screens"), "GameScreen");
+  ui->ShowScreen<GameScreen>();
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen, GameScreen");
+  EXPECT_EQ(Key("active_screens"), "GameScreen, GameScreen");
+  ui->ShowScreen<StartScreen>();
+  // One of the two entries goes (the list is ordered by opening, so StartScreen comes after).
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen, StartScreen");
+  EXPECT_FALSE(ui->GetScreen<GameScreen>()->IsOpen());
+}
+
+TEST_F(UIManagerTest, TypedShowLeavesClosedScreensAloneButTheObjectFormClosesThemAll) {
+  int closes = 0;
+  ui->GetScreen<ShopScreen>()->OnClose = [&] { ++closes; };
+  ui->ShowScreen<GameScreen>();
+  EXPECT_EQ(closes, 0);
+  ui->ShowScreen(ui->GetScreen<StartScreen>());
+  EXPECT_EQ(closes, 1);
+  ui->ShowScreen(std::vector<engine::Handle<UIScreen>>{ui->GetScreen<GameScreen>()});
+  EXPECT_EQ(closes, 2);
+}
+
+TEST_F(UIManagerTest, FirstRunChainAsksTermsThenConsentThenStarts) {
+  game->SetState(GameState::Start);
+  EXPECT_EQ(ui->GetActiveScreens(), "TermsScreen");
+  game->AcceptTerms();
+  EXPECT_EQ(ui->GetActiveScreens(), "ConsentScreen");
+  EXPECT_FALSE(game->checkInternetConnection);
+  game->AcceptConsent(true);
+  EXPECT_TRUE(Advertisement::Consent());
+  EXPECT_EQ(ui->GetActiveScreens(), "InitialScreen");  // the tutorial is not complete yet
+  EXPECT_TRUE(game->checkInternetConnection);
+  EXPECT_TRUE(log_.Contains("Report event: persadspopup_request (  accept = True  )"));
+}
+
+TEST_F(UIManagerTest, AStartWhileRestartingChangesNoScreen) {
+  AnswerFirstRun();
+  game->SetState(GameState::Start);
+  game->Play();
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
+  game->GameOver(Trigger::Type::Laser);
+  game->Restart();
+  EXPECT_EQ(game->State(), GameState::Start);
+  EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
+  StepSeconds(0.2f);
+  EXPECT_EQ(game->State(), GameState::Play);
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
+}
+
+TEST_F(UIManagerTest, LevelFailedShowsTheDeathScreenThenTheFailedScreenAfterTheDelay) {
+  AnswerFirstRun();
+  std::vector<std::pair<CameraState, CameraState>> changes;
+  UIManager::OnChangeCameraState.Add(
+      [&](CameraState now, CameraState before) { changes.emplace_back(now, before); });
+  game->SetState(GameState::Start);
+  game->Play();
+  game->GameOver(Trigger::Type::Laser);
+  EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
+  EXPECT_EQ(ui->GetCameraState(), CameraState::LaserDeath);
+  EXPECT_TRUE(ui->cameras[1]->IsEnabled());
+  EXPECT_FALSE(ui->cameras[0]->IsEnabled());
+  EXPECT_FLOAT_EQ(ui->cameras[1]->fieldOfView, 80.f);
+  EXPECT_EQ(animator->CurrentStateName(), "LaserDeath");
+  StepSeconds(1.9f);
+  EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
+  StepSeconds(0.2f);
+  EXPECT_EQ(ui->GetActiveScreens(), "LevelFailedScreen");
+  EXPECT_EQ(ui->GetCameraState(), CameraState::Main);
+  EXPECT_TRUE(ui->cameras[0]->IsEnabled());
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(UIManagerTest, EnteringLevelFailedAgainRestartsTheFullDelay) {
+  AnswerFirstRun();
+  game->SetState(GameState::Start);
+  game->Play();
+  game->GameOver(Trigger::Type::Wall);
+  EXPECT_EQ(ui->GetCameraState(), CameraState::Main);  // walls and glass keep the camera
+  StepSeconds(1.5f);
+  game->SetState(GameState::Play);
+  game->GameOver(Trigger::Type::None);
+  EXPECT_EQ(ui->GetCameraState(), CameraState::None);
+  EXPECT_FLOAT_EQ(ui->cameras[1]->fieldOfView, 55.f);  // the main camera's view
+  EXPECT_EQ(animator->CurrentStateName(), "None");
+  StepSeconds(1.5f);
+  EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
+  StepSeconds(0.6f);
+  EXPECT_EQ(ui->GetActiveScreens(), "LevelFailedScreen");
+}
+
+TEST_F(UIManagerTest, SettingTheSameCameraStateDoesNothing) {
+  int raised = 0;
+  UIManager::OnChangeCameraState.Add([&](CameraState, CameraState) { ++raised; });
+  ui->SetCameraState(CameraState::Main);
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(animator->CurrentStateName(), "");
+}
+
+TEST_F(UIManagerTest, LevelCompleteWaitsForTheElevatorWhenTheContentSaysSo) {
+  AnswerFirstRun();
+  game->SetState(GameState::Start);
+  game->Play();
+  config.endLevelWithElevator = true;
+  game->CompleteLevel();
+  EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
+  game->ShowCompleteScreen();
+  EXPECT_EQ(ui->GetActiveScreens(), "LevelCompleteScreen");
+}
+
+}  // namespace
+}  // namespace lightfoot
