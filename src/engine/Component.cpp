@@ -24,8 +24,11 @@ RoutineScheduler* SchedulerOf(const Component& component) {
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   // A component that is not live cannot run routines (they would be stopped at once anyway).
+  // During its creation call it is about to become live when enabled on an active object, so a
+  // routine started there (a start sequence) runs.
   RoutineScheduler* scheduler = SchedulerOf(*this);
-  if (!scheduler || !live_) return {};
+  const bool becomingLive = created_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
+  if (!scheduler || !(live_ || becomingLive)) return {};
   return scheduler->Start(this, std::move(routine), std::move(name));
 }
 

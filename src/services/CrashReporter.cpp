@@ -1,16 +1,16 @@
 #include "services/CrashReporter.h"
 
-#include <execinfo.h>
-#include <fcntl.h>
-#include <link.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <link.h>
+#include <time.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -22,8 +22,9 @@ constexpr std::size_t kSignalStackBytes = 64 * 1024;
 
 // The installed reporter, read by the handler. Lock-free, so reading it in a handler is safe.
 std::atomic<CrashReporter*> gInstalled{nullptr};
-// Set by the first crashing thread; a second fatal signal meanwhile ends the process at once.
+// Set by the first crashing thread; another thread that crashes meanwhile waits for its report.
 std::atomic<bool> gHandling{false};
+std::atomic<bool> gReportWritten{false};
 
 const char* SignalName(int signal) {
   switch (signal) {
@@ -69,8 +70,8 @@ class SignalSafeWriter {
     char digits[24];
     std::size_t count = 0;
     const bool negative = value < 0;
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
     do {
       digits[count++] = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;
@@ -128,6 +129,33 @@ std::size_t CopyOneLine(std::string_view text, std::size_t limit, char* target) 
   return length;
 }
 
+void ClosePipe(int (&fds)[2]) {
+  for (int& fd : fds) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+// The interrupted program counter and frame pointer.
+bool InterruptedFrame(const void* context, std::uintptr_t* pc, std::uintptr_t* fp) {
+  if (!context) return false;
+  const auto* user = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  *pc = static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RIP]);
+  *fp = static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RBP]);
+  return true;
+#elif defined(__aarch64__)
+  *pc = static_cast<std::uintptr_t>(user->uc_mcontext.pc);
+  *fp = static_cast<std::uintptr_t>(user->uc_mcontext.regs[29]);
+  return true;
+#else
+  static_cast<void>(user);
+  static_cast<void>(pc);
+  static_cast<void>(fp);
+  return false;
+#endif
+}
+
 int FindExecutableBase(dl_phdr_info* info, size_t, void* data) {
   // The first object listed is the executable itself.
   *static_cast<std::uintptr_t*>(data) = static_cast<std::uintptr_t>(info->dlpi_addr);
@@ -159,10 +187,8 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& build
   pathPrefixLength_ = prefix.size();
   CopyOneLine(buildVersion, MaxBuildVersionBytes, buildVersion_.data());
 
-  // The first call loads the unwinder, which allocates; from then on backtrace does not.
-  void* warmUp[4];
-  backtrace(warmUp, 4);
   dl_iterate_phdr(&FindExecutableBase, &executableBase_);
+  if (pipe2(probePipe_, O_CLOEXEC | O_NONBLOCK) != 0) probePipe_[0] = probePipe_[1] = -1;
 
   signalStackBytes_ = kSignalStackBytes + static_cast<std::size_t>(SIGSTKSZ);
   signalStack_ = std::make_unique<char[]>(signalStackBytes_);
@@ -171,6 +197,7 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& build
   stack.ss_size = signalStackBytes_;
   if (sigaltstack(&stack, &previousStack_) != 0) {
     gInstalled.store(nullptr);
+    ClosePipe(probePipe_);
     signalStack_.reset();
     engine::Log::Warning("Crash reports are off: no signal stack ({0})", std::strerror(errno));
     return false;
@@ -200,25 +227,64 @@ void CrashReporter::Uninstall() {
     static_cast<void>(signalStack_.release());
   }
   gInstalled.store(nullptr);
+  ClosePipe(probePipe_);
   installed_ = false;
 }
 
-void CrashReporter::HandleSignal(int signal, siginfo_t* info, void*) {
+void CrashReporter::HandleSignal(int signal, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   if (!gHandling.exchange(true)) {
-    if (CrashReporter* reporter = gInstalled.load()) reporter->WriteReport(signal, info);
+    if (CrashReporter* reporter = gInstalled.load()) reporter->WriteReport(signal, info, context);
+    gReportWritten.store(true);
+  } else {
+    // Another thread is writing the report: give it up to two seconds before this signal ends
+    // the process under it.
+    for (int i = 0; i < 200 && !gReportWritten.load(); ++i) {
+      timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
   }
   struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(signal, &fallback, nullptr);
   errno = savedErrno;
-  // Delivered with the default action as soon as the handler returns; a fault that came from an
-  // instruction would also recur on return.
+  // The signal is blocked while the handler runs, so it is delivered with the default action as
+  // soon as the handler returns; a fault that came from an instruction would also recur there.
   raise(signal);
 }
 
-void CrashReporter::WriteReport(int signal, const siginfo_t* info) {
+bool CrashReporter::ReadWord(std::uintptr_t address, std::uintptr_t* word) const {
+  if (probePipe_[0] < 0 || address == 0 || address % alignof(std::uintptr_t) != 0) return false;
+  // write() copies from the address inside the kernel, which answers EFAULT for memory that is not
+  // readable instead of raising a signal.
+  const ssize_t put = ::write(probePipe_[1], reinterpret_cast<const void*>(address), sizeof(*word));
+  if (put != static_cast<ssize_t>(sizeof(*word))) return false;
+  return ::read(probePipe_[0], word, sizeof(*word)) == static_cast<ssize_t>(sizeof(*word));
+}
+
+int CrashReporter::CollectFrames(const void* context) {
+  std::uintptr_t pc = 0;
+  std::uintptr_t fp = 0;
+  if (!InterruptedFrame(context, &pc, &fp)) return 0;
+  int count = 0;
+  frames_[static_cast<std::size_t>(count++)] = pc;
+  // Each frame record holds the caller's frame pointer and the return address; the chain runs
+  // towards higher addresses, so a step back or a jump of more than a stack's size ends it.
+  constexpr std::uintptr_t kMaxFrameBytes = 8 * 1024 * 1024;
+  while (count < MaxFrames) {
+    std::uintptr_t callerFp = 0;
+    std::uintptr_t returnAddress = 0;
+    if (!ReadWord(fp, &callerFp) || !ReadWord(fp + sizeof(std::uintptr_t), &returnAddress)) break;
+    if (returnAddress == 0) break;
+    frames_[static_cast<std::size_t>(count++)] = returnAddress;
+    if (callerFp <= fp || callerFp - fp > kMaxFrameBytes) break;
+    fp = callerFp;
+  }
+  return count;
+}
+
+void CrashReporter::WriteReport(int signal, const siginfo_t* info, const void* context) {
   timespec now = {};
   clock_gettime(CLOCK_REALTIME, &now);
   const pid_t pid = getpid();
@@ -266,12 +332,12 @@ void CrashReporter::WriteReport(int signal, const siginfo_t* info) {
   out.Text("\nexecutable base: ");
   out.Hex(executableBase_);
   out.Text("\nbacktrace:\n");
-  const int frameCount = backtrace(frames_.data(), MaxFrames);
+  const int frameCount = CollectFrames(context);
   for (int i = 0; i < frameCount; ++i) {
     out.Text("#");
     out.Decimal(i);
     out.Text(" ");
-    out.Hex(reinterpret_cast<std::uintptr_t>(frames_[static_cast<std::size_t>(i)]));
+    out.Hex(frames_[static_cast<std::size_t>(i)]);
     out.Text("\n");
   }
   out.Text("keys:\n");

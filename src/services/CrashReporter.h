@@ -1,7 +1,5 @@
 #pragma once
 
-#include <signal.h>
-
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -11,18 +9,23 @@
 #include <string>
 #include <string_view>
 
+#include <signal.h>
+
 namespace lightfoot {
 
 // Stands in for the crash reporter. Custom keys are kept in a fixed table allocated up front; on a
 // fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) a handler running on its own signal stack
 // writes a report "crash-<unix time>-<pid>.txt" to the data folder with the signal, the build
-// version, the raw return addresses of the crashing thread and every key, then lets the signal
-// take its default course (the process ends as it would have without the handler).
+// version, the raw addresses of the crashing thread's frames and every key, then puts the default
+// action back and raises the signal again (the process ends as it would have without the handler).
 //
-// The handler only calls async-signal-safe functions (open, write, fsync, close, clock_gettime,
-// getpid, sigaction, raise) on buffers prepared by Install, plus glibc's backtrace, which Install
-// warms up so that it allocates nothing later. Addresses are raw; the report names the load
-// address of the executable so they can be resolved offline (addr2line -e <exe> <address - base>).
+// The handler only calls async-signal-safe functions (open, write, read, fsync, close,
+// clock_gettime, nanosleep, getpid, sigaction, raise) on buffers prepared by Install: no
+// allocation, no stdio, no locks. The frames are found by following the frame-pointer chain from
+// the interrupted context; each step is read through a pipe made by Install, so a broken chain
+// ends the list (the kernel refuses the bad address) instead of faulting again. Builds that omit
+// frame pointers list the faulting address and fewer callers. The report names the load address
+// of the executable so addresses can be resolved offline (addr2line -e <exe> <address - base>).
 //
 // Keys are set on the main thread. Install and Uninstall also run there: the signal stack belongs
 // to the thread that installs it, so a stack overflow is reported when it happens on that thread.
@@ -73,7 +76,9 @@ class CrashReporter {
   static constexpr std::size_t kPathBytes = 4096;
 
   static void HandleSignal(int signal, siginfo_t* info, void* context);
-  void WriteReport(int signal, const siginfo_t* info);
+  void WriteReport(int signal, const siginfo_t* info, const void* context);
+  int CollectFrames(const void* context);
+  bool ReadWord(std::uintptr_t address, std::uintptr_t* word) const;
   Slot* FindSlot(std::string_view name);
   const Slot* FindSlot(std::string_view name) const;
 
@@ -87,7 +92,8 @@ class CrashReporter {
   std::array<char, kPathBytes + 64> reportPath_ = {};
   std::array<char, MaxBuildVersionBytes + 1> buildVersion_ = {};
   std::uintptr_t executableBase_ = 0;
-  std::array<void*, MaxFrames> frames_ = {};
+  std::array<std::uintptr_t, MaxFrames> frames_ = {};
+  int probePipe_[2] = {-1, -1};  // checks the frame chain's addresses without touching them
 
   bool installed_ = false;
   std::unique_ptr<char[]> signalStack_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -39,9 +40,26 @@ std::string Shown(const json& value) {
 // Missing bounds are left blank: " (allowed: 0..100)", " (allowed: 0..)".
 std::string RangeText(const RemoteConfigService::Default& entry) {
   if (!entry.minimum && !entry.maximum) return "";
-  return fmt::format(" (allowed: {0}..{1})",
-                     entry.minimum ? fmt::format("{}", *entry.minimum) : "",
+  return fmt::format(" (allowed: {0}..{1})", entry.minimum ? fmt::format("{}", *entry.minimum) : "",
                      entry.maximum ? fmt::format("{}", *entry.maximum) : "");
+}
+
+// Plain http is only spoken with this machine (a developer's local configuration server), where
+// nothing lies on the way that could alter the answer. An address with user details is refused,
+// since "http://localhost@host" would reach "host".
+bool IsLoopbackHttp(const std::string& url) {
+  constexpr std::string_view scheme = "http://";
+  if (url.rfind(scheme, 0) != 0) return false;
+  const std::string_view rest = std::string_view(url).substr(scheme.size());
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  std::string_view host = authority;
+  if (host.rfind("[::1]", 0) == 0) {
+    host = host.substr(5);
+    return host.empty() || host.front() == ':';
+  }
+  const std::string_view name = host.substr(0, host.find(':'));
+  return name == "127.0.0.1" || name == "localhost";
 }
 
 enum class Verdict { Accepted, WrongType, OutOfRange };
@@ -146,18 +164,18 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
     result.error = "no source is configured";
     return result;
   }
-  if (source_.rfind("https://", 0) == 0) {
+  if (source_.rfind("https://", 0) == 0 || IsLoopbackHttp(source_)) {
     engine::WebRequest::Response response =
         engine::WebRequest::Perform(source_, timeoutSeconds_, &stop_);
     if (response.result != engine::WebRequest::Result::Success) {
-      result.error = fmt::format("{0} ({1})", response.error,
-                                 engine::WebRequestResultName(response.result));
+      result.error =
+          fmt::format("{0} ({1})", response.error, engine::WebRequestResultName(response.result));
       return result;
     }
     body = std::move(response.text);
   } else if (source_.find("://") != std::string::npos) {
     // Plain http could be altered on the way; other schemes are not ours to follow.
-    result.error = "only https addresses and file paths can be fetched";
+    result.error = "only https addresses, http on this machine and file paths can be fetched";
     return result;
   } else {
     std::error_code error;
@@ -220,8 +238,9 @@ bool RemoteConfigService::Activate() {
                              Shown(value), TypeDescription(entry->value));
         break;
       case Verdict::OutOfRange:
-        engine::Log::Warning("Remote config value {1} of {0} is out of range{2}; keeping the default",
-                             key, Shown(value), RangeText(*entry));
+        engine::Log::Warning(
+            "Remote config value {1} of {0} is out of range{2}; keeping the default", key,
+            Shown(value), RangeText(*entry));
         break;
     }
   }
@@ -272,7 +291,10 @@ double RemoteConfigService::GetDouble(const std::string& key) const {
 
 std::string RemoteConfigService::GetString(const std::string& key) const {
   const Value* value = Current(key);
-  if (!value) return "";
+  return value ? ToText(*value) : std::string();
+}
+
+std::string RemoteConfigService::ToText(const Value& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
@@ -284,7 +306,7 @@ std::string RemoteConfigService::GetString(const std::string& key) const {
           return fmt::format("{}", v);
         }
       },
-      *value);
+      value);
 }
 
 }  // namespace lightfoot

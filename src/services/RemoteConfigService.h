@@ -16,9 +16,9 @@
 namespace lightfoot {
 
 // Stands in for the remote-configuration service: typed defaults, a fetch of a JSON object of
-// values from the configured source (an https address or a file), and an activation that makes
-// the fetched values current. Values are read through typed getters that fall back to the default
-// of a key that the active values lack.
+// values from the configured source (an https address, an http address on this machine, or a
+// file), and an activation that makes the fetched values current. Values are read through typed
+// getters that fall back to the default of a key that the active values lack.
 //
 // Threads: the fetch runs on a worker thread of this object, which only stores what it read and
 // sets the finished flags under a mutex; there are no callbacks. Everything else runs on the main
@@ -43,7 +43,8 @@ class RemoteConfigService {
 
   static constexpr std::size_t MaxSourceBytes = 1024 * 1024;
 
-  // `source`: an https address, or a file path; `timeoutSeconds`: for a fetch over the network.
+  // `source`: an https address, an http address of 127.0.0.1, localhost or [::1], or a file
+  // path; `timeoutSeconds`: for a fetch over the network.
   RemoteConfigService(std::string source, float timeoutSeconds);
   ~RemoteConfigService();
   RemoteConfigService(const RemoteConfigService&) = delete;
@@ -71,6 +72,8 @@ class RemoteConfigService {
   std::int64_t GetInteger(const std::string& key) const;
   double GetDouble(const std::string& key) const;
   std::string GetString(const std::string& key) const;
+  // A value as GetString gives it: bools as "true" and "false", numbers in decimal.
+  static std::string ToText(const Value& value);
 
   const std::string& Source() const { return source_; }
 

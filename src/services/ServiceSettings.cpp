@@ -1,9 +1,9 @@
 #include "services/ServiceSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
@@ -83,14 +83,6 @@ const Field kFields[] = {
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        return ReadFileName(value, settings.secondAnalyticsFile);
      }},
-    {"analyticsCollectorUrl", "an https address or an empty text",
-     [](const json& value, const fs::path&, ServiceSettings& settings) {
-       if (!value.is_string()) return false;
-       const std::string url = value.get<std::string>();
-       if (!url.empty() && !StartsWith(url, "https://")) return false;
-       settings.analyticsCollectorUrl = url;
-       return true;
-     }},
     {"connectionProbeUrl", "an http or https address",
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        if (!value.is_string()) return false;
@@ -154,13 +146,14 @@ bool ServiceSettings::Overlay(const std::string& filePath) {
   try {
     document = json::parse(text);
   } catch (const json::parse_error& e) {
-    engine::Log::Warning("Service settings {0} are not valid JSON ({1}); keeping the values read so far",
-                         filePath, e.what());
+    engine::Log::Warning(
+        "Service settings {0} are not valid JSON ({1}); keeping the values read so far", filePath,
+        e.what());
     return false;
   }
   if (!document.is_object()) {
-    engine::Log::Warning("Service settings {0} must be a JSON object; keeping the values read so far",
-                         filePath);
+    engine::Log::Warning(
+        "Service settings {0} must be a JSON object; keeping the values read so far", filePath);
     return false;
   }
 

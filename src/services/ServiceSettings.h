@@ -33,8 +33,6 @@ class ServiceSettings {
   std::string analyticsFile = "analytics.jsonl";
   bool secondAnalyticsEnabled = true;  // the second analytics service is present
   std::string secondAnalyticsFile = "analytics_second.jsonl";
-  // An https address that may later receive the analytics lines; empty when there is none.
-  std::string analyticsCollectorUrl;
 
   // A well-known, always-reachable page; the level flow's connection check fetches it.
   std::string connectionProbeUrl = "https://example.com/";

@@ -1,10 +1,10 @@
 #include "services/ServiceSuite.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -13,10 +13,11 @@ namespace lightfoot {
 ServiceSuite::ServiceSuite(const ServiceSettings& settings, std::string dataDir)
     : dataDir_(std::move(dataDir)) {
   namespace fs = std::filesystem;
-  analytics_ = std::make_unique<AnalyticsSink>((fs::path(dataDir_) / settings.analyticsFile).string());
+  analytics_ =
+      std::make_unique<AnalyticsSink>((fs::path(dataDir_) / settings.analyticsFile).string());
   if (settings.secondAnalyticsEnabled) {
-    secondAnalytics_ =
-        std::make_unique<AnalyticsSink>((fs::path(dataDir_) / settings.secondAnalyticsFile).string());
+    secondAnalytics_ = std::make_unique<AnalyticsSink>(
+        (fs::path(dataDir_) / settings.secondAnalyticsFile).string());
   }
   crash_ = std::make_unique<CrashReporter>();
   remoteConfig_ = std::make_unique<RemoteConfigService>(settings.remoteConfigSource,

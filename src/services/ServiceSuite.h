@@ -16,8 +16,8 @@ namespace lightfoot {
 // The local stand-in for the hosted service suite, assembled from the service settings: the
 // analytics service, the second analytics service (absent when the settings switch it off), the
 // crash reporter, the remote configuration and push messaging, all writing to the data folder.
-// Create and use it on the main thread. The crash reporter is not installed here: the app
-// installs it as early as it can (CrashReporter::Install).
+// Create and use it on the main thread. The crash reporter's handler is not installed here:
+// FirebaseManager::Configure does that, which the app calls as early as it can.
 class ServiceSuite {
  public:
   ServiceSuite(const ServiceSettings& settings, std::string dataDir);

@@ -1,9 +1,13 @@
 target_sources(lf_services PRIVATE
+  services/AnalyticEvents.cpp
+  services/AnalyticsCapture.cpp
   services/AnalyticsSink.cpp
   services/CrashReporter.cpp
+  services/FirebaseManager.cpp
   services/PushMessaging.cpp
   services/RemoteConfigDefaults.cpp
   services/RemoteConfigService.cpp
+  services/SoundManager.cpp
   services/ServiceSettings.cpp
   services/ServiceSuite.cpp
 )

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -26,14 +26,13 @@ class Singleton : public engine::ComponentOf<T> {
     if (T* stored = instance.Get()) return stored;
     engine::Scene& scene = engine::Engine::Current().GetScene();
     T* found = scene.template FindFirst<T>();
-    if (!found) found = scene.CreateObject(TypeName())->template AddComponent<T>();
+    if (!found) found = scene.CreateObject(ObjectName())->template AddComponent<T>();
     instance = found;
     return found;
   }
 
   static bool IsQuitting() {
-    return engine::Engine::HasCurrent() &&
-           quittingEngine == engine::Engine::Current().Serial();
+    return engine::Engine::HasCurrent() && quittingEngine == engine::Engine::Current().Serial();
   }
 
   void OnCreate() override {
@@ -53,7 +52,8 @@ class Singleton : public engine::ComponentOf<T> {
   static inline std::uint64_t quittingEngine = 0;
 
  private:
-  static std::string TypeName() {
+  // Named ObjectName, not TypeName: that would hide the component's own virtual TypeName.
+  static std::string ObjectName() {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);

@@ -173,3 +173,27 @@ TEST_F(RoutineTest, DelayedAndRepeatedCallsByNameWithCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts its routine from the creation call, as a scene's entry component does.
+class StartsOnCreate final : public engine::ComponentOf<StartsOnCreate> {
+ public:
+  void OnCreate() override {
+    StartRoutine([](StartsOnCreate* self) -> engine::Routine {
+      co_await engine::NextFrame{};
+      self->resumed = true;
+    }(this));
+  }
+  bool resumed = false;
+};
+
+class RoutineOnCreateTest : public testsupport::EngineFixture {};
+
+TEST_F(RoutineOnCreateTest, ARoutineStartedOnCreationRuns) {
+  auto* component = Scene().CreateObject("Entry")->AddComponent<StartsOnCreate>();
+  Step(2);
+  EXPECT_TRUE(component->resumed);
+}
+
+}  // namespace

@@ -1,14 +1,14 @@
-#include "engine/WebRequest.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/MainThreadQueue.h"
+#include "engine/WebRequest.h"
+
 #include "services/LocalHttpServer.h"
 
 namespace {
@@ -56,8 +56,8 @@ TEST_P(WebRequestResponseTest, ClassifiesTheServersAnswer) {
   auto request = WebRequest::Get(server.Url("/probe"), 2.0f, queue);
 
   ASSERT_TRUE(PumpUntilDone(*queue, *request));
-  EXPECT_EQ(request->GetResult(), c.result) << engine::WebRequestResultName(request->GetResult())
-                                            << ": " << request->Error();
+  EXPECT_EQ(request->GetResult(), c.result)
+      << engine::WebRequestResultName(request->GetResult()) << ": " << request->Error();
   EXPECT_EQ(request->ResponseCode(), c.responseCode);
   EXPECT_EQ(request->Error().empty(), c.result == WebRequest::Result::Success);
 }
@@ -83,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                      LocalHttpServer::Response("200 OK", kOversizedBody, false),
                      WebRequest::Result::DataProcessingError, 200},
         // The server redirects to itself for ever.
-        ResponseCase{"RedirectLoop", "HTTP/1.1 302 Found\r\nLocation: /again\r\n"
-                                     "Content-Length: 0\r\nConnection: close\r\n\r\n",
+        ResponseCase{"RedirectLoop",
+                     "HTTP/1.1 302 Found\r\nLocation: /again\r\n"
+                     "Content-Length: 0\r\nConnection: close\r\n\r\n",
                      WebRequest::Result::ProtocolError, 302}),
     [](const ::testing::TestParamInfo<ResponseCase>& testInfo) { return testInfo.param.name; });
 
