@@ -1,1 +1,128 @@
-int main() { return 0; }
+// lightfoot: the game. Reads the command line, loads the content (refusing to start when it is
+// broken), starts the services, builds the game scene and runs it in a window, or headless when
+// asked or when no window can be opened.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/DesktopBackend.h"
+
+#include "app/GameScene.h"
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "core/GameManager.h"
+#include "services/FirebaseManager.h"
+#include "services/ServiceSettings.h"
+#include "util/Extensions.h"
+
+namespace {
+
+constexpr const char* Version = "0.1.0";
+
+std::string DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (std::filesystem::path(xdg) / "lightfoot").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (std::filesystem::path(home) / ".local" / "share" / "lightfoot").string();
+  }
+  return "lightfoot-data";
+}
+
+struct Options {
+  bool headless = false;
+  std::uint64_t frames = 0;
+  std::optional<std::uint32_t> seed;
+  std::string dataDir = DefaultDataFolder();
+  std::string contentDir = lightfoot::DefaultContentFolder();
+  engine::DesktopOptions desktop;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App cli{"Lightfoot: swipe past lasers, cameras and flames at the right moment."};
+  cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
+  cli.add_option("--frames", options.frames, "Stop after N frames (0: until the game quits)");
+  cli.add_option("--seed", options.seed, "Seed of the random generator (default: the clock)");
+  cli.add_option("--data-dir", options.dataDir,
+                 "Folder for settings, progress, analytics and crash reports")
+      ->capture_default_str();
+  cli.add_option("--content", options.contentDir, "Content folder")->capture_default_str();
+  cli.add_option("--width", options.desktop.width, "Window width")->capture_default_str();
+  cli.add_option("--height", options.desktop.height, "Window height")->capture_default_str();
+  cli.add_flag("--fullscreen", options.desktop.fullscreen, "Start in full screen (F11 toggles)");
+  cli.add_option("--screenshot", options.desktop.screenshotPath,
+                 "Write the last of --frames frames to this PNG file");
+  CLI11_PARSE(cli, argc, argv);
+
+  engine::Log::AddSink(engine::Log::ConsoleSink());
+  std::error_code ignored;
+  std::filesystem::create_directories(options.dataDir, ignored);
+  const std::string logPath = (std::filesystem::path(options.dataDir) / "lightfoot.log").string();
+  std::filesystem::remove(logPath, ignored);
+  engine::Log::AddSink(engine::Log::FileSink(logPath));
+
+  const auto seed = options.seed.value_or(
+      static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  lightfoot::Extensions::Seed(seed);
+
+  engine::EngineSettings settings;
+  settings.dataPath = options.dataDir;
+  settings.contentPath = options.contentDir;
+  settings.version = Version;
+  engine::Engine engine(settings);
+
+  // Broken content stops here, before anything of it runs.
+  lightfoot::Configuration config;
+  engine::ComponentRegistry registry;
+  lightfoot::RegisterGameComponents(registry);
+  try {
+    config = lightfoot::LoadContent(options.contentDir, engine.Templates(), registry);
+  } catch (const engine::ContentError& error) {
+    for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "lightfoot: the content in %s is broken; not starting.\n",
+                 options.contentDir.c_str());
+    return 1;
+  }
+
+  const lightfoot::ServiceSettings services =
+      lightfoot::ServiceSettings::Load(options.contentDir, options.dataDir);
+  lightfoot::FirebaseManager::Configure(services, options.dataDir, Version);
+
+  lightfoot::GameManager::OnChangeGameState.Add(
+      [](lightfoot::GameState state, lightfoot::GameState) {
+        engine::Log::Info("Game state: {0}", lightfoot::GameStateName(state));
+      });
+  lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
+
+  std::unique_ptr<engine::Backend> backend;
+  if (!options.headless) {
+    if (!options.desktop.screenshotPath.empty() && options.frames > 0) {
+      options.desktop.screenshotFrame = static_cast<int>(options.frames);
+    }
+    backend = engine::CreateDesktopBackend(options.desktop);
+    if (!backend) engine::Log::Warning("No window could be opened; running headless instead.");
+  }
+  if (!backend) {
+    engine::Log::Info("Running headless (seed {0}).", seed);
+    backend = std::make_unique<engine::HeadlessBackend>();
+  }
+
+  engine.Run(*backend, options.frames);
+  engine.Shutdown();
+  lightfoot::FirebaseManager::Shutdown();
+  return 0;
+}

@@ -76,9 +76,9 @@ engine::Routine Startup::StartSequence() {
   if (applyEarlierFetch && FirebaseManager::IsFetchedRemoteConfig()) ApplyRemoteConfig();
 
   gameData->Initialize(gameManager->Config());
-  ui->Init(gameData.Get(), gameManager.Get(), soundManager.Get());
+  ui->Initialize(gameData.Get(), gameManager.Get(), soundManager.Get());
   gameManager->Initialize(gameData.Get());
-  soundManager->Init();
+  soundManager->Initialize();
   gameManager->SetState(GameState::Start);
   if (engine::Animation* animation = splash.Get()) animation->Play();
   started_ = true;

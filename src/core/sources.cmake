@@ -5,4 +5,5 @@ target_sources(lf_game PRIVATE
   core/GameManagerLevelFlow.cpp
   core/GameManagerSkins.cpp
   core/Providers.cpp
+  core/Startup.cpp
 )

@@ -1,4 +1,6 @@
 lf_test(test_core
   core/GameManagerBoostersTest.cpp
   core/GameManagerTest.cpp
+  core/StartupTest.cpp
 )
+target_link_libraries(test_core PRIVATE lf_app)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+#include "content/Configuration.h"
+
+namespace lightfoot {
+
+class GameData;
+class GameManager;
+class Startup;
+class UIManager;
+
+// The game scene's objects: the managers, the screens, the cameras, the player with its anchors,
+// the timing zone and the snap target, and the entry component Startup, which brings them up on
+// the first frames. Built in code from the loaded content; the content asset must outlive the
+// scene.
+struct GameScene {
+  Startup* startup = nullptr;
+  GameManager* gameManager = nullptr;
+  GameData* gameData = nullptr;
+  UIManager* ui = nullptr;
+};
+
+// `connectionProbeUrl` is the address the connection check fetches (from the settings file).
+GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
+                         const std::string& connectionProbeUrl);
+
+}  // namespace lightfoot
