@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/EnumRange.h"
 
@@ -19,6 +20,31 @@ enum class SwipeDirection : std::int32_t {
   DownRight = 7,
   DownLeft = 8,
 };
+
+// The direction's name as the log lines write it ("UpRight").
+constexpr std::string_view SwipeDirectionName(SwipeDirection direction) {
+  switch (direction) {
+    case SwipeDirection::None:
+      return "None";
+    case SwipeDirection::Right:
+      return "Right";
+    case SwipeDirection::Left:
+      return "Left";
+    case SwipeDirection::Up:
+      return "Up";
+    case SwipeDirection::Down:
+      return "Down";
+    case SwipeDirection::UpRight:
+      return "UpRight";
+    case SwipeDirection::UpLeft:
+      return "UpLeft";
+    case SwipeDirection::DownRight:
+      return "DownRight";
+    case SwipeDirection::DownLeft:
+      return "DownLeft";
+  }
+  return "None";
+}
 
 }  // namespace lightfoot
 

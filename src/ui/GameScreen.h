@@ -25,6 +25,7 @@ class GameScreen final : public ScreenOf<GameScreen> {
     tutorialText = text;
   }
   void CloseTutorial() { tutorialShown = false; }
+  bool IsTutorialOpen() const { return tutorialShown; }
   // A praise text floating up after a good swipe.
   void ShowFloatingMessage(const std::string& text) { floatingMessage = text; }
   void UpdateProgressBar(int count) { progress = count; }

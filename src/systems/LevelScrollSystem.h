@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Event.h"
+
+#include "ecs/FilterField.h"
+#include "ecs/Inject.h"
+#include "ecs/System.h"
+
+#include "content/Configuration.h"
+#include "core/GameState.h"
+#include "core/LevelScroll.h"
+#include "core/Player.h"
+
+namespace lightfoot {
+
+class GameManager;
+
+// Brings the world to the character: moves every LevelScroll piece along its own -z at the game
+// speed, jumps lanes that fell a lane length behind the origin to the far end of the corridor,
+// removes debris 30 units behind, and keeps the distance run in the level. Builds the corridor of
+// a location when the location changes. Last run-system of the frame.
+class LevelScrollSystem final : public ecs::InitSystem,
+                                public ecs::RunSystem,
+                                public ecs::DestroySystem {
+ public:
+  explicit LevelScrollSystem(int lanesCountValue = 6, float stepValue = 63.86f);
+
+  // Subscribes to the game manager's state and location changes.
+  void Init() override;
+  // Once per frame; scrolls only in Play, LevelComplete and the missing-clue failure, while the
+  // level is running.
+  void Run() override;
+  // Removes the subscriptions (the events are class-level and outlive the world).
+  void Destroy() override;
+
+  void OnChangeGameState(GameState state, GameState previousState);
+  // Replaces every lane (active or not) with lanesCount copies of the location's lane template.
+  void OnChangeLocation(Configuration::Location& location);
+
+ private:
+  float SpeedByLevel() const;
+
+  ecs::FilterField<Player> playerFilter{this};
+  ecs::FilterField<LevelScroll> scrollFilter{this};
+  ecs::Inject<GameManager> _gameManager{this};
+
+ public:
+  int lanesCount;            // lane copies of a location's corridor
+  float step;                // length of one lane copy along z, world units
+  float journey = 0.f;       // distance scrolled in the current frame
+  float speedByLevel = 0.f;  // current scroll speed, units per second
+
+ private:
+  engine::Event<GameState, GameState>::Id stateSubscription_ = 0;
+  engine::Event<Configuration::Location&>::Id locationSubscription_ = 0;
+};
+
+}  // namespace lightfoot

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "systems/SystemsFixture.h"
+
+namespace systemstest {
+namespace {
+
+class TimeScaleSystemTest : public SystemsFixture {
+ protected:
+  void SetUp() override { BuildScene(); }
+};
+
+TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrDuringTheHint) {
+  struct Case {
+    const char* name;
+    GameState state;
+    bool connected;
+    bool tutorialHint;
+    float expectedScale;
+  };
+  const Case cases[] = {
+      {"pause", GameState::Pause, true, false, 0.f},
+      {"play, connected, no hint", GameState::Play, true, false, 1.f},
+      {"play, connection lost", GameState::Play, false, false, 0.f},
+      {"play, tutorial hint", GameState::Play, true, true, 0.f},
+      {"start, connection lost", GameState::Start, false, false, 1.f},
+      {"level complete, tutorial hint", GameState::LevelComplete, true, true, 1.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager_->SetState(c.state);
+    manager_->SetInternetConnection(c.connected);
+    manager_->isTutorial = c.tutorialHint;
+    engine::Time::SetTimeScale(1.f);
+    Step();
+    EXPECT_EQ(engine::Time::TimeScale(), c.expectedScale);
+  }
+}
+
+TEST_F(TimeScaleSystemTest, TimeStaysStoppedWhenTheConnectionReturns) {
+  StartPlay();
+  manager_->SetInternetConnection(false);
+  Step(3);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  manager_->SetInternetConnection(true);
+  Step(3);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+}
+
+TEST_F(TimeScaleSystemTest, ClearsSlowMotionOutsidePlayOnly) {
+  StartPlay();
+  manager_->isSlowMotion = true;
+  Step();
+  EXPECT_TRUE(manager_->isSlowMotion);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+
+  // Without a connection the flag is left alone, also outside play.
+  manager_->SetState(GameState::Start);
+  manager_->SetInternetConnection(false);
+  manager_->isSlowMotion = true;
+  Step();
+  EXPECT_TRUE(manager_->isSlowMotion);
+
+  manager_->SetInternetConnection(true);
+  Step();
+  EXPECT_FALSE(manager_->isSlowMotion);
+}
+
+}  // namespace
+}  // namespace systemstest
