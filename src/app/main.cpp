@@ -10,6 +10,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
@@ -18,10 +19,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/DesktopBackend.h"
 
+#include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "content/GameComponents.h"
 #include "core/GameManager.h"
+#include "core/Startup.h"
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
 #include "util/Extensions.h"
@@ -47,6 +50,8 @@ struct Options {
   std::string dataDir = DefaultDataFolder();
   std::string contentDir = lightfoot::DefaultContentFolder();
   engine::DesktopOptions desktop;
+  std::string autoplay;
+  int levels = 1;
 };
 
 }  // namespace
@@ -66,7 +71,15 @@ int main(int argc, char** argv) {
   cli.add_flag("--fullscreen", options.desktop.fullscreen, "Start in full screen (F11 toggles)");
   cli.add_option("--screenshot", options.desktop.screenshotPath,
                  "Write the last of --frames frames to this PNG file");
+  CLI::Option* autoplay =
+      cli.add_option("--autoplay", options.autoplay,
+                     "Let a bot play (headless): correct moves, or =wrong for wrong moves")
+          ->expected(0, 1)
+          ->check(CLI::IsMember({"", "correct", "wrong"}));
+  cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
+  const bool autoplaying = autoplay->count() > 0;
+  if (autoplaying) options.headless = true;
 
   engine::Log::AddSink(engine::Log::ConsoleSink());
   std::error_code ignored;
@@ -106,7 +119,8 @@ int main(int argc, char** argv) {
       [](lightfoot::GameState state, lightfoot::GameState) {
         engine::Log::Info("Game state: {0}", lightfoot::GameStateName(state));
       });
-  lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
+  lightfoot::GameScene scene =
+      lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) {
@@ -118,7 +132,21 @@ int main(int argc, char** argv) {
   }
   if (!backend) {
     engine::Log::Info("Running headless (seed {0}).", seed);
-    backend = std::make_unique<engine::HeadlessBackend>();
+    auto headless = std::make_unique<engine::HeadlessBackend>();
+    if (autoplaying) {
+      auto* bot =
+          engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
+      bot->backend = headless.get();
+      bot->startup = scene.startup;
+      bot->levels = options.levels;
+      bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
+                                              : lightfoot::AutoPlayer::Mode::Correct;
+      bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
+        fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
+        std::fflush(stdout);
+      };
+    }
+    backend = std::move(headless);
   }
 
   engine.Run(*backend, options.frames);

@@ -68,6 +68,16 @@ class Systems final : public InitSystem, public RunSystem, public DestroySystem 
   // call does nothing. The systems themselves are freed with the group.
   void Destroy() override;
 
+  // The first system of type T in this group (not in nested groups), or null. For tools and
+  // tests that watch a running group; systems talk through the world and events instead.
+  template <typename T>
+  T* Find() const {
+    for (const std::unique_ptr<System>& system : systems_) {
+      if (T* found = dynamic_cast<T*>(system.get())) return found;
+    }
+    return nullptr;
+  }
+
  private:
   enum class State { Building, Running, Destroyed };
   struct OneFrameType {

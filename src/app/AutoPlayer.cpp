@@ -1,0 +1,250 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+#include <glm/vec2.hpp>
+
+#include "engine/App.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+
+#include "core/GameManager.h"
+#include "core/Obstacle.h"
+#include "core/Player.h"
+#include "core/Startup.h"
+#include "objects/ObstacleController.h"
+#include "systems/ObstacleSystem.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/LevelFailedScreen.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+
+namespace {
+
+// Menu answers and swipes leave this many frames for the game to react before the next one.
+constexpr std::uint64_t SettleFrames = 4;
+// Where the finger goes down, and how far it travels (well past the 30 px of a swipe).
+constexpr glm::vec2 PressPoint{270.f, 480.f};
+constexpr float SwipeLength = 160.f;
+
+const char* DeathName(Trigger::Type type) {
+  switch (type) {
+    case Trigger::Type::Laser:
+      return "Laser";
+    case Trigger::Type::Flamer:
+      return "Flamer";
+    case Trigger::Type::Camera:
+      return "Camera";
+    case Trigger::Type::Poison:
+      return "Poison";
+    case Trigger::Type::Wall:
+      return "Wall";
+    case Trigger::Type::Glass:
+      return "Glass";
+    case Trigger::Type::None:
+      return "None";
+  }
+  return "None";
+}
+
+// The screen direction of a swipe, origin at the bottom left (up is +y).
+glm::vec2 DirectionVector(SwipeDirection direction) {
+  switch (direction) {
+    case SwipeDirection::Right:
+      return {1.f, 0.f};
+    case SwipeDirection::Left:
+      return {-1.f, 0.f};
+    case SwipeDirection::Up:
+      return {0.f, 1.f};
+    case SwipeDirection::Down:
+      return {0.f, -1.f};
+    case SwipeDirection::UpRight:
+      return {0.7071f, 0.7071f};
+    case SwipeDirection::UpLeft:
+      return {-0.7071f, 0.7071f};
+    case SwipeDirection::DownRight:
+      return {0.7071f, -0.7071f};
+    case SwipeDirection::DownLeft:
+      return {-0.7071f, -0.7071f};
+    case SwipeDirection::None:
+      break;
+  }
+  return {0.f, 0.f};
+}
+
+bool Contains(const std::vector<SwipeDirection>& moves, SwipeDirection move) {
+  return std::find(moves.begin(), moves.end(), move) != moves.end();
+}
+
+bool IsOpen(const UIManager& ui, std::string_view name) {
+  for (const auto& handle : ui.ActiveScreens()) {
+    if (const UIScreen* screen = handle.Get(); screen && screen->ScreenName() == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string AutoPlayer::Describe(const Result& result) {
+  const std::string outcome =
+      result.complete
+          ? "complete"
+          : fmt::format(
+                "failed {0}{1}", DeathName(result.deathType),
+                result.failedMessage.empty() ? "" : fmt::format(" \"{0}\"", result.failedMessage));
+  return fmt::format("location {0} level {1}: {2}; reward {3}; frames {4}; obstacles passed {5}",
+                     result.location, result.level, outcome, result.reward, result.frames,
+                     result.obstaclesPassed);
+}
+
+void AutoPlayer::OnFrame() {
+  Startup* entry = startup.Get();
+  GameManager* game = GameManager::Instance();
+  if (!entry || !entry->IsStarted() || !game || !backend) return;
+  if (engine::Time::FrameCount() < busyUntilFrame_) return;
+  if (IsDone() && game->State() != GameState::LevelComplete &&
+      game->State() != GameState::LevelFailed) {
+    engine::App::Quit();
+    return;
+  }
+  switch (game->State()) {
+    case GameState::Play:
+      PlayFrame(*game);
+      break;
+    case GameState::LevelComplete:
+    case GameState::LevelFailed:
+    case GameState::Start:
+    case GameState::None:
+    case GameState::Pause:
+      AnswerMenus(*game);
+      break;
+  }
+}
+
+void AutoPlayer::Finish(GameManager& game, bool complete) {
+  if (!levelRunning_) return;
+  levelRunning_ = false;
+  Result result;
+  result.location = game.Location() ? game.Location()->id : "";
+  result.level = game.Level() + 1;
+  result.complete = complete;
+  result.deathType = complete ? Trigger::Type::None : game.deathType;
+  result.frames = engine::Time::FrameCount() - levelStartFrame_;
+  if (UIManager* ui = game.ui.Get()) {
+    if (auto* screen = ui->GetScreen<LevelCompleteScreen>(); screen && complete) {
+      result.reward = screen->levelReward;
+    }
+    if (auto* screen = ui->GetScreen<LevelFailedScreen>(); screen && !complete) {
+      result.failedMessage = screen->failedMessage;
+    }
+  }
+  if (Startup* entry = startup.Get(); entry && entry->world) {
+    auto& players = entry->world->GetFilter<Player>();
+    if (!players.IsEmpty()) result.obstaclesPassed = players.Get1(0).passedObstacles;
+  }
+  results_.push_back(result);
+  if (onResult) onResult(result);
+}
+
+void AutoPlayer::AnswerMenus(GameManager& game) {
+  UIManager* ui = game.ui.Get();
+  if (!ui) return;
+  const std::uint64_t now = engine::Time::FrameCount();
+  if (game.State() == GameState::LevelFailed) {
+    Finish(game, false);
+    if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
+    game.LeaveGame();
+  } else if (game.State() == GameState::LevelComplete) {
+    if (!IsOpen(*ui, "LevelCompleteScreen")) return;  // the walk into the elevator
+    Finish(game, true);
+    game.NextLevel();
+  } else if (IsOpen(*ui, "TermsScreen")) {
+    game.AcceptTerms();
+  } else if (IsOpen(*ui, "ConsentScreen")) {
+    game.AcceptConsent(true);
+  } else if (IsOpen(*ui, "NextLocationScreen")) {
+    game.NextLocation();
+  } else if (IsOpen(*ui, "BonusGameScreen") || IsOpen(*ui, "BonusCaseScreen")) {
+    game.SkipBonusGame();
+  } else if (IsOpen(*ui, "CompleteStoryScreen")) {
+    levels = static_cast<int>(results_.size());  // nothing more to play
+    engine::App::Quit();
+  } else if (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen") ||
+             IsOpen(*ui, "SkinTrialScreen")) {
+    if (IsDone()) return;
+    levelStartFrame_ = now;
+    levelRunning_ = true;
+    tutorialAnswered_ = false;
+    swipedObstacle_ = {};
+    game.Play();
+  } else {
+    return;
+  }
+  busyUntilFrame_ = now + SettleFrames;
+}
+
+void AutoPlayer::PlayFrame(GameManager& game) {
+  Startup* entry = startup.Get();
+  if (!entry->updateSystems || !entry->world) return;
+  ObstacleSystem* obstacles = entry->updateSystems->Find<ObstacleSystem>();
+  auto& players = entry->world->GetFilter<Player>();
+  if (!obstacles || players.IsEmpty()) return;
+  const Player& player = players.Get1(0);
+
+  // The tutorial holds the game still until its move is swiped.
+  if (game.isTutorial) {
+    if (!tutorialAnswered_ && game.tutorialMove != SwipeDirection::None) {
+      tutorialAnswered_ = true;
+      if (!obstacles->obstacles.empty()) swipedObstacle_ = obstacles->obstacles.front();
+      Swipe(game.tutorialMove);
+    }
+    return;
+  }
+  tutorialAnswered_ = false;
+
+  if (obstacles->obstacles.empty()) return;
+  ObstacleController* first = obstacles->obstacles.front().Get();
+  const engine::Transform* playerTransform = player.transform.Get();
+  if (!first || !playerTransform || first == swipedObstacle_.Get()) return;
+  const float d = first->GetTransform().Position().z - playerTransform->Position().z;
+  const auto& settings = obstacles->sharedObstacleSettings;
+  // Release a little inside the window: the judging reads the flags of the frame before.
+  const float step = player.speedPerSecond * engine::Time::DeltaTime();
+  const float releaseAt = settings.minDistance - 3.f * step;
+  if (d > releaseAt + 2.f * step || d <= settings.criticalDistance) return;
+  if (!player.isInSwipeRange && !game.Config().allowJumpOutOfRange) return;
+
+  const Obstacle& judged = obstacles->currentObstacle;
+  const std::vector<SwipeDirection>& moves = judged.moves;
+  SwipeDirection move = SwipeDirection::None;
+  if (mode == Mode::Correct) {
+    if (game.importantMove != SwipeDirection::None && Contains(moves, game.importantMove)) {
+      move = game.importantMove;
+    } else if (!moves.empty()) {
+      move = moves.front();
+    }
+  } else {
+    for (int candidate = 1; candidate <= 8 && move == SwipeDirection::None; ++candidate) {
+      if (!Contains(moves, static_cast<SwipeDirection>(candidate))) {
+        move = static_cast<SwipeDirection>(candidate);
+      }
+    }
+  }
+  if (move == SwipeDirection::None) return;
+  swipedObstacle_ = first;
+  Swipe(move);
+}
+
+void AutoPlayer::Swipe(SwipeDirection direction) {
+  const std::uint64_t now = engine::Time::FrameCount();
+  const glm::vec2 along = DirectionVector(direction) * SwipeLength;
+  backend->PressAt(now + 1, PressPoint);
+  backend->MoveAt(now + 2, PressPoint + along * 0.5f);
+  backend->ReleaseAt(now + 3, PressPoint + along);
+  busyUntilFrame_ = now + SettleFrames;
+}
+
+}  // namespace lightfoot
