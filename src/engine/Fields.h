@@ -1,16 +1,11 @@
 #pragma once
 
-#include <fmt/format.h>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
-
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,10 +19,20 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
 #include "engine/AssetRef.h"
 #include "engine/Color.h"
 #include "engine/Curve.h"
 #include "engine/EnumRange.h"
+#include "engine/Handle.h"
+#include "engine/Remap.h"
+#include "engine/SceneObject.h"
 
 // The field table: a record type lists its fields once, and that one list serves loading from
 // JSON, writing back to JSON, copying and walking every value (remapping handles after a template
@@ -36,10 +41,10 @@
 // A record describes its fields with a static member function, in declaration order:
 //
 //   struct PlayerMove {
-//     float moveTime = 1.f;
+//     float moveSpeed = 0.f;
 //     SwipeDirection direction = SwipeDirection::None;
 //     static void DescribeFields(engine::FieldTable<PlayerMove>& t) {
-//       t.Add("moveTime", &PlayerMove::moveTime).Range(0, 10);
+//       t.Add("moveSpeed", &PlayerMove::moveSpeed).Range(0, 100);
 //       t.Add("direction", &PlayerMove::direction);
 //     }
 //   };
@@ -52,19 +57,18 @@
 // Without Visit, walking hands the value itself to the visitor (`visitor.Offer(value)`), which runs
 // the action registered for V, if any. Container codecs define Visit to walk their elements.
 //
-// A new value type plugs in by specialising the codec. A weak handle, for example, reads and writes
-// its own form and exposes its identity, so that a template copy can remap it:
+// Codecs exist for bool, integers, floats, char, strings, enumerations (numbers, or names with
+// EnumNames), glm vectors and quaternions, Color, Curve, the asset references, std::vector,
+// std::array, std::optional, described records and Handle<T>. A new value type plugs in by
+// specialising the codec. The handle codec shows the pattern: it reads and writes its own form
+// (a path inside the template being read) and exposes its identity while walking, so that a
+// template copy can move it to the copy (RemapFieldHandles):
 //
-//   template <class T>
-//   struct engine::FieldCodec<engine::Handle<T>> {
-//     static bool Read(const Json& json, Handle<T>& value, ReadContext& context);
-//     static Json Write(const Handle<T>& value);
 //     static void Visit(Handle<T>& value, FieldVisitor& visitor) {
 //       ObjectId id = value.Id();
 //       visitor.Offer(id);  // the copier registered On<ObjectId>(...) to move ids to the copies
 //       value.SetId(id);
 //     }
-//   };
 //
 // A codec that needs the loader's own state (the object tree being built) finds it through
 // `context.Find<S>()`, which the loader set with `context.Provide(&state)`.
@@ -93,13 +97,18 @@ class FieldPath {
     }
     // The current field holds a record: its own fields follow.
     static Scope Record(FieldPath* path) { return Scope(path, Kind::Record, {}, 0); }
+    // A record named outright, in place of the current path (a component of a template object:
+    // "Body/Laser (LaserController)").
+    static Scope Label(FieldPath* path, std::string_view label) {
+      return Scope(path, Kind::Label, label, 0);
+    }
 
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
-    enum class Kind { Field, Element, Record };
+    enum class Kind { Field, Element, Record, Label };
     Scope(FieldPath* path, Kind kind, std::string_view name, std::size_t index);
 
     FieldPath* path_;
@@ -206,7 +215,9 @@ class FieldTable;
 
 // A type that lists its fields with `static void DescribeFields(FieldTable<T>&)`.
 template <class T>
-concept DescribedRecord = requires(FieldTable<T>& table) { T::DescribeFields(table); };
+concept DescribedRecord = requires(FieldTable<T>& table) {
+  T::DescribeFields(table);
+};
 
 // Walks one value: the codec's Visit when it has one, else the value goes to the visitor.
 template <class V>
@@ -293,6 +304,30 @@ class MemberField final : public RecordField<T> {
   V Owner::*member_;
 };
 
+// A data member of a record member of T: `value.type` of a provider that holds its authored
+// value in one record member.
+template <class T, class Owner, class M, class V>
+class NestedMemberField final : public RecordField<T> {
+ public:
+  NestedMemberField(std::string name, M Owner::*outer, V M::*inner)
+      : RecordField<T>(std::move(name), false), outer_(outer), inner_(inner) {}
+
+  bool Read(const Json& json, T& record, ReadContext& context) const override {
+    return FieldCodec<V>::Read(json, (record.*outer_).*inner_, context);
+  }
+  Json Write(const T& record) const override {
+    return FieldCodec<V>::Write((record.*outer_).*inner_);
+  }
+  void Visit(T& record, FieldVisitor& visitor) const override {
+    VisitValue((record.*outer_).*inner_, visitor);
+  }
+  void Copy(const T& from, T& to) const override { (to.*outer_).*inner_ = (from.*outer_).*inner_; }
+
+ private:
+  M Owner::*outer_;
+  V M::*inner_;
+};
+
 // A field of a base record, listed again in the table of a derived record.
 template <class T, class Base>
 class InheritedField final : public RecordField<T> {
@@ -326,9 +361,7 @@ class FieldTable {
   using FieldList = std::vector<std::unique_ptr<RecordField<T>>>;
 
   // The table of T (built on first use, then shared; safe to first use from any thread).
-  static const FieldTable& Of()
-    requires DescribedRecord<T>
-  {
+  static const FieldTable& Of() requires DescribedRecord<T> {
     static const FieldTable table = [] {
       FieldTable built;
       T::DescribeFields(built);
@@ -339,15 +372,23 @@ class FieldTable {
 
   // Adds a data member of T or of one of its bases. Names are unique within a table.
   template <class V, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  RecordField<T>& Add(std::string name, V Owner::*member) {
+  requires std::is_base_of_v<Owner, T> RecordField<T>
+  &Add(std::string name, V Owner::*member) {
     return Insert(std::make_unique<detail::MemberField<T, Owner, V>>(std::move(name), member));
+  }
+
+  // Adds a data member of a record member of T under its own name:
+  //   t.Add("type", &ObstacleProvider::value, &Obstacle::type);
+  template <class M, class V, class Owner>
+  requires std::is_base_of_v<Owner, T> RecordField<T>
+  &Add(std::string name, M Owner::*outer, V M::*inner) {
+    return Insert(
+        std::make_unique<detail::NestedMemberField<T, Owner, M, V>>(std::move(name), outer, inner));
   }
 
   // Adds every field of a base record here, in the base's order.
   template <DescribedRecord Base>
-    requires(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>)
-  void Inherit() {
+  requires(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>) void Inherit() {
     for (const auto& field : FieldTable<Base>::Of().Fields()) {
       Insert(std::make_unique<detail::InheritedField<T, Base>>(*field));
     }
@@ -374,17 +415,16 @@ class FieldTable {
   std::map<std::string, std::size_t, std::less<>> index_;
 };
 
-// Reads the fields present in the JSON object `json` into `record`; absent fields keep their
-// values, so content files may leave defaults out. Unknown fields, wrong kinds and values out of
-// range are errors in `context`, which names the file, the path and the field. Returns false when
-// this record added an error (it may then be partly read).
-template <DescribedRecord T>
-bool ReadRecord(const Json& json, T& record, ReadContext& context) {
+// Reads the fields present in the JSON object `json` into `record` with the fields of `table`;
+// absent fields keep their values, so content files may leave defaults out. Unknown fields, wrong
+// kinds and values out of range are errors in `context`, which names the file, the path and the
+// field. Returns false when this record added an error (it may then be partly read).
+template <class T>
+bool ReadFields(const FieldTable<T>& table, const Json& json, T& record, ReadContext& context) {
   if (!json.is_object()) {
     context.Error(ExpectedGot("an object", json));
     return false;
   }
-  const FieldTable<T>& table = FieldTable<T>::Of();
   const std::size_t errorsBefore = context.ErrorCount();
   for (auto it = json.begin(); it != json.end(); ++it) {
     const RecordField<T>* field = table.Find(it.key());
@@ -398,31 +438,52 @@ bool ReadRecord(const Json& json, T& record, ReadContext& context) {
   return context.ErrorCount() == errorsBefore;
 }
 
+// Every field of `table`, in declaration order.
+template <class T>
+Json WriteFields(const FieldTable<T>& table, const T& record) {
+  Json json = Json::object();
+  for (const auto& field : table.Fields()) json[field->Name()] = field->Write(record);
+  return json;
+}
+
+// Assigns every field of `table` from `from` to `to`.
+template <class T>
+void CopyFieldsWith(const FieldTable<T>& table, const T& from, T& to) {
+  for (const auto& field : table.Fields()) field->Copy(from, to);
+}
+
+// Offers the record itself to the visitor, then walks each field of `table` in order.
+template <class T>
+void VisitFields(const FieldTable<T>& table, T& record, FieldVisitor& visitor) {
+  visitor.Offer(record);
+  for (const auto& field : table.Fields()) {
+    auto scope = FieldPath::Scope::Field(visitor.PathOrNull(), field->Name());
+    field->Visit(record, visitor);
+  }
+}
+
+// The same with the record's own table (T::DescribeFields).
+template <DescribedRecord T>
+bool ReadRecord(const Json& json, T& record, ReadContext& context) {
+  return ReadFields(FieldTable<T>::Of(), json, record, context);
+}
+
 // Every field of `record`, in declaration order.
 template <DescribedRecord T>
 Json WriteRecord(const T& record) {
-  Json json = Json::object();
-  for (const auto& field : FieldTable<T>::Of().Fields()) {
-    json[field->Name()] = field->Write(record);
-  }
-  return json;
+  return WriteFields(FieldTable<T>::Of(), record);
 }
 
 // Assigns every listed field of `from` to `to` (values are copied deeply; members that are not
 // listed are left alone).
 template <DescribedRecord T>
 void CopyFields(const T& from, T& to) {
-  for (const auto& field : FieldTable<T>::Of().Fields()) field->Copy(from, to);
+  CopyFieldsWith(FieldTable<T>::Of(), from, to);
 }
 
-// Offers the record itself to the visitor, then walks each of its fields in order.
 template <DescribedRecord T>
 void VisitRecord(T& record, FieldVisitor& visitor) {
-  visitor.Offer(record);
-  for (const auto& field : FieldTable<T>::Of().Fields()) {
-    auto scope = FieldPath::Scope::Field(visitor.PathOrNull(), field->Name());
-    field->Visit(record, visitor);
-  }
+  VisitFields(FieldTable<T>::Of(), record, visitor);
 }
 
 // ---- Codecs
@@ -447,8 +508,7 @@ bool ReadNumber(const Json& json, double& value, ReadContext& context);
 
 // Integers of every width: JSON numbers without a fraction that fit the type.
 template <std::integral I>
-  requires(!std::is_same_v<I, bool>)
-struct FieldCodec<I> {
+requires(!std::is_same_v<I, bool>) struct FieldCodec<I> {
   static bool Read(const Json& json, I& value, ReadContext& context) {
     long long number = 0;
     if (!detail::ReadInteger(json, number, context)) return false;
@@ -481,13 +541,49 @@ struct FieldCodec<F> {
   static Json Write(const F& value) { return value; }
 };
 
-// Enumerations as their integer values. With an EnumRange, numbers outside it are errors.
+// Names of an enumeration's values, for files that may write a value by its name. Specialise
+// it next to the enumeration, one name per value from 0 up without gaps:
+//
+//   template <>
+//   struct engine::EnumNames<engine::MeshKind> {
+//     static constexpr std::string_view Names[] = {"None", "Box", "Cylinder"};
+//   };
 template <class E>
-  requires std::is_enum_v<E>
+struct EnumNames {};
+
+namespace detail {
+template <class E>
+concept NamedEnum = requires {
+  std::size(EnumNames<E>::Names);
+};
+
+// The value named `name`, or -1; `known` lists the names for the message.
+long long FindEnumName(std::string_view name, const std::string_view* names, std::size_t count,
+                       std::string& known);
+}  // namespace detail
+
+// Enumerations as their integer values, or by name where EnumNames lists them (written by name
+// then). With an EnumRange, numbers outside it are errors.
+template <class E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   using Underlying = std::underlying_type_t<E>;
 
   static bool Read(const Json& json, E& value, ReadContext& context) {
+    if constexpr (detail::NamedEnum<E>) {
+      if (json.is_string()) {
+        std::string known;
+        const auto& name = json.get_ref<const std::string&>();
+        const long long index =
+            detail::FindEnumName(name, EnumNames<E>::Names, std::size(EnumNames<E>::Names), known);
+        if (index < 0) {
+          context.Error(fmt::format("unknown value \"{}\" (one of {})", name, known));
+          return false;
+        }
+        value = static_cast<E>(index);
+        return true;
+      }
+    }
     Underlying number{};
     if (!FieldCodec<Underlying>::Read(json, number, context)) return false;
     if constexpr (requires {
@@ -506,7 +602,22 @@ struct FieldCodec<E> {
     value = static_cast<E>(number);
     return true;
   }
-  static Json Write(const E& value) { return static_cast<Underlying>(value); }
+  static Json Write(const E& value) {
+    if constexpr (detail::NamedEnum<E>) {
+      const auto index = static_cast<long long>(value);
+      if (index >= 0 && std::cmp_less(index, std::size(EnumNames<E>::Names))) {
+        return std::string(EnumNames<E>::Names[index]);
+      }
+    }
+    return static_cast<Underlying>(value);
+  }
+};
+
+// Single characters as one-character strings ("A").
+template <>
+struct FieldCodec<char> {
+  static bool Read(const Json& json, char& value, ReadContext& context);
+  static Json Write(char value) { return std::string(1, value); }
 };
 
 namespace detail {
@@ -589,8 +700,7 @@ struct FieldCodec<Curve> {
 
 // Lists as arrays; an element's errors name it as "field[index]".
 template <class V, class A>
-  requires(!std::is_same_v<V, bool>)
-struct FieldCodec<std::vector<V, A>> {
+requires(!std::is_same_v<V, bool>) struct FieldCodec<std::vector<V, A>> {
   static bool Read(const Json& json, std::vector<V, A>& value, ReadContext& context) {
     if (!json.is_array()) {
       context.Error(ExpectedGot("an array", json));
@@ -619,6 +729,36 @@ struct FieldCodec<std::vector<V, A>> {
     for (V& element : value) {
       auto scope = FieldPath::Scope::Element(visitor.PathOrNull(), index++);
       VisitValue(element, visitor);
+    }
+  }
+};
+
+// Fixed-size arrays as arrays of exactly N elements.
+template <class V, std::size_t N>
+struct FieldCodec<std::array<V, N>> {
+  static bool Read(const Json& json, std::array<V, N>& value, ReadContext& context) {
+    if (!json.is_array() || json.size() != N) {
+      context.Error(json.is_array()
+                        ? fmt::format("expected an array of {} elements, got {}", N, json.size())
+                        : ExpectedGot(fmt::format("an array of {} elements", N), json));
+      return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < N; ++i) {
+      auto scope = FieldPath::Scope::Element(&context.Path(), i);
+      ok = FieldCodec<V>::Read(json[i], value[i], context) && ok;
+    }
+    return ok;
+  }
+  static Json Write(const std::array<V, N>& value) {
+    Json json = Json::array();
+    for (const V& element : value) json.push_back(FieldCodec<V>::Write(element));
+    return json;
+  }
+  static void Visit(std::array<V, N>& value, FieldVisitor& visitor) {
+    for (std::size_t i = 0; i < N; ++i) {
+      auto scope = FieldPath::Scope::Element(visitor.PathOrNull(), i);
+      VisitValue(value[i], visitor);
     }
   }
 };
@@ -661,5 +801,90 @@ struct FieldCodec<T> {
     VisitRecord(value, visitor);
   }
 };
+
+// Finds the objects that handles name while a template file is read. The template loader
+// provides one (`context.Provide<ObjectPathResolver>(&resolver)`); outside a template, handle
+// fields cannot be read.
+class ObjectPathResolver {
+ public:
+  virtual ~ObjectPathResolver() = default;
+  // The object at `path` in the tree being read ("." the root, "Body/Laser" a descendant by
+  // names); nullptr with the reason in `error`.
+  virtual SceneObject* Resolve(std::string_view path, std::string& error) const = 0;
+  // The registered name of a component type, for messages.
+  virtual std::string TypeName(std::type_index type) const = 0;
+};
+
+// The path of `object` within its tree, as handles write it: "." for the root, else the names
+// from below the root down to the object ("Body/Laser").
+std::string ObjectPathInTree(const SceneObject& object);
+
+// Handles between objects of one template, written as the target's path in the tree (null for
+// none). A handle to a component names the object; the component is that object's first of the
+// handle's type. Walking offers the handle's ObjectId, so a copy can move it to the copied
+// target (RemapFieldHandles).
+template <class T>
+struct FieldCodec<Handle<T>> {
+  static bool Read(const Json& json, Handle<T>& value, ReadContext& context) {
+    if (json.is_null()) {
+      value.Reset();
+      return true;
+    }
+    if (!json.is_string()) {
+      context.Error(ExpectedGot("an object path (a string) or null", json));
+      return false;
+    }
+    const auto* resolver = context.Find<ObjectPathResolver>();
+    if (!resolver) {
+      context.Error("object paths can only be used inside a template");
+      return false;
+    }
+    const auto& path = json.get_ref<const std::string&>();
+    std::string error;
+    SceneObject* object = resolver->Resolve(path, error);
+    if (!object) {
+      context.Error(error);
+      return false;
+    }
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      value = Handle<T>(object);
+    } else {
+      T* component = object->GetComponent<T>();
+      if (!component) {
+        context.Error(fmt::format("object \"{}\" has no {} component", path,
+                                  resolver->TypeName(std::type_index(typeid(T)))));
+        return false;
+      }
+      value = Handle<T>(component);
+    }
+    return true;
+  }
+  static Json Write(const Handle<T>& value) {
+    T* target = value.Get();
+    if (!target) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return ObjectPathInTree(*target);
+    } else {
+      return ObjectPathInTree(target->GetObject());
+    }
+  }
+  static void Visit(Handle<T>& value, FieldVisitor& visitor) {
+    ObjectId id = value.Id();
+    visitor.Offer(id);
+    value.SetId(id);
+  }
+};
+
+// Moves every handle field of `record` that points into a copied tree to the copy (for
+// Component::RemapHandles of components that describe their fields).
+template <DescribedRecord T>
+void RemapFieldHandles(T& record, const RemapTable& table) {
+  FieldVisitor visitor;
+  visitor.On<ObjectId>([&table](ObjectId& id) {
+    auto it = table.ids.find(RemapTable::Key(id));
+    if (it != table.ids.end()) id = it->second;
+  });
+  VisitRecord(record, visitor);
+}
 
 }  // namespace engine

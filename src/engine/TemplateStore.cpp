@@ -46,6 +46,17 @@ std::vector<std::string> TemplateStore::List(std::string_view folder) const {
   return paths;
 }
 
+bool TemplateStore::Remove(std::string_view path) {
+  auto it = roots_.find(path);
+  if (it == roots_.end()) return false;
+  for (auto& object : it->second.objects) {
+    treeOf_.erase(object.get());
+    object->GetTransform().DetachAll();
+  }
+  roots_.erase(it);
+  return true;
+}
+
 void TemplateStore::Clear() {
   for (auto& [path, tree] : roots_)
     for (auto& object : tree.objects) object->GetTransform().DetachAll();

@@ -28,6 +28,8 @@ class TemplateStore {
   // Paths directly or indirectly under a folder ("Props/City"), in path order.
   std::vector<std::string> List(std::string_view folder) const;
   size_t Count() const { return roots_.size(); }
+  // Drops one template tree; false when there is none at `path`.
+  bool Remove(std::string_view path);
   void Clear();
 
  private:

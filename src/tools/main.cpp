@@ -1,1 +1,154 @@
-int main() { return 0; }
+// lightfoot-tool: the authoring command line. It works on a content folder (the installed data/
+// unless --content names another) and never runs the game.
+//
+//   lightfoot-tool check-content               read and check config.json and every template
+//   lightfoot-tool generate-levels             obstacleReward 10 and clueReward 5 on every level
+//   lightfoot-tool load-skins                  rebuild the skin list from the templates in Skins/
+//   lightfoot-tool clear-prefs [--data-dir D]  delete every stored setting of the game
+//
+// Exit code 0 on success, 1 when the content is broken or a file cannot be written, 2 on a bad
+// command line.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/AtomicFile.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/StoredSettings.h"
+#include "engine/TemplateStore.h"
+
+#include "content/Configuration.h"
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+
+namespace {
+
+using lightfoot::Configuration;
+
+struct Content {
+  engine::ComponentRegistry registry;
+  engine::TemplateStore store;
+  Configuration config;
+};
+
+// Loads and checks the whole folder; prints every problem and returns false when there is any.
+bool Load(const std::string& folder, Content& content) {
+  lightfoot::RegisterGameComponents(content.registry);
+  try {
+    content.config = lightfoot::LoadContent(folder, content.store, content.registry);
+    return true;
+  } catch (const engine::ContentError& error) {
+    for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%zu problem(s) in the content folder %s\n", error.Errors().size(),
+                 folder.c_str());
+    return false;
+  }
+}
+
+std::string ConfigPath(const std::string& folder) {
+  return (std::filesystem::path(folder) / lightfoot::ConfigurationFileName).generic_string();
+}
+
+// Writes the configuration back in full (every field, in declaration order).
+bool Save(const Configuration& config, const std::string& path) {
+  const std::string text = engine::WriteRecord(config).dump(2) + "\n";
+  std::string error;
+  if (!engine::WriteFileAtomically(path, text, &error)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (std::filesystem::path(xdg) / "lightfoot").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (std::filesystem::path(home) / ".local" / "share" / "lightfoot").string();
+  }
+  return "lightfoot-data";
+}
+
+int CheckContent(const std::string& folder) {
+  Content content;
+  if (!Load(folder, content)) return 1;
+  std::size_t levels = 0;
+  for (const auto& location : content.config.locations) levels += location.levels.size();
+  std::printf("Content OK: %zu locations, %zu levels, %zu skins, %zu templates\n",
+              content.config.locations.size(), levels, content.config.skins.size(),
+              content.store.Count());
+  return 0;
+}
+
+int GenerateLevels(const std::string& folder) {
+  Content content;
+  if (!Load(folder, content)) return 1;
+  content.config.GenerateLevels();
+  return Save(content.config, ConfigPath(folder)) ? 0 : 1;
+}
+
+int LoadSkins(const std::string& folder) {
+  Content content;
+  if (!Load(folder, content)) return 1;
+  std::vector<engine::TemplateRef> skins;
+  for (const auto& path : content.store.List("Skins")) skins.push_back({path});
+  content.config.LoadSkins(skins);
+  std::printf("%zu skins loaded from Skins/\n", skins.size());
+  return Save(content.config, ConfigPath(folder)) ? 0 : 1;
+}
+
+int ClearPrefs(const std::string& dataFolder) {
+  const std::string path =
+      (std::filesystem::path(dataFolder) / engine::EngineSettings{}.settingsFileName).string();
+  engine::StoredSettings settings(path);
+  engine::SetCurrentSettings(&settings);
+  Configuration::ClearPrefs();
+  engine::SetCurrentSettings(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto sink = engine::Log::AddSink(engine::Log::ConsoleSink());
+
+  CLI::App app{"Lightfoot authoring tool"};
+  app.require_subcommand(1);
+  std::string content = lightfoot::DefaultContentFolder();
+  app.add_option("--content", content, "The content folder (config.json and templates/)")
+      ->check(CLI::ExistingDirectory);
+
+  auto* check = app.add_subcommand("check-content", "Read and check the whole content folder");
+  auto* generate =
+      app.add_subcommand("generate-levels", "Set obstacleReward 10 and clueReward 5 everywhere");
+  auto* skins = app.add_subcommand("load-skins", "Rebuild the skin list from the Skins templates");
+  auto* clear = app.add_subcommand("clear-prefs", "Delete every stored setting of the game");
+  std::string dataFolder = DefaultDataFolder();
+  clear->add_option("--data-dir", dataFolder, "The game's data folder");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    engine::Log::RemoveSink(sink);
+    return code == 0 ? 0 : 2;
+  }
+
+  int result = 0;
+  if (check->parsed()) result = CheckContent(content);
+  if (generate->parsed()) result = GenerateLevels(content);
+  if (skins->parsed()) result = LoadSkins(content);
+  if (clear->parsed()) result = ClearPrefs(dataFolder);
+  engine::Log::RemoveSink(sink);
+  return result;
+}

@@ -3,4 +3,6 @@ lf_test(test_engine
   engine/RoutineTest.cpp
   engine/TransformTest.cpp
   engine/PlatformTest.cpp
+  engine/FieldsTest.cpp
+  engine/CurveTest.cpp
 )

@@ -1,0 +1,71 @@
+#include "content/GameComponents.h"
+
+#include "ecs/scene/ConvertToEntity.h"
+
+#include "core/Providers.h"
+#include "objects/Booster.h"
+#include "objects/CameraDeathRenderer.h"
+#include "objects/Clue.h"
+#include "objects/DestructibleDebris.h"
+#include "objects/DestructibleFrags.h"
+#include "objects/DestructibleObject.h"
+#include "objects/ElevatorController.h"
+#include "objects/Flamer.h"
+#include "objects/Gift.h"
+#include "objects/Key.h"
+#include "objects/MovableLaser.h"
+#include "objects/ObstacleController.h"
+#include "objects/SceneryController.h"
+#include "objects/SecurityCamera.h"
+#include "objects/SetPosition.h"
+#include "objects/Skin.h"
+#include "objects/SkinGeometry.h"
+#include "objects/Trigger.h"
+#include "objects/Turret.h"
+
+namespace lightfoot {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  engine::RegisterEngineComponents(registry);
+
+  // The conversion marker and the providers: their authored values are the fields.
+  registry.Register<ecs::ConvertToEntity>("ConvertToEntity");
+  registry.Register<ObstacleProvider>("ObstacleProvider", [](auto& t) {
+    using P = ObstacleProvider;
+    t.Add("type", &P::value, &Obstacle::type);
+    t.Add("transform", &P::value, &Obstacle::transform);
+    t.Add("enableFlamersOffset", &P::value, &Obstacle::enableFlamersOffset);
+    t.Add("moves", &P::value, &Obstacle::moves);
+    t.Add("boosterMoves", &P::value, &Obstacle::boosterMoves);
+  });
+  registry.Register<LevelScrollProvider>("LevelScrollProvider", [](auto& t) {
+    using P = LevelScrollProvider;
+    t.Add("transform", &P::value, &LevelScroll::transform);
+    t.Add("type", &P::value, &LevelScroll::type);
+  });
+
+  // Level objects, each with the fields of its DescribeFields. A new component adds one line:
+  //   registry.Register<T>("T");                       // T lists its fields in DescribeFields
+  //   registry.Register<T>("T", [](auto& t) { ... });  // fields given here instead
+  registry.Register<Booster>("Booster");
+  registry.Register<CameraDeathRenderer>("CameraDeathRenderer");
+  registry.Register<Clue>("Clue");
+  registry.Register<DestructibleDebris>("DestructibleDebris");
+  registry.Register<DestructibleFrags>("DestructibleFrags");
+  registry.Register<DestructibleObject>("DestructibleObject");
+  registry.Register<ElevatorController>("ElevatorController");
+  registry.Register<Flamer>("Flamer");
+  registry.Register<Gift>("Gift");
+  registry.Register<Key>("Key");
+  registry.Register<MovableLaser>("MovableLaser");
+  registry.Register<ObstacleController>("ObstacleController");
+  registry.Register<SceneryController>("SceneryController");
+  registry.Register<SecurityCamera>("SecurityCamera");
+  registry.Register<SetPosition>("SetPosition");
+  registry.Register<Skin>("Skin");
+  registry.Register<SkinGeometry>("SkinGeometry");
+  registry.Register<Trigger>("Trigger");
+  registry.Register<Turret>("Turret");
+}
+
+}  // namespace lightfoot

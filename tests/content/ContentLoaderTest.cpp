@@ -1,0 +1,284 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentError.h"
+#include "engine/Fields.h"
+#include "engine/TemplateStore.h"
+#include "engine/physics/Collider.h"
+
+#include "ecs/scene/ConvertToEntity.h"
+
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "core/Providers.h"
+#include "objects/Trigger.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Json;
+using lightfoot::Configuration;
+
+const std::string kFixture = LF_TEST_FIXTURES "/content";
+
+// The errors of parsing `text` as "data/config.json" (empty when it is good content).
+std::vector<std::string> ConfigErrors(const std::string& text) {
+  try {
+    lightfoot::ParseConfiguration(text, "data/config.json");
+  } catch (const engine::ContentError& error) {
+    return error.Errors();
+  }
+  return {};
+}
+
+// A copy of the fixture content whose config.json is changed by `edit`.
+class EditedFixture {
+ public:
+  template <class Edit>
+  explicit EditedFixture(Edit edit) {
+    std::filesystem::copy(kFixture, dir_.Path(), std::filesystem::copy_options::recursive);
+    Json config = Json::parse(std::ifstream(dir_ / "config.json"));
+    edit(config);
+    std::ofstream(dir_ / "config.json") << config.dump(2);
+  }
+  std::string Folder() const { return dir_.Path().string(); }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+class ContentLoaderTest : public ::testing::Test {
+ protected:
+  ContentLoaderTest() { lightfoot::RegisterGameComponents(registry_); }
+
+  std::vector<std::string> LoadErrors(const std::string& folder) {
+    try {
+      lightfoot::LoadContent(folder, store_, registry_);
+    } catch (const engine::ContentError& error) {
+      return error.Errors();
+    }
+    return {};
+  }
+
+  engine::ComponentRegistry registry_;
+  engine::TemplateStore store_;
+};
+
+TEST_F(ContentLoaderTest, LoadsTheFixtureContent) {
+  const Configuration config = lightfoot::LoadContent(kFixture, store_, registry_);
+  ASSERT_EQ(config.locations.size(), 2u);
+  EXPECT_EQ(config.locations[0].id, "tutorial");
+  const auto& level = config.locations[1].levels[0];
+  EXPECT_EQ(level.data, "S1/MOV1/S2");
+  ASSERT_EQ(level.obstacles.size(), 3u);
+  EXPECT_EQ(level.obstacles[1].prefab.path, "Obstacles/MovableLasers/1");
+  EXPECT_TRUE(level.obstacles[0].key);
+  EXPECT_EQ(level.obstacles[2].clue, "A");
+  EXPECT_EQ(config.locations[1].gameSpeedMultiplier, 100);
+  EXPECT_EQ(config.locations[0].levels[0].obstacles[0].tutorialMove, lightfoot::SwipeDirection::Up);
+  EXPECT_EQ(config.skins[1].rarity, Configuration::Skin::Rarity::Rare);
+  EXPECT_TRUE(config.skins[1].IsAvailable({Configuration::Skin::Availability::Case}));
+  EXPECT_EQ(config.playerMoves.size(), 8u);
+  EXPECT_EQ(config.sceneryPerLevel, 10);  // left out of the file: the default
+  EXPECT_EQ(store_.Count(), 12u);
+
+  // The templates carry the providers the play systems convert.
+  const engine::SceneObject* laser = store_.Get("Obstacles/MovableLasers/1");
+  const auto* provider = laser->GetComponent<lightfoot::ObstacleProvider>();
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->value.type, lightfoot::ObstacleType::Movable);
+  EXPECT_EQ(provider->value.moves,
+            std::vector<lightfoot::SwipeDirection>{lightfoot::SwipeDirection::Up});
+  EXPECT_NE(laser->GetComponent<ecs::ConvertToEntity>(), nullptr);
+  const engine::Transform* beam = laser->GetTransform().Find("Beam");
+  ASSERT_NE(beam, nullptr);
+  EXPECT_NE(beam->GetObject().GetComponent<engine::Collider>(), nullptr);
+  EXPECT_EQ(beam->GetObject().GetComponent<lightfoot::Trigger>()->type,
+            lightfoot::Trigger::Type::Laser);
+  const auto* lane = store_.Get("Lanes/Test")->GetComponent<lightfoot::LevelScrollProvider>();
+  ASSERT_NE(lane, nullptr);
+  EXPECT_EQ(lane->value.type, lightfoot::ComponentType::Lane);
+}
+
+// The game's own content is complete: every level's ids match its obstacles and each obstacle's
+// template is the one its id names.
+TEST_F(ContentLoaderTest, TheInstalledContentIsPlayable) {
+  const Configuration config = lightfoot::LoadContent(LF_DATA_DIR, store_, registry_);
+  int playable = 0;
+  for (const auto& location : config.locations) {
+    if (location.id != "tutorial" && !location.levels.empty()) ++playable;
+    ASSERT_TRUE(store_.Has(location.lane.path)) << location.id;
+    for (const auto& level : location.levels) {
+      ASSERT_FALSE(level.obstacles.empty()) << location.id;
+      for (std::size_t k = 0; k < level.obstacles.size(); ++k) {
+        const auto id = level.GetObstacleId(k);
+        ASSERT_TRUE(id.has_value()) << location.id << " " << level.data;
+        const std::string& path = level.obstacles[k].prefab.path;
+        const std::string folder = id->find("DESTR") != std::string::npos  ? "Destructible"
+                                   : id->find("FL") != std::string::npos   ? "Flamers"
+                                   : id->find("COMB") != std::string::npos ? "CombinedLasers"
+                                   : id->find("MOV") != std::string::npos  ? "MovableLasers"
+                                   : id->find("CAM") != std::string::npos  ? "Cameras"
+                                                                           : "Lasers";
+        EXPECT_EQ(path.rfind("Obstacles/" + folder + "/", 0), 0u) << *id << " -> " << path;
+        EXPECT_TRUE(store_.Has(path)) << path;
+      }
+    }
+  }
+  EXPECT_GE(playable, 2);
+  EXPECT_EQ(config.alphabet.size(), 26u);
+  EXPECT_EQ(config.playerMoves.size(), 8u);
+  EXPECT_GE(config.skins.size(), 2u);
+  EXPECT_EQ(config.skins.front().cost, 0);
+}
+
+TEST(ConfigurationFile, FieldErrorsNameTheFileThePathAndTheField) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"locations": [{"id": "a"}, {"id": "b", "levels": [{"time": "long"}]}]})",
+       R"(data/config.json: locations[1].levels[0]: field "time": expected a number, got a string)"},
+      {R"({"correctSwipeChance": 150})",
+       R"(data/config.json: field "correctSwipeChance": 150 is out of range (0 to 100))"},
+      {R"({"unscaledGameSpeed": 2})",
+       R"(data/config.json: field "unscaledGameSpeed": 2 is out of range (-1 to 1))"},
+      {R"({"skins": [{"rarity": 7}]})",
+       R"(data/config.json: skins[0]: field "rarity": 7 is not a value of this enumeration (0 to 4))"},
+      {R"({"locations": [{"levels": [{"obstacles": [{"tutorialMove": 9}]}]}]})",
+       R"(data/config.json: locations[0].levels[0].obstacles[0]: field "tutorialMove": 9 is not a value of this enumeration (0 to 8))"},
+      {R"({"sharedObstacleSettings": {"projectorMoveSpeed": 31}})",
+       R"(data/config.json: sharedObstacleSettings: field "projectorMoveSpeed": 31 is out of range (0 to 30))"},
+      {R"({"locationz": []})", R"(data/config.json: unknown field "locationz")"},
+      {R"({"relatedDirections": [{"related": [1, "Up"]}]})",
+       R"(data/config.json: relatedDirections[0]: field "related[1]": expected a number, got a string)"},
+      {R"({"mainAnchor": [0, 0]})",
+       R"(data/config.json: field "mainAnchor": expected an array of 3 numbers, got 2 elements)"},
+      {"{\"locations\": [}", nullptr},  // syntax: checked below
+  };
+  for (const Case& c : cases) {
+    const auto errors = ConfigErrors(c.json);
+    ASSERT_EQ(errors.size(), 1u) << c.json;
+    if (c.error) {
+      EXPECT_EQ(errors[0], c.error);
+    } else {
+      EXPECT_EQ(errors[0].rfind("data/config.json: not valid JSON: ", 0), 0u) << errors[0];
+    }
+  }
+}
+
+TEST(ConfigurationFile, ContentTheGameCannotRunIsRefused) {
+  const std::string skin = R"("skins": [{"id": "a"}])";
+  const std::string level = R"({"data": "S1/S2", "obstacles": [{}, {}]})";
+  struct Case {
+    std::string json;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"{" + skin + "}",
+       {R"(data/config.json: field "locations": the content needs at least one location)"}},
+      {R"({"locations": [{"levels": [)" + level + "]}]}",
+       {R"(data/config.json: field "skins": the content needs at least one skin)"}},
+      {"{" + skin + R"(, "locations": [{"id": "city"}]})",
+       {R"(data/config.json: locations[0]: field "levels": location "city" needs at least one level)"}},
+      {"{" + skin + R"(, "locations": [{"levels": [)" + level +
+           R"(, {"data": "S1/S2/S3", "obstacles": [{}]}]}]})",
+       {R"(data/config.json: locations[0].levels[1]: field "obstacles": 1 obstacles, but "data" has 3 ids (one per obstacle))"}},
+      {"{" + skin + R"(, "locations": [{"levels": [)" + level +
+           R"(]}], "giftLevel": {"data": "S1", "obstacles": []}})",
+       {R"(data/config.json: giftLevel: field "obstacles": 0 obstacles, but "data" has 1 ids (one per obstacle))"}},
+      {"{" + skin + R"(, "locations": [{"levels": [)" + level + "]}]}", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConfigErrors(c.json), c.errors) << c.json;
+}
+
+TEST_F(ContentLoaderTest, MissingTemplatesAreNamedByTheirField) {
+  EditedFixture content([](Json& config) {
+    config["locations"][1]["lane"] = "Lanes/Nope";
+    config["skins"][1]["prefab"] = "Skins/Ghost";
+  });
+  const auto errors = LoadErrors(content.Folder());
+  const std::string file = content / "config.json";
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        file + R"(: skins[1]: field "prefab": missing template "Skins/Ghost")",
+                        file + R"(: locations[1]: field "lane": missing template "Lanes/Nope")"}));
+  EXPECT_EQ(store_.Count(), 0u);  // nothing half-loaded stays
+}
+
+TEST_F(ContentLoaderTest, ProblemsOfTemplatesAndConfigurationAreReportedTogether) {
+  EditedFixture content([](Json& config) { config["giftLevelRate"] = "often"; });
+  std::ofstream(content / "templates/Pickups/Key.json")
+      << R"({"components": [{"type": "KeyPickup"}]})";
+  const auto errors = LoadErrors(content.Folder());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], content / "templates/Pickups/Key.json" +
+                           ": Key (components[0]): unknown component \"KeyPickup\"");
+  EXPECT_EQ(errors[1],
+            content / "config.json" + ": field \"giftLevelRate\": expected a number, got a string");
+  EXPECT_EQ(store_.Count(), 0u);
+}
+
+TEST_F(ContentLoaderTest, AFolderWithoutContentIsRefused) {
+  testsupport::TempDir empty;
+  const auto errors = LoadErrors(empty.Path().string());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], empty / "templates" + ": the templates folder does not exist");
+  EXPECT_EQ(errors[1], empty / "config.json" + ": cannot be read");
+  EXPECT_THROW(lightfoot::LoadConfiguration(empty / "config.json"), engine::ContentError);
+}
+
+TEST_F(ContentLoaderTest, TheErrorTextListsEveryProblemOnItsOwnLine) {
+  EditedFixture content([](Json& config) {
+    config["shopAdReward"] = true;
+    config["moreKeysCount"] = "x";
+  });
+  try {
+    lightfoot::LoadContent(content.Folder(), store_, registry_);
+    FAIL() << "broken content loaded";
+  } catch (const engine::ContentError& error) {
+    const std::string what = error.what();
+    EXPECT_EQ(std::count(what.begin(), what.end(), '\n'), 1);
+    EXPECT_NE(what.find("field \"shopAdReward\": expected a number, got a boolean"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class InstalledTemplatesTest : public testsupport::EngineFixture {};
+
+// Every template of the game's content can be copied into a running scene and lives through a
+// frame; the copies are separate from their templates.
+TEST_F(InstalledTemplatesTest, EveryTemplateCanBeCopiedIntoTheScene) {
+  engine::ComponentRegistry registry;
+  lightfoot::RegisterGameComponents(registry);
+  lightfoot::LoadContent(LF_DATA_DIR, Engine().Templates(), registry);
+  const auto paths = Engine().Templates().List("");
+  ASSERT_GE(paths.size(), 60u);
+  std::vector<engine::SceneObject*> copies;
+  for (const auto& path : paths) {
+    copies.push_back(Scene().Instantiate(*Engine().Templates().Get(path)));
+  }
+  Step(2);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const engine::SceneObject* source = Engine().Templates().Get(paths[i]);
+    EXPECT_EQ(copies[i]->name, source->name + "(Clone)");
+    EXPECT_EQ(copies[i]->Components().size(), source->Components().size()) << paths[i];
+    Scene().Destroy(copies[i]);
+  }
+  Step(1);
+  EXPECT_EQ(Scene().ObjectCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+// Runs lightfoot-tool with `arguments` (already quoted for the shell).
+ToolRun Tool(const std::string& arguments) {
+  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+    run.output += buffer.data();
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Quote(const std::string& path) { return "'" + path + "'"; }
+
+// A writable copy of the fixture content.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    std::filesystem::copy(LF_TEST_FIXTURES "/content", dir_.Path(),
+                          std::filesystem::copy_options::recursive);
+  }
+  std::string Folder() const { return dir_.Path().string(); }
+  Json Config() const { return Json::parse(std::ifstream(dir_ / "config.json")); }
+  void SetConfig(const Json& config) const { std::ofstream(dir_ / "config.json") << config.dump(); }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+TEST(Tool, CheckContentAcceptsGoodContent) {
+  const ToolRun run = Tool("--content " + Quote(LF_TEST_FIXTURES "/content") + " check-content");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "Content OK: 2 locations, 3 levels, 2 skins, 12 templates\n");
+}
+
+TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {
+  ContentCopy content;
+  Json config = content.Config();
+  config["locations"][1]["levels"][0]["time"] = "long";
+  content.SetConfig(config);
+  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find(content.Folder() +
+                            "/config.json: locations[1].levels[0]: field \"time\": expected a "
+                            "number, got a string"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(Tool, GenerateLevelsRewritesTheRewards) {
+  ContentCopy content;
+  Json config = content.Config();
+  for (auto& location : config["locations"]) {
+    for (auto& level : location["levels"]) {
+      level["obstacleReward"] = 1;
+      level["clueReward"] = 1;
+    }
+  }
+  content.SetConfig(config);
+  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " generate-levels");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Json written = content.Config();
+  for (const auto& location : written["locations"]) {
+    for (const auto& level : location["levels"]) {
+      EXPECT_EQ(level["obstacleReward"], 10);
+      EXPECT_EQ(level["clueReward"], 5);
+    }
+  }
+  // The rewritten file is still good content.
+  EXPECT_EQ(Tool("--content " + Quote(content.Folder()) + " check-content").exitCode, 0);
+}
+
+TEST(Tool, LoadSkinsRebuildsTheSkinListFromTheSkinTemplates) {
+  ContentCopy content;
+  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " load-skins");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Json skins = content.Config()["skins"];
+  ASSERT_EQ(skins.size(), 2u);
+  EXPECT_EQ(skins[0]["id"], "Agent");
+  EXPECT_EQ(skins[0]["cost"], 2000);
+  EXPECT_EQ(skins[1]["id"], "Ninja");
+  EXPECT_EQ(skins[1]["prefab"], "Skins/Ninja");
+  EXPECT_EQ(skins[1]["availability"], Json::array({0}));
+}
+
+TEST(Tool, ClearPrefsEmptiesTheStoredSettings) {
+  testsupport::TempDir data;
+  std::ofstream(data / "settings.prefs.json") << R"({"sound": 1, "trial_skins": "Ninja"})";
+  const ToolRun run = Tool("clear-prefs --data-dir " + Quote(data.Path().string()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("All stored settings deleted!"), std::string::npos) << run.output;
+  EXPECT_EQ(Json::parse(std::ifstream(data / "settings.prefs.json")), Json::object());
+}
+
+TEST(Tool, ABadCommandLineIsRefused) {
+  EXPECT_EQ(Tool("").exitCode, 2);
+  EXPECT_EQ(Tool("fly").exitCode, 2);
+  EXPECT_EQ(Tool("--content /no/such/folder check-content").exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+lf_test(test_content
+  content/ConfigurationTest.cpp
+  content/ContentLoaderTest.cpp
+  content/TemplateLoaderTest.cpp
+  content/ToolTest.cpp
+)
+# The tool tests run the real lightfoot-tool binary.
+add_dependencies(test_content lightfoot-tool)
+target_compile_definitions(test_content PRIVATE LF_TOOL_PATH="$<TARGET_FILE:lightfoot-tool>")
