@@ -6,6 +6,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     t.inPhysicsStep = true;
     t.deltaTime = t.fixedDeltaTime;
     scene_->RunPhysicsStep();
+    PhysicsWorld::Instance().RunTriggerPass();
     t.inPhysicsStep = false;
     ++steps;
   }

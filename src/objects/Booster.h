@@ -1,13 +1,26 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class Collider;
+class ParticleEffect;
+template <class T>
+class FieldTable;
+template <class E>
+struct EnumNames;
+}  // namespace engine
 
 namespace lightfoot {
 
-// A booster pickup on an obstacle: on contact with the player it reports itself through
-// GameManager::OnBooster, and the game manager applies its effect.
+// A temporary effect picked up by running through it; GameManager applies it (OnBooster).
 class Booster : public engine::ComponentOf<Booster> {
  public:
+  // The settings a template file gives.
+  static void DescribeFields(engine::FieldTable<Booster>& table);
   enum class Type {
     ExtraTime = 0,
     ExtraMoney = 1,
@@ -18,6 +31,22 @@ class Booster : public engine::ComponentOf<Booster> {
   };
 
   Type type = Type::ExtraTime;
+  engine::Handle<engine::SceneObject> booster;  // the model, destroyed on pickup
+  engine::Handle<engine::ParticleEffect> splash;
+  bool hit = false;
+
+  // The pickup itself (also callable directly); once only.
+  void OnTrigger();
+
+  void OnTriggerContact(engine::Collider& other) override;
+  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot
+
+// Files may name the kinds; numbers are read as well.
+template <>
+struct engine::EnumNames<lightfoot::Booster::Type> {
+  static constexpr std::string_view Names[] = {"ExtraTime", "ExtraMoney", "SpeedUp",
+                                               "SlowDown",  "Shield",     "Poison"};
+};

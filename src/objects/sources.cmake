@@ -1,2 +1,26 @@
 target_sources(lf_game PRIVATE
+  objects/AnimationEventProvider.cpp
+  objects/AnimationEventTrigger.cpp
+  objects/Booster.cpp
+  objects/CameraDeathRenderer.cpp
+  objects/Clue.cpp
+  objects/DestructibleDebris.cpp
+  objects/DestructibleFrags.cpp
+  objects/DestructibleObject.cpp
+  objects/ElevatorController.cpp
+  objects/Flamer.cpp
+  objects/Gift.cpp
+  objects/Key.cpp
+  objects/LockRotation.cpp
+  objects/MovableLaser.cpp
+  objects/ObjectPool.cpp
+  objects/ObstacleController.cpp
+  objects/Rotate.cpp
+  objects/SceneryController.cpp
+  objects/SecurityCamera.cpp
+  objects/SetPosition.cpp
+  objects/Skin.cpp
+  objects/SkinGeometry.cpp
+  objects/Trigger.cpp
+  objects/Turret.cpp
 )

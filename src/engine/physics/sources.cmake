@@ -1,2 +1,5 @@
 target_sources(lf_engine PRIVATE
+  physics/Collider.cpp
+  physics/ConvexShape.cpp
+  physics/PhysicsWorld.cpp
 )

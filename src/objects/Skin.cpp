@@ -1,0 +1,19 @@
+#include "objects/Skin.h"
+
+#include "engine/Fields.h"
+#include "engine/Remap.h"
+#include "engine/render/Camera.h"
+
+namespace lightfoot {
+
+void Skin::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(cam);
+  table.Remap(skin);
+}
+
+void Skin::DescribeFields(engine::FieldTable<Skin>& table) {
+  table.Add("cam", &Skin::cam);
+  table.Add("skin", &Skin::skin);
+}
+
+}  // namespace lightfoot

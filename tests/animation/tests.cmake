@@ -1,0 +1,4 @@
+lf_test(test_animation
+  animation/AnimatorTest.cpp
+  animation/EffectsTest.cpp
+)

@@ -1,0 +1,3 @@
+lf_test(test_physics
+  physics/ColliderTest.cpp
+)
