@@ -1,2 +1,6 @@
 target_sources(lf_engine PRIVATE
+  audio/AudioClipLibrary.cpp
+  audio/AudioComponents.cpp
+  audio/AudioMixer.cpp
+  audio/AudioSource.cpp
 )

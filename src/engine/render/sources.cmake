@@ -1,2 +1,7 @@
 target_sources(lf_engine PRIVATE
+  render/Camera.cpp
+  render/LineRenderer.cpp
+  render/MeshData.cpp
+  render/RenderLayers.cpp
+  render/Screen.cpp
 )

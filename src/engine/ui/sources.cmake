@@ -1,2 +1,10 @@
 target_sources(lf_engine PRIVATE
+  ui/Canvas.cpp
+  ui/EventSystem.cpp
+  ui/RectMask.cpp
+  ui/RectTransform.cpp
+  ui/ReferenceFrame.cpp
+  ui/Slider.cpp
+  ui/UiComponents.cpp
+  ui/UiTree.cpp
 )

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/MeshKind.h"
+
+namespace engine {
+
+// Triangles of one mesh with a normal per vertex, counter-clockwise when seen from outside.
+struct MeshData {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<std::uint32_t> indices;
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+
+  // The mesh of a kind; `letter` only matters for ExtrudedLetter (letters, digits and a few
+  // signs of a 5 x 7 block font; unknown characters give a filled block).
+  static MeshData Make(MeshKind kind, char letter = 'A');
+};
+
+}  // namespace engine

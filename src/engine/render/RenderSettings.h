@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Color.h"
+
+namespace engine {
+
+// Scene-wide drawing settings: ambient light and linear distance fog of lit surfaces.
+struct RenderSettings {
+  Color ambientLight{0.35f, 0.35f, 0.4f, 1.f};
+  bool fog = false;
+  Color fogColor{0.05f, 0.05f, 0.08f, 1.f};
+  float fogStart = 20.f;
+  float fogEnd = 80.f;
+
+  // The settings of the running process (one scene at a time).
+  static RenderSettings& Current() {
+    static RenderSettings settings;
+    return settings;
+  }
+};
+
+}  // namespace engine

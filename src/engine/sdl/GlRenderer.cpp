@@ -1,0 +1,749 @@
+#include "engine/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb/stb_image.h>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/animation/ParticleEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/sdl/GlShaders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ReferenceFrame.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+GLuint Compile(GLenum type, const char* body, std::string* error) {
+  const GLuint shader = glCreateShader(type);
+  const char* sources[2] = {shaders::kVersion, body};
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+glm::vec4 Vec(const Color& color) { return {color.r, color.g, color.b, color.a}; }
+
+void SetBlend(MaterialKind kind) {
+  switch (kind) {
+    case MaterialKind::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+    case MaterialKind::Transparent:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      break;
+    default:
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      break;
+  }
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::Uniform(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  const GLint location = glGetUniformLocation(id, name);
+  uniforms.emplace(name, location);
+  return location;
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [key, mesh] : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+  for (auto& [id, target] : targets_) {
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.color);
+    glDeleteRenderbuffers(1, &target.depth);
+  }
+  for (auto& [path, texture] : pictures_) glDeleteTextures(1, &texture);
+  glDeleteVertexArrays(1, &colorVao_);
+  glDeleteBuffers(1, &colorVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteTextures(1, &fontTexture_);
+  for (Program* program : {&meshProgram_, &colorProgram_, &uiProgram_}) {
+    if (program->id) glDeleteProgram(program->id);
+  }
+}
+
+bool GlRenderer::Init(std::string* error) {
+  meshProgram_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  colorProgram_.id =
+      meshProgram_.id ? Link(shaders::kColorVertex, shaders::kColorFragment, error) : 0;
+  uiProgram_.id = colorProgram_.id ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
+  if (!uiProgram_.id) return false;
+
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorVbo_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        Offset(offsetof(ColorVertex, color)));
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        Offset(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  std::string fontError;
+  if (font_.Load(kFontPath, &fontError)) {
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    // Text is not drawn then, but the game still runs.
+    Log::Warning("No font for the UI: {0}", fontError);
+  }
+  return true;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(int kind, char letter) {
+  const int key = kind == static_cast<int>(MeshKind::ExtrudedLetter)
+                      ? (kind << 8) | static_cast<unsigned char>(letter)
+                      : kind << 8;
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second;
+  const MeshData data = MeshData::Make(static_cast<MeshKind>(kind), letter);
+  std::vector<float> interleaved;
+  interleaved.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    interleaved.insert(interleaved.end(),
+                       {data.positions[i].x, data.positions[i].y, data.positions[i].z,
+                        data.normals[i].x, data.normals[i].y, data.normals[i].z});
+  }
+  GpuMesh mesh;
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glGenBuffers(1, &mesh.ibo);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return meshes_.emplace(key, mesh).first->second;
+}
+
+GlRenderer::Target* GlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+  auto it = targets_.find(texture->id);
+  if (it != targets_.end()) return &it->second;
+  Target target;
+  target.owner = texture;
+  target.width = std::max(texture->width, 1);
+  target.height = std::max(texture->height, 1);
+  glGenFramebuffers(1, &target.framebuffer);
+  glGenTextures(1, &target.color);
+  glGenRenderbuffers(1, &target.depth);
+  glBindTexture(GL_TEXTURE_2D, target.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width, target.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Off-screen target {0} is incomplete", texture->id);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return &targets_.emplace(texture->id, target).first->second;
+}
+
+GLuint GlRenderer::TextureOf(std::uint64_t renderTextureId) const {
+  auto it = targets_.find(renderTextureId);
+  return it == targets_.end() ? 0 : it->second.color;
+}
+
+GLuint GlRenderer::PictureFor(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return it->second;
+  GLuint texture = 0;
+  const std::string file = App::ContentPath() + "/" + path + ".png";
+  int width = 0, height = 0, channels = 0;
+  if (unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4)) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(pixels);
+  }
+  // A missing picture is remembered as none, so it is looked for once; the image shows its colour.
+  pictures_.emplace(path, texture);
+  return texture;
+}
+
+void GlRenderer::Render(Scene& scene, int width, int height) {
+  stats_ = {};
+  // Off-screen textures whose owners are gone are released.
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteFramebuffers(1, &it->second.framebuffer);
+      glDeleteTextures(1, &it->second.color);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  std::vector<Camera*> cameras;
+  for (Camera* camera : scene.FindAll<Camera>()) {
+    if (camera->IsLive()) cameras.push_back(camera);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  // The world is left-handed, so faces seen from outside wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  for (Camera* camera : cameras) {
+    if (!camera->targetTexture) continue;
+    Target* target = TargetFor(camera->targetTexture);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    RenderCamera(scene, *camera, {0, 0, target->width, target->height});
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const ReferenceFrame frame =
+      ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
+  const glm::vec2 size = frame.WindowSizeOfReference();
+  const glm::ivec4 letterBox{static_cast<int>(std::lround(frame.offset.x)),
+                             static_cast<int>(std::lround(frame.offset.y)),
+                             std::max(1, static_cast<int>(std::lround(size.x))),
+                             std::max(1, static_cast<int>(std::lround(size.y)))};
+  for (Camera* camera : cameras) {
+    if (!camera->targetTexture) RenderCamera(scene, *camera, letterBox);
+  }
+  RenderUi(width, height);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport) {
+  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+  glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  const Color& background = camera.backgroundColor;
+  glClearColor(background.r, background.g, background.b, 1.f);
+  glClear(camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                  : GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
+  const glm::mat4 view = camera.ViewMatrix();
+  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+  const glm::vec3 eye = camera.GetTransform().Position();
+  const RenderSettings& settings = RenderSettings::Current();
+
+  // Lights: the first directional light (or a soft default from above) and four point lights.
+  glm::vec3 lightDirection = glm::normalize(glm::vec3{0.3f, -1.f, 0.5f});
+  glm::vec3 lightColor{0.8f};
+  bool haveDirectional = false;
+  std::vector<glm::vec4> pointPositions;
+  std::vector<glm::vec3> pointColors;
+  for (Light* light : scene.FindAll<Light>()) {
+    if (!light->IsLive()) continue;
+    const glm::vec3 color =
+        glm::vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
+    if (light->type == Light::Type::Directional && !haveDirectional) {
+      haveDirectional = true;
+      lightDirection = glm::normalize(light->GetTransform().Forward());
+      lightColor = color;
+    } else if (light->type == Light::Type::Point && pointPositions.size() < 4) {
+      pointPositions.emplace_back(light->GetTransform().Position(), std::max(light->range, 0.001f));
+      pointColors.push_back(color);
+    }
+  }
+
+  glUseProgram(meshProgram_.id);
+  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniform3f(meshProgram_.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
+              settings.ambientLight.b);
+  glUniform3fv(meshProgram_.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+  glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform1i(meshProgram_.Uniform("uPointCount"), static_cast<GLint>(pointPositions.size()));
+  if (!pointPositions.empty()) {
+    glUniform4fv(meshProgram_.Uniform("uPointPosition"),
+                 static_cast<GLsizei>(pointPositions.size()), glm::value_ptr(pointPositions[0]));
+    glUniform3fv(meshProgram_.Uniform("uPointColor"), static_cast<GLsizei>(pointColors.size()),
+                 glm::value_ptr(pointColors[0]));
+  }
+  glUniform3fv(meshProgram_.Uniform("uEye"), 1, glm::value_ptr(eye));
+  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+  glUniform3f(meshProgram_.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g,
+              settings.fogColor.b);
+
+  struct Blended {
+    MeshRenderer* renderer;
+    float distance;
+  };
+  std::vector<Blended> blended;
+  auto draw = [&](MeshRenderer& renderer) {
+    const GpuMesh& mesh = MeshFor(static_cast<int>(renderer.mesh), renderer.letter);
+    if (mesh.indexCount == 0) return;
+    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    const Color color = renderer.FinalColor();
+    const MaterialKind kind = renderer.material.kind;
+    glUniformMatrix4fv(meshProgram_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(normalMatrix));
+    glUniform4f(meshProgram_.Uniform("uColor"), color.r, color.g, color.b, color.a);
+    glUniform3f(meshProgram_.Uniform("uEmission"), renderer.material.emission.r,
+                renderer.material.emission.g, renderer.material.emission.b);
+    glUniform1i(meshProgram_.Uniform("uLit"), kind == MaterialKind::Lit ? 1 : 0);
+    glUniform1i(meshProgram_.Uniform("uFogMode"), !settings.fog                    ? 0
+                                                  : kind == MaterialKind::Additive ? 2
+                                                                                   : 1);
+    // A lit or unlit surface faded below full alpha (breaking glass) blends like a transparent one.
+    SetBlend(kind == MaterialKind::Additive || color.a >= 0.999f ? kind
+                                                                 : MaterialKind::Transparent);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+  };
+  for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
+    if (!renderer->IsLive() || renderer->mesh == MeshKind::None || !camera.Sees(renderer->layer))
+      continue;
+    if (renderer->material.IsBlended() || renderer->FinalColor().a < 0.999f) {
+      blended.push_back({renderer, glm::length(renderer->GetTransform().Position() - eye)});
+    } else {
+      draw(*renderer);
+    }
+  }
+  // See-through surfaces last, far to near, without writing depth.
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  glDisable(GL_CULL_FACE);
+  for (const Blended& entry : blended) draw(*entry.renderer);
+
+  // Lines as ribbons that face the camera, particles as camera-facing squares.
+  const glm::mat4 cameraWorld = camera.GetTransform().LocalToWorldMatrix();
+  const glm::vec3 cameraRight = glm::normalize(glm::vec3(cameraWorld[0]));
+  const glm::vec3 cameraUp = glm::normalize(glm::vec3(cameraWorld[1]));
+  for (auto& scratch : colorScratch_) scratch.clear();
+  auto bucket = [this](MaterialKind kind) -> std::vector<ColorVertex>& {
+    return colorScratch_[kind == MaterialKind::Additive      ? 0
+                         : kind == MaterialKind::Transparent ? 1
+                                                             : 2];
+  };
+  for (LineRenderer* line : scene.FindAll<LineRenderer>()) {
+    if (!line->IsLive() || line->positions.size() < 2 || !camera.Sees(line->layer)) continue;
+    const std::vector<glm::vec3> points = line->WorldPositions();
+    float total = 0.f;
+    for (size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+    std::vector<ColorVertex>& out = bucket(line->material.kind);
+    const glm::vec4 tint = Vec(line->material.color);
+    float walked = 0.f;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const glm::vec3 a = points[i - 1], b = points[i];
+      const float length = glm::length(b - a);
+      if (length <= 0.f) continue;
+      const float t0 = total > 0 ? walked / total : 0.f;
+      walked += length;
+      const float t1 = total > 0 ? walked / total : 1.f;
+      const glm::vec3 along = (b - a) / length;
+      glm::vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
+      if (glm::length(side) < 1e-6f) side = cameraUp;
+      side = glm::normalize(side);
+      const float w0 = (line->startWidth + (line->endWidth - line->startWidth) * t0) * 0.5f;
+      const float w1 = (line->startWidth + (line->endWidth - line->startWidth) * t1) * 0.5f;
+      const glm::vec4 c0 = glm::mix(Vec(line->startColor), Vec(line->endColor), t0) * tint;
+      const glm::vec4 c1 = glm::mix(Vec(line->startColor), Vec(line->endColor), t1) * tint;
+      const ColorVertex v[4] = {
+          {a - side * w0, c0}, {a + side * w0, c0}, {b + side * w1, c1}, {b - side * w1, c1}};
+      out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    }
+  }
+  for (ParticleEffect* effect : scene.FindAll<ParticleEffect>()) {
+    if (!effect->IsLive()) continue;
+    std::vector<ColorVertex>& out = colorScratch_[0];
+    for (const ParticleEffect::Particle& particle : effect->Particles()) {
+      const float life = particle.lifetime > 0 ? 1.f - particle.age / particle.lifetime : 0.f;
+      if (life <= 0.f) continue;
+      glm::vec4 color = Vec(effect->color);
+      color.a *= life;
+      const glm::vec3 r = cameraRight * particle.size * 0.5f, u = cameraUp * particle.size * 0.5f;
+      const glm::vec3 p = particle.position;
+      const ColorVertex v[4] = {
+          {p - r - u, color}, {p + r - u, color}, {p + r + u, color}, {p - r + u, color}};
+      out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    }
+  }
+  DrawColorVertices(colorScratch_[2], viewProjection, MaterialKind::Unlit);
+  DrawColorVertices(colorScratch_[1], viewProjection, MaterialKind::Transparent);
+  DrawColorVertices(colorScratch_[0], viewProjection, MaterialKind::Additive);
+  SetBlend(MaterialKind::Lit);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawColorVertices(const std::vector<ColorVertex>& vertices,
+                                   const glm::mat4& viewProjection, MaterialKind kind) {
+  if (vertices.empty()) return;
+  glUseProgram(colorProgram_.id);
+  glUniformMatrix4fv(colorProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  SetBlend(kind);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
+                            GLuint texture) {
+  if (uiBatches_.empty() || uiBatches_.back().mode != mode ||
+      uiBatches_.back().texture != texture || uiBatches_.back().scissor != uiScissor_) {
+    uiBatches_.push_back({mode, texture, static_cast<GLsizei>(uiVertices_.size()), 0, uiScissor_});
+  }
+  uiVertices_.insert(uiVertices_.end(), {a, b, c});
+  uiBatches_.back().count += 3;
+}
+
+void GlRenderer::UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
+                        int mode, GLuint texture) {
+  const UiVertex a{{lo.x, lo.y}, {uvLo.x, uvLo.y}, color};
+  const UiVertex b{{hi.x, lo.y}, {uvHi.x, uvLo.y}, color};
+  const UiVertex c{{hi.x, hi.y}, {uvHi.x, uvHi.y}, color};
+  const UiVertex d{{lo.x, hi.y}, {uvLo.x, uvHi.y}, color};
+  UiTriangle(a, b, c, mode, texture);
+  UiTriangle(a, c, d, mode, texture);
+  ++stats_.uiQuads;
+}
+
+void GlRenderer::UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame,
+                         glm::vec2 shift, const glm::vec4* overrideColor) {
+  glm::vec2 lo = frame.ToWindow(rect.min) + shift;
+  glm::vec2 hi = frame.ToWindow(rect.max) + shift;
+  const glm::vec4 color = overrideColor ? *overrideColor : Vec(image.color);
+  const GLuint texture = image.picture.Empty() ? 0 : PictureFor(image.picture.path);
+  const int mode = texture ? 1 : 0;
+  // Pictures are stored top row first: v is 0 at the top of the rectangle.
+  glm::vec2 uvLo{0.f, 1.f}, uvHi{1.f, 0.f};
+  if (image.type == Image::Type::Filled) {
+    const float fill = image.ClampedFill();
+    if (fill <= 0.f) return;
+    switch (image.fillMethod) {
+      case Image::FillMethod::Horizontal:
+        if (image.fillOrigin == 0) {
+          hi.x = lo.x + (hi.x - lo.x) * fill;
+          uvHi.x = fill;
+        } else {
+          lo.x = hi.x - (hi.x - lo.x) * fill;
+          uvLo.x = 1.f - fill;
+        }
+        break;
+      case Image::FillMethod::Vertical:
+        if (image.fillOrigin == 0) {
+          hi.y = lo.y + (hi.y - lo.y) * fill;
+          uvHi.y = 1.f - fill;
+        } else {
+          lo.y = hi.y - (hi.y - lo.y) * fill;
+          uvLo.y = fill;
+        }
+        break;
+      case Image::FillMethod::Radial360: {
+        // A fan from the centre, clockwise from the top, reaching out to the rectangle's edge.
+        const glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        const int steps = std::max(1, static_cast<int>(std::ceil(64.f * fill)));
+        auto edge = [&](float angle) {
+          const glm::vec2 dir{std::sin(angle), std::cos(angle)};
+          const float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e9f;
+          const float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e9f;
+          const glm::vec2 p = centre + dir * std::min(tx, ty);
+          const glm::vec2 uv{(p.x - lo.x) / (hi.x - lo.x), 1.f - (p.y - lo.y) / (hi.y - lo.y)};
+          return UiVertex{p, uv, color};
+        };
+        const UiVertex middle{centre, {0.5f, 0.5f}, color};
+        const float sweep = 2.f * std::numbers::pi_v<float> * fill;
+        for (int i = 0; i < steps; ++i) {
+          const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
+          const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+          UiTriangle(middle, edge(a0), edge(a1), mode, texture);
+        }
+        ++stats_.uiQuads;
+        return;
+      }
+    }
+  }
+  UiQuad(lo, hi, uvLo, uvHi, color, mode, texture);
+}
+
+void GlRenderer::UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame,
+                        glm::vec2 shift, const glm::vec4* overrideColor) {
+  if (!font_.Loaded() || text.text.empty()) return;
+  const glm::vec2 lo = frame.ToWindow(rect.min) + shift;
+  const glm::vec2 hi = frame.ToWindow(rect.max) + shift;
+  const float scale = text.fontSize / FontAtlas::kBakeHeight * frame.scale;
+  const float width = hi.x - lo.x;
+  const glm::vec4 color = overrideColor ? *overrideColor : Vec(text.color);
+
+  // Greedy wrapping at spaces; "\n" always breaks.
+  std::vector<std::vector<std::uint32_t>> lines;
+  std::vector<std::uint32_t> line, word;
+  float lineWidth = 0.f, wordWidth = 0.f;
+  const float spaceWidth = font_.Get(' ').advance * scale;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    const float needed = line.empty() ? wordWidth : lineWidth + spaceWidth + wordWidth;
+    if (!line.empty() && needed > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+      lineWidth = 0.f;
+    }
+    if (!line.empty()) {
+      line.push_back(' ');
+      lineWidth += spaceWidth;
+    }
+    line.insert(line.end(), word.begin(), word.end());
+    lineWidth += wordWidth;
+    word.clear();
+    wordWidth = 0.f;
+  };
+  for (std::uint32_t c : FontAtlas::Decode(text.text)) {
+    if (c == '\n') {
+      flushWord();
+      lines.push_back(std::move(line));
+      line.clear();
+      lineWidth = 0.f;
+    } else if (c == ' ') {
+      flushWord();
+    } else {
+      word.push_back(c);
+      wordWidth += font_.Get(c).advance * scale;
+    }
+  }
+  flushWord();
+  lines.push_back(std::move(line));
+
+  const float lineHeight = font_.LineHeight() * text.lineSpacing * scale;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const int align = static_cast<int>(text.alignment);
+  const int row = align / 3, column = align % 3;  // row 0 upper, 1 middle, 2 lower
+  float top = hi.y;
+  if (row == 1) top = (lo.y + hi.y) * 0.5f + blockHeight * 0.5f;
+  if (row == 2) top = lo.y + blockHeight;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float measured = 0.f;
+    for (std::uint32_t c : lines[i]) measured += font_.Get(c).advance * scale;
+    float pen = lo.x;
+    if (column == 1) pen = (lo.x + hi.x - measured) * 0.5f;
+    if (column == 2) pen = hi.x - measured;
+    const float baseline = top - font_.Ascent() * scale - lineHeight * static_cast<float>(i);
+    for (std::uint32_t c : lines[i]) {
+      const FontAtlas::Glyph& g = font_.Get(c);
+      if (c != ' ') {
+        UiQuad({pen + g.x0 * scale, baseline - g.y1 * scale},
+               {pen + g.x1 * scale, baseline - g.y0 * scale}, {g.s0, g.t1}, {g.s1, g.t0}, color, 2,
+               fontTexture_);
+      }
+      pen += g.advance * scale;
+    }
+  }
+}
+
+void GlRenderer::RenderUi(int width, int height) {
+  uiVertices_.clear();
+  uiBatches_.clear();
+  const ReferenceFrame frame =
+      ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
+  for (SceneObject* object : UiObjectsInDrawOrder()) {
+    const RectTransform* rectTransform = object->GetComponent<RectTransform>();
+    if (!rectTransform) continue;
+    const Image* image = object->GetComponent<Image>();
+    const RawImage* raw = object->GetComponent<RawImage>();
+    const Text* text = object->GetComponent<Text>();
+    if (image && !image->IsLive()) image = nullptr;
+    if (raw && !raw->IsLive()) raw = nullptr;
+    if (text && !text->IsLive()) text = nullptr;
+    if (!image && !raw && !text) continue;
+    const UiRect rect = rectTransform->WorldRect();
+    uiScissor_ = {0, 0, -1, -1};
+    if (const std::optional<UiRect> clip = RectMask::ClipOf(*object)) {
+      const glm::vec2 lo = glm::floor(frame.ToWindow(clip->min));
+      const glm::vec2 hi = glm::ceil(frame.ToWindow(clip->max));
+      uiScissor_ = {static_cast<int>(lo.x), static_cast<int>(lo.y),
+                    std::max(0, static_cast<int>(hi.x - lo.x)),
+                    std::max(0, static_cast<int>(hi.y - lo.y))};
+      if (uiScissor_.z == 0 || uiScissor_.w == 0) continue;
+    }
+
+    // The outline: the graphic drawn in the outline colour, shifted to the four diagonals.
+    const Outline* outline = object->GetComponent<Outline>();
+    if (outline && outline->IsLive()) {
+      glm::vec4 color = Vec(outline->effectColor);
+      const glm::vec2 d = outline->effectDistance * frame.scale;
+      for (glm::vec2 shift : {glm::vec2{d.x, d.y}, glm::vec2{-d.x, d.y}, glm::vec2{d.x, -d.y},
+                              glm::vec2{-d.x, -d.y}}) {
+        if (image) UiImage(*image, rect, frame, shift, &color);
+        if (raw)
+          UiQuad(frame.ToWindow(rect.min) + shift, frame.ToWindow(rect.max) + shift, {0, 0}, {1, 1},
+                 color, 0, 0);
+        if (text) UiText(*text, rect, frame, shift, &color);
+      }
+    }
+    if (image) UiImage(*image, rect, frame, {0, 0}, nullptr);
+    if (raw) {
+      const GLuint texture = raw->texture ? TextureOf(raw->texture->id) : 0;
+      // Off-screen targets are stored bottom row first: v is 0 at the bottom.
+      UiQuad(frame.ToWindow(rect.min), frame.ToWindow(rect.max), {0, 0}, {1, 1}, Vec(raw->color),
+             texture ? 1 : 0, texture);
+    }
+    if (text) UiText(*text, rect, frame, {0, 0}, nullptr);
+  }
+  if (uiVertices_.empty()) return;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiProgram_.id);
+  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uiProgram_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+               uiVertices_.data(), GL_STREAM_DRAW);
+  for (const UiBatch& batch : uiBatches_) {
+    if (batch.scissor.z >= 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(batch.scissor.x, batch.scissor.y, batch.scissor.z, batch.scissor.w);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glUniform1i(uiProgram_.Uniform("uMode"), batch.mode);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+}  // namespace engine

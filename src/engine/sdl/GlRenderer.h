@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sdl/FontAtlas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+class Text;
+class Image;
+struct ReferenceFrame;
+struct UiRect;
+
+// Draws a scene with OpenGL 3.3 core: cameras into their targets or the letter-boxed window
+// area, meshes made in code with their materials, line ribbons and particles facing the camera,
+// fog, then the UI of every canvas over it. Needs a current context; owns every GL object it
+// makes.
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and bakes the font; false with a reason when that fails.
+  bool Init(std::string* error);
+  void Render(Scene& scene, int width, int height);
+  // The pixels of the default framebuffer, RGBA, rows bottom to top.
+  std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+
+  struct Stats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int uiQuads = 0;
+  };
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct ColorVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+  };
+  struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  struct UiBatch {
+    int mode;  // 0 colour, 1 picture, 2 font
+    GLuint texture;
+    GLsizei first, count;
+    glm::ivec4 scissor;  // x, y, width, height in window pixels; width < 0: none
+  };
+  struct Target {
+    std::weak_ptr<RenderTexture> owner;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint Uniform(const char* name);
+  };
+
+  void RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport);
+  void DrawColorVertices(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection,
+                         MaterialKind kind);
+  void RenderUi(int width, int height);
+  void UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, int mode,
+              GLuint texture);
+  void UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
+                  GLuint texture);
+  void UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
+               const glm::vec4* overrideColor);
+  void UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
+              const glm::vec4* overrideColor);
+  const GpuMesh& MeshFor(int kind, char letter);
+  Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+  GLuint TextureOf(std::uint64_t renderTextureId) const;
+  GLuint PictureFor(const std::string& path);
+
+  Program meshProgram_, colorProgram_, uiProgram_;
+  std::map<int, GpuMesh> meshes_;
+  std::map<std::uint64_t, Target> targets_;
+  std::map<std::string, GLuint> pictures_;
+  GLuint colorVao_ = 0, colorVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fontTexture_ = 0;
+  FontAtlas font_;
+  std::vector<ColorVertex> colorScratch_[3];
+  std::vector<UiVertex> uiVertices_;
+  std::vector<UiBatch> uiBatches_;
+  glm::ivec4 uiScissor_{0, 0, -1, -1};  // the clip of the element being drawn
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// The root of a UI tree: it covers the whole reference resolution (1080 x 1920), which the
+// backend fits into the window letter-boxed. Canvases draw over the 3D scene in order of
+// `sortingOrder` (equal orders in creation order); later siblings draw over earlier ones. A
+// canvas makes sure the scene has an EventSystem, so its buttons get clicks.
+class Canvas final : public ComponentOf<Canvas> {
+ public:
+  int sortingOrder = 0;
+
+  void OnCreate() override;
+
+  // The live top-level canvases (not inside another canvas) in drawing order.
+  static std::vector<Canvas*> InDrawOrder();
+};
+
+}  // namespace engine

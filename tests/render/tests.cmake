@@ -1,0 +1,3 @@
+lf_display_test(test_render LIBS lf_engine FILES
+  render/RenderObjectsTest.cpp
+)

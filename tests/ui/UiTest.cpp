@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceFrame.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Button;
+using engine::Canvas;
+using engine::Image;
+using engine::RectTransform;
+using engine::ReferenceFrame;
+using engine::SceneObject;
+using engine::UiRect;
+
+TEST(ReferenceFrameTest, FitsThePortraitAreaLetterBoxed) {
+  struct Case {
+    glm::vec2 window;
+    float scale;
+    glm::vec2 offset;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 1.f, {0, 0}},            // the reference itself
+      {{540, 960}, 0.5f, {0, 0}},             // same shape, smaller
+      {{1920, 1080}, 0.5625f, {656.25f, 0}},  // landscape: bars left and right
+      {{540, 1200}, 0.5f, {0, 120}},          // taller than 9:16: bars above and below
+  };
+  for (const Case& c : cases) {
+    const ReferenceFrame frame = ReferenceFrame::For(c.window);
+    EXPECT_FLOAT_EQ(frame.scale, c.scale) << c.window.x << "x" << c.window.y;
+    EXPECT_FLOAT_EQ(frame.offset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(frame.offset.y, c.offset.y);
+    const glm::vec2 back = frame.ToReference(frame.ToWindow({100, 1800}));
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 1800, 1e-3);
+  }
+}
+
+class UiFixture : public testsupport::EngineFixture {
+ protected:
+  ~UiFixture() override { engine::Screen::SetSize(1080, 1920); }
+
+  SceneObject* MakeCanvas(int order = 0) {
+    SceneObject* object = Scene().CreateObject("Canvas");
+    object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>()->sortingOrder = order;
+    return object;
+  }
+  // An element with fixed size, centred on `at` (anchors at the parent's bottom-left).
+  RectTransform* MakeRect(SceneObject* parent, glm::vec2 at, glm::vec2 size, const char* name) {
+    SceneObject* object = Scene().CreateObject(name, &parent->GetTransform());
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    return rect;
+  }
+  Button* MakeButton(SceneObject* parent, glm::vec2 at, glm::vec2 size, int* clicks,
+                     const char* name = "Button") {
+    RectTransform* rect = MakeRect(parent, at, size, name);
+    rect->GetObject().AddComponent<Image>();
+    auto* button = rect->GetObject().AddComponent<Button>();
+    button->onClick.Add([clicks] { ++*clicks; });
+    return button;
+  }
+  // Press and release at reference positions (window = reference in headless runs).
+  void Tap(glm::vec2 down, glm::vec2 up) {
+    Swipe(down, up, 2);
+    Step(4);
+  }
+};
+
+TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndScale) {
+  SceneObject* canvas = MakeCanvas();
+  SceneObject* panelObject = Scene().CreateObject("Panel", &canvas->GetTransform());
+  auto* panel = panelObject->AddComponent<RectTransform>();
+  panel->anchorMin = {0, 0};
+  panel->anchorMax = {1, 0.5f};
+  panel->sizeDelta = {-80, -40};  // 40 in from both sides, 20 from top and bottom
+  EXPECT_EQ(panel->WorldRect(), (UiRect{{40, 20}, {1040, 940}}));
+
+  SceneObject* childObject = Scene().CreateObject("Child", &panelObject->GetTransform());
+  auto* child = childObject->AddComponent<RectTransform>();
+  child->anchorMin = child->anchorMax = {1, 1};  // top-right corner of the panel
+  child->pivot = {1, 1};
+  child->sizeDelta = {100, 50};
+  child->anchoredPosition = {-10, -10};
+  EXPECT_EQ(child->WorldRect(), (UiRect{{930, 880}, {1030, 930}}));
+
+  // Doubling the panel around its centre moves and grows the child with it.
+  panelObject->GetTransform().localScale = {2, 2, 1};
+  EXPECT_EQ(panel->WorldRect(), (UiRect{{-460, -440}, {1540, 1400}}));
+  EXPECT_EQ(child->WorldRect(), (UiRect{{1320, 1280}, {1520, 1380}}));
+}
+
+TEST_F(UiFixture, ClickGoesToTheTopMostInteractableButton) {
+  SceneObject* canvas = MakeCanvas();
+  int below = 0, above = 0;
+  MakeButton(canvas, {500, 500}, {400, 400}, &below, "Below");
+  Button* top = MakeButton(canvas, {600, 600}, {200, 200}, &above, "Above");
+  Step();
+  ASSERT_NE(Scene().FindFirst<engine::EventSystem>(), nullptr);
+
+  Tap({620, 620}, {630, 610});  // where both overlap: the later sibling is on top
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  Tap({350, 350}, {360, 360});  // only the lower one
+  EXPECT_EQ(below, 1);
+
+  // A button that is not interactable still shields the one beneath it.
+  top->interactable = false;
+  Tap({620, 620}, {620, 620});
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+
+  // Deactivated, it no longer catches the pointer.
+  top->GetObject().SetActive(false);
+  Tap({620, 620}, {620, 620});
+  EXPECT_EQ(below, 2);
+}
+
+TEST_F(UiFixture, PressAndReleaseMustBeOnTheSameButton) {
+  SceneObject* canvas = MakeCanvas();
+  int a = 0, b = 0;
+  MakeButton(canvas, {200, 200}, {100, 100}, &a, "A");
+  MakeButton(canvas, {800, 800}, {100, 100}, &b, "B");
+  Step();
+  Tap({200, 200}, {800, 800});
+  Tap({800, 800}, {10, 10});
+  Tap({10, 10}, {200, 200});
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+  Tap({210, 190}, {190, 210});
+  EXPECT_EQ(a, 1);
+}
+
+TEST_F(UiFixture, HigherSortingOrderCanvasIsOnTopAndLabelsDoNotBlock) {
+  SceneObject* back = MakeCanvas(5);
+  SceneObject* front = MakeCanvas(1);
+  int backClicks = 0, frontClicks = 0;
+  Button* backButton = MakeButton(back, {540, 960}, {300, 300}, &backClicks);
+  MakeButton(front, {540, 960}, {300, 300}, &frontClicks);
+  // A label inside the button, over its picture.
+  RectTransform* label = MakeRect(&backButton->GetObject(), {150, 150}, {300, 100}, "Label");
+  label->GetObject().AddComponent<engine::Text>()->text = "PLAY";
+  Step();
+  Tap({540, 960}, {540, 960});
+  EXPECT_EQ(backClicks, 1);
+  EXPECT_EQ(frontClicks, 0);
+}
+
+TEST_F(UiFixture, HandlersCanBeRemovedAndCleared) {
+  SceneObject* canvas = MakeCanvas();
+  int clicks = 0, other = 0;
+  Button* button = MakeButton(canvas, {540, 960}, {200, 200}, &clicks);
+  const auto id = button->onClick.Add([&other] { ++other; });
+  Step();
+  Tap({540, 960}, {540, 960});
+  button->onClick.Remove(id);
+  Tap({540, 960}, {540, 960});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(other, 1);
+  button->onClick.Clear();
+  Tap({540, 960}, {540, 960});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiFixture, WindowPointerIsMappedThroughTheLetterBox) {
+  // A 1000 x 960 window shows the portrait area at half scale with 230-pixel bars at the sides.
+  engine::Screen::SetSize(1000, 960);
+  SceneObject* canvas = MakeCanvas();
+  int clicks = 0;
+  MakeButton(canvas, {100, 100}, {100, 100}, &clicks);
+  Step();
+  Tap({50, 50}, {50, 50});  // in the left bar: nothing
+  EXPECT_EQ(clicks, 0);
+  Tap({230 + 50, 50}, {230 + 50, 50});  // reference (100, 100)
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, SliderClampsAndMovesItsFill) {
+  SceneObject* canvas = MakeCanvas();
+  RectTransform* bar = MakeRect(canvas, {540, 960}, {1000, 40}, "Bar");
+  RectTransform* fill = MakeRect(&bar->GetObject(), {0, 0}, {0, 0}, "Fill");
+  fill->Stretch();
+  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
+  slider->fillRect = fill;
+  std::vector<float> seen;
+  slider->onValueChanged.Add([&seen](float v) { seen.push_back(v); });
+  slider->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(fill->WorldRect().max.x, 40 + 250);
+  slider->SetValue(7.f);
+  EXPECT_FLOAT_EQ(slider->Value(), 1.f);
+  slider->SetValue(1.f);  // unchanged: no event
+  slider->SetValue(-1.f);
+  EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.f, 0.f}));
+
+  // A copy of the tree keeps its own fill.
+  SceneObject* copy = Scene().Instantiate(bar->GetObject());
+  auto* copiedSlider = copy->GetComponent<engine::Slider>();
+  ASSERT_NE(copiedSlider->fillRect.Get(), nullptr);
+  EXPECT_NE(copiedSlider->fillRect.Get(), fill);
+  EXPECT_TRUE(copiedSlider->onValueChanged.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiComponentsTest, ScreenTemplatesSetWidgetFieldsByName) {
+  engine::ComponentRegistry registry;
+  engine::RegisterEngineComponents(registry);
+  for (const char* name : {"Canvas", "RectTransform", "Image", "RawImage", "Text", "Button",
+                           "Slider", "Outline", "EventSystem", "AudioSource"}) {
+    EXPECT_NE(registry.Find(name), nullptr) << name;
+  }
+  engine::Image image;
+  engine::ReadContext context("Screens/Hud.json");
+  const auto json = engine::Json::parse(
+      R"({"type": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25, "picture": "Icons/key"})");
+  ASSERT_TRUE(registry.Find("Image")->read(json, image, context)) << context.Errors().front();
+  EXPECT_EQ(image.type, Image::Type::Filled);
+  EXPECT_EQ(image.fillMethod, Image::FillMethod::Radial360);
+  EXPECT_FLOAT_EQ(image.fillAmount, 0.25f);
+  EXPECT_EQ(image.picture.path, "Icons/key");
+
+  engine::Text text;
+  EXPECT_FALSE(registry.Find("Text")->read(engine::Json::parse(R"({"alignment": "Centre"})"), text,
+                                           context));
+  ASSERT_EQ(context.ErrorCount(), 1u);
+  EXPECT_NE(context.Errors()[0].find("MiddleCenter"), std::string::npos) << context.Errors()[0];
+}
+
+}  // namespace
+
+namespace {
+
+class UiMaskFixture : public UiFixture {};
+
+TEST_F(UiMaskFixture, ItemsScrolledOutOfAMaskedListTakeNoClicks) {
+  SceneObject* canvas = MakeCanvas();
+  RectTransform* view = MakeRect(canvas, {540, 960}, {400, 400}, "View");  // 340..740
+  view->GetObject().AddComponent<engine::RectMask>();
+  int inside = 0, outside = 0;
+  MakeButton(&view->GetObject(), {200, 200}, {100, 100}, &inside, "Inside");
+  MakeButton(&view->GetObject(), {200, 600}, {100, 100}, &outside, "Below the fold");
+  Step();
+  Tap({540, 960}, {540, 960});
+  Tap({540, 1360}, {540, 1360});  // where the second item lies, outside the view
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(outside, 0);
+  ASSERT_TRUE(engine::RectMask::ClipOf(*Scene().Find("Inside")).has_value());
+  EXPECT_FALSE(engine::RectMask::ClipOf(*canvas).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+# The engine's display, audio and desktop tests link only the engine layers they check (not the
+# game), so they build while the game is half-way through a change. lf_display_test is used by
+# tests/render, tests/audio and tests/sdl too.
+function(lf_display_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS;FILES")
+  add_executable(${name} ${arg_FILES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main lf_warnings)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE LF_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+                                             LF_DATA_DIR="${LF_DATA_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+lf_display_test(test_ui LIBS lf_engine FILES
+  ui/UiTest.cpp
+)
