@@ -1,0 +1,15 @@
+lf_test(test_systems
+  systems/InputSystemTest.cpp
+  systems/LevelScrollSystemTest.cpp
+  systems/PlayerAnimationSystemTest.cpp
+  systems/PlayerMovementSystemTest.cpp
+  systems/TimeScaleSystemTest.cpp
+)
+
+# The obstacle system's suites (a program of their own: they build a larger scene).
+lf_test(test_obstacles
+  systems/ObstacleSystemChildItemsTest.cpp
+  systems/ObstacleSystemJudgeTest.cpp
+  systems/ObstacleSystemScrollTest.cpp
+  systems/ObstacleSystemSpawnTest.cpp
+)
