@@ -214,11 +214,20 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   // Release a little inside the window: the judging reads the flags of the frame before.
   const float step = player.speedPerSecond * engine::Time::DeltaTime();
   const float releaseAt = settings.minDistance - 3.f * step;
-  if (d > releaseAt + 2.f * step || d <= settings.criticalDistance) return;
+  const bool inWindow = d <= releaseAt + 2.f * step && d > settings.criticalDistance;
+  // Near the player the obstacles stop and wait for the move, as they do for a real player.
+  const bool waiting = game.IsNearToPlayer && player.isInSwipeRange;
+  if (!inWindow && !waiting) return;
   if (!player.isInSwipeRange && !game.Config().allowJumpOutOfRange) return;
 
-  const Obstacle& judged = obstacles->currentObstacle;
-  const std::vector<SwipeDirection>& moves = judged.moves;
+  // The moves of the obstacle ahead (swipes are judged against it once it is near).
+  const Obstacle* ahead = nullptr;
+  auto& all = entry->world->GetFilter<Obstacle>();
+  for (int i = 0; i < all.Count(); ++i) {
+    if (all.Get1(i).transform.Get() == &first->GetTransform()) ahead = &all.Get1(i);
+  }
+  if (!ahead) return;
+  const std::vector<SwipeDirection>& moves = ahead->moves;
   SwipeDirection move = SwipeDirection::None;
   if (mode == Mode::Correct) {
     if (game.importantMove != SwipeDirection::None && Contains(moves, game.importantMove)) {
