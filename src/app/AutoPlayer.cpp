@@ -8,6 +8,7 @@
 
 #include "engine/App.h"
 #include "engine/Time.h"
+#include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include "core/GameManager.h"
@@ -95,9 +96,9 @@ std::string AutoPlayer::Describe(const Result& result) {
           : fmt::format(
                 "failed {0}{1}", DeathName(result.deathType),
                 result.failedMessage.empty() ? "" : fmt::format(" \"{0}\"", result.failedMessage));
-  return fmt::format("location {0} level {1}: {2}; reward {3}; frames {4}; obstacles passed {5}",
-                     result.location, result.level, outcome, result.reward, result.frames,
-                     result.obstaclesPassed);
+  return fmt::format("location {0} level {1}{2}: {3}; reward {4}; frames {5}; obstacles passed {6}",
+                     result.location, result.level, result.giftLevel ? " (gift)" : "", outcome,
+                     result.reward, result.frames, result.obstaclesPassed);
 }
 
 void AutoPlayer::OnFrame() {
@@ -130,6 +131,7 @@ void AutoPlayer::Finish(GameManager& game, bool complete) {
   Result result;
   result.location = game.Location() ? game.Location()->id : "";
   result.level = game.Level() + 1;
+  result.giftLevel = game.IsGiftLevel();
   result.complete = complete;
   result.deathType = complete ? Trigger::Type::None : game.deathType;
   result.frames = engine::Time::FrameCount() - levelStartFrame_;
@@ -153,6 +155,12 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   UIManager* ui = game.ui.Get();
   if (!ui) return;
   const std::uint64_t now = engine::Time::FrameCount();
+  if (now % 60 == 0) {
+    std::string names;
+    for (const auto& handle : ui->ActiveScreens())
+      if (const UIScreen* screen = handle.Get()) names += std::string(screen->ScreenName()) + ",";
+    fmt::print(stderr, "DBGM f{} state{} screens={}\n", now, int(game.State()), names);
+  }
   if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
@@ -193,6 +201,22 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   auto& players = entry->world->GetFilter<Player>();
   if (!obstacles || players.IsEmpty()) return;
   const Player& player = players.Get1(0);
+  if (engine::Time::FrameCount() % 30 == 0) {
+    const engine::Transform* pt = player.transform.Get();
+    std::string clip =
+        player.animator.Get() ? std::string(player.animator.Get()->CurrentClipName()) : "<none>";
+    fmt::print(stderr,
+               "DBG f{} tut{} tmove{} hasTut{} obs{} z0={} pz={} py={} px={} clip={} ts={} near{} "
+               "range{} ms{}\n",
+               engine::Time::FrameCount(), game.isTutorial, int(game.tutorialMove),
+               game.ObstacleHasTutorial, obstacles->obstacles.size(),
+               obstacles->obstacles.empty() || !obstacles->obstacles.front().Get()
+                   ? -999.f
+                   : obstacles->obstacles.front().Get()->GetTransform().Position().z,
+               pt ? pt->Position().z : -1.f, pt ? pt->Position().y : -1.f,
+               pt ? pt->Position().x : -1.f, clip, engine::Time::TimeScale(), game.IsNearToPlayer,
+               player.isInSwipeRange, int(player.moveState));
+  }
 
   // The tutorial holds the game still until its move is swiped.
   if (game.isTutorial) {

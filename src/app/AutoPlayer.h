@@ -32,6 +32,7 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   struct Result {
     std::string location;
     int level = 0;  // one-based, as players count
+    bool giftLevel = false;
     bool complete = false;
     Trigger::Type deathType = Trigger::Type::None;
     std::string failedMessage;  // "Clue not collected!" and the like

@@ -1,6 +1,7 @@
 #include "core/Providers.h"
 
 #include "engine/SceneObject.h"
+#include "objects/ObstacleController.h"
 
 namespace lightfoot {
 
@@ -10,7 +11,11 @@ void DefaultToOwn(engine::Handle<engine::Transform>& handle, engine::Component& 
 }
 }  // namespace
 
-void ObstacleProvider::OnConverted(Obstacle& added) { DefaultToOwn(added.transform, *this); }
+void ObstacleProvider::OnConverted(Obstacle& added) {
+  DefaultToOwn(added.transform, *this);
+  // The obstacle's own controller, when the content leaves the reference empty.
+  if (!added.laserColor.Get()) added.laserColor = GetObject().GetComponent<ObstacleController>();
+}
 void ObstacleProvider::RemapHandles(const engine::RemapTable& table) {
   table.Remap(value.transform);
   table.Remap(value.clue);

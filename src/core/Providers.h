@@ -13,7 +13,8 @@ namespace lightfoot {
 
 // The four scene providers: each holds the authored value of its component and adds it to the
 // entity of its object when the object is converted. A transform left empty in the content is the
-// provider's own object's transform.
+// provider's own object's transform, and an obstacle's empty controller reference its own
+// object's ObstacleController.
 
 class ObstacleProvider final : public ecs::ComponentProvider<ObstacleProvider, Obstacle> {
  public:

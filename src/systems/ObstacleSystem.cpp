@@ -118,6 +118,13 @@ ObstacleController* ObstacleSystem::GetObstacleController(const Obstacle& obstac
   return nullptr;
 }
 
+ObstacleController* ObstacleSystem::ControllerOf(const Obstacle& obstacle) const {
+  if (ObstacleController* own = obstacle.laserColor.Get()) return own;
+  // Templates may leave the reference out: the controller sits on the obstacle object itself.
+  const engine::Transform* transform = obstacle.transform.Get();
+  return transform ? transform->GetObject().GetComponent<ObstacleController>() : nullptr;
+}
+
 ObjectPool::Pool* ObstacleSystem::GetPool(const std::string& key) const {
   ObjectPool* pool = _pool.get();
   return pool ? pool->GetPool(key) : nullptr;
@@ -195,6 +202,9 @@ void ObstacleSystem::SetUpLevel() {
 
   if (ElevatorController* lift = elevator.Get()) lift->GetObject().SetActive(false);
   speedByLevel = SpeedFormula();
+  // A freeze left over from a death in front of an obstacle would hold the new level's
+  // obstacles until a swipe that the first obstacle may never allow.
+  manager.IsNearToPlayer = false;
   giftReward = 0;
   manager.CollectedKeys = 0;
   rewardMultiplier = config.obstacleRewardByLevel.Evaluate(static_cast<float>(manager.Level()));
@@ -345,7 +355,7 @@ void ObstacleSystem::ScrollObstacles() {
     if (!obstacle.enableFlamers &&
         d <= settings.enableFlamersDistance + obstacle.enableFlamersOffset) {
       obstacle.enableFlamers = true;
-      if (ObstacleController* controller = obstacle.laserColor.Get()) {
+      if (ObstacleController* controller = ControllerOf(obstacle)) {
         controller->enableFlamers = true;
         controller->changeFlamersState = false;
         controller->changeFlamersStateTime = 0.f;

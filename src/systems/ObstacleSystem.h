@@ -73,6 +73,9 @@ class ObstacleSystem final : public ecs::InitSystem,
   void SetSnapPath();
   ObstacleController* GetObstacleController(const Obstacle& obstacle) const;
   ObjectPool::Pool* GetPool(const std::string& key) const;
+  // The obstacle's own controller (`laserColor`, or the one on the obstacle object when the
+  // template leaves that empty).
+  ObstacleController* ControllerOf(const Obstacle& obstacle) const;
   void UpdateChildItems();
 
   // --- Judging and level end

@@ -176,7 +176,7 @@ void ObstacleSystem::OnPassedObstacle(Player& player, Obstacle& obstacle) {
     screen->UpdateProgressBar(player.passedObstacles);
   }
   CheckTutorial();
-  if (ObstacleController* controller = obstacle.laserColor.Get()) {
+  if (ObstacleController* controller = ControllerOf(obstacle)) {
     controller->color = controller->endColor;
   }
   _gameManager->resetSnap = true;

@@ -312,7 +312,7 @@ void ObstacleSystem::UpdateChildItems() {
     obstacle.helperMoves = obstacle.moves;
     std::vector<SwipeDirection> occupied;
 
-    ObstacleController* controller = obstacle.laserColor.Get();
+    ObstacleController* controller = ControllerOf(obstacle);
     engine::Transform* transform = obstacle.transform.Get();
     if (transform && !obstacle.moves.empty()) {
       // Copy the list: the walk does not change the children, but stays safe if it did.

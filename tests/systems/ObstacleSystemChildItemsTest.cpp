@@ -6,7 +6,7 @@
 namespace obstaclestest {
 namespace {
 
-class ChildItemsTest : public ObstacleSystemFixture {
+class ObstacleChildItemsTest : public ObstacleSystemFixture {
  protected:
   // A level of `count` records of one template, in the second location (not the initial level).
   void UseLevel(const std::string& prefab, int count) {
@@ -44,7 +44,7 @@ class ChildItemsTest : public ObstacleSystemFixture {
   }
 };
 
-TEST_F(ChildItemsTest, ClueSitsOnItsAnchorBecomesTheImportantMoveAndPrescribesTheTutorial) {
+TEST_F(ObstacleChildItemsTest, ClueSitsOnItsAnchorBecomesTheImportantMoveAndPrescribesTheTutorial) {
   struct Case {
     SwipeDirection clueAnchor;
     bool leftSide;
@@ -74,7 +74,7 @@ TEST_F(ChildItemsTest, ClueSitsOnItsAnchorBecomesTheImportantMoveAndPrescribesTh
   }
 }
 
-TEST_F(ChildItemsTest, ClueWithoutAnchorTakesOneOfTheObstacleMoves) {
+TEST_F(ObstacleChildItemsTest, ClueWithoutAnchorTakesOneOfTheObstacleMoves) {
   BuildScene();
   GoTo(1, 0);
   manager_->SetState(GameState::Start);
@@ -87,7 +87,7 @@ TEST_F(ChildItemsTest, ClueWithoutAnchorTakesOneOfTheObstacleMoves) {
             2.f * AnchorAt(static_cast<int>(obstacle.importantMove)));
 }
 
-TEST_F(ChildItemsTest, KeyGoesToAMoveAnchorButAPrecedingClueStopsTheWalk) {
+TEST_F(ObstacleChildItemsTest, KeyGoesToAMoveAnchorButAPrecedingClueStopsTheWalk) {
   // Record 1 carries a key alone; record 0 a clue and then a key.
   config_.locations[1].levels[0].obstacles[0].key = true;
   BuildScene();
@@ -114,7 +114,7 @@ TEST_F(ChildItemsTest, KeyGoesToAMoveAnchorButAPrecedingClueStopsTheWalk) {
             2.f * AnchorAt(static_cast<int>(keyOnly.importantMove)));
 }
 
-TEST_F(ChildItemsTest, NoBoosterInTheVeryFirstLevelNorOnGiftLevels) {
+TEST_F(ObstacleChildItemsTest, NoBoosterInTheVeryFirstLevelNorOnGiftLevels) {
   config_.maxBoostersPerObstacle = 2;
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
@@ -131,7 +131,7 @@ TEST_F(ChildItemsTest, NoBoosterInTheVeryFirstLevelNorOnGiftLevels) {
   EXPECT_EQ(spawned, 3);
 }
 
-TEST_F(ChildItemsTest, MoneyOnlyModePlacesMoneyOrPoisonOnAboutHalfTheObstacles) {
+TEST_F(ObstacleChildItemsTest, MoneyOnlyModePlacesMoneyOrPoisonOnAboutHalfTheObstacles) {
   config_.SpawnOnlyMoneyBooster = true;
   config_.SetBaseGameSpeed(300.f);
   UseLevel("Obstacles/Wide", 60);
@@ -150,7 +150,7 @@ TEST_F(ChildItemsTest, MoneyOnlyModePlacesMoneyOrPoisonOnAboutHalfTheObstacles) 
   EXPECT_TRUE(poison);  // with four free anchors Poison is a candidate
 }
 
-TEST_F(ChildItemsTest, ASingleFreeAnchorNeverCarriesPoison) {
+TEST_F(ObstacleChildItemsTest, ASingleFreeAnchorNeverCarriesPoison) {
   config_.SpawnOnlyMoneyBooster = true;
   config_.SetBaseGameSpeed(300.f);
   UseLevel("Obstacles/Single", 40);
@@ -161,7 +161,7 @@ TEST_F(ChildItemsTest, ASingleFreeAnchorNeverCarriesPoison) {
   for (Booster::Type type : placed) EXPECT_EQ(type, Booster::Type::ExtraMoney);
 }
 
-TEST_F(ChildItemsTest, BoosterMovesLimitWhereABoosterGoes) {
+TEST_F(ObstacleChildItemsTest, BoosterMovesLimitWhereABoosterGoes) {
   config_.maxBoostersPerObstacle = 1;
   UseLevel("Obstacles/Wide", 2);
   // The template allows boosters only at the right anchor.
@@ -185,7 +185,7 @@ TEST_F(ChildItemsTest, BoosterMovesLimitWhereABoosterGoes) {
   }
 }
 
-TEST_F(ChildItemsTest, AfterASlowDownOrPoisonComesTimeOrSpeedUpAndMoneyAtMostTwice) {
+TEST_F(ObstacleChildItemsTest, AfterASlowDownOrPoisonComesTimeOrSpeedUpAndMoneyAtMostTwice) {
   config_.maxBoostersPerObstacle = 1;
   config_.SetBaseGameSpeed(300.f);
   UseLevel("Obstacles/Wide", 80);
@@ -209,7 +209,7 @@ TEST_F(ChildItemsTest, AfterASlowDownOrPoisonComesTimeOrSpeedUpAndMoneyAtMostTwi
   EXPECT_LE(money, 2);
 }
 
-TEST_F(ChildItemsTest, APauseForgetsTheBoostersOfTheRun) {
+TEST_F(ObstacleChildItemsTest, APauseForgetsTheBoostersOfTheRun) {
   config_.maxBoostersPerObstacle = 1;
   UseLevel("Obstacles/Wide", 3);
   BuildScene();

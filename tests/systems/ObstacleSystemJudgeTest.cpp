@@ -12,9 +12,9 @@ namespace {
 
 using lightfoot::Trigger;
 
-class JudgeTest : public ObstacleSystemFixture {
+class ObstacleJudgeTest : public ObstacleSystemFixture {
  protected:
-  JudgeTest() {
+  ObstacleJudgeTest() {
     engine::TemplateStore& store = Engine().Templates();
     // An obstacle with a breakable wall: the part carries the DestructibleObject, its child
     // the sensor.
@@ -56,7 +56,7 @@ class JudgeTest : public ObstacleSystemFixture {
   }
 };
 
-TEST_F(JudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
+TEST_F(ObstacleJudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
   struct Case {
     float d;
     SwipeDirection swipe;
@@ -94,7 +94,7 @@ TEST_F(JudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
   }
 }
 
-TEST_F(JudgeTest, ACorrectSwipeRestoresTheTimeScaleWhenNoTutorialMoveIsSet) {
+TEST_F(ObstacleJudgeTest, ACorrectSwipeRestoresTheTimeScaleWhenNoTutorialMoveIsSet) {
   BuildScene();
   PlayToFirstObstacle();
   ASSERT_EQ(manager_->tutorialMove, SwipeDirection::None);
@@ -105,7 +105,7 @@ TEST_F(JudgeTest, ACorrectSwipeRestoresTheTimeScaleWhenNoTutorialMoveIsSet) {
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
 }
 
-TEST_F(JudgeTest, TutorialObstacleHoldsForThePrescribedMoveOnly) {
+TEST_F(ObstacleJudgeTest, TutorialObstacleHoldsForThePrescribedMoveOnly) {
   Configuration::Obstacle& record = config_.locations[0].levels[0].obstacles[0];
   record.tutorial = true;
   record.tutorialMove = SwipeDirection::Up;
@@ -141,7 +141,7 @@ TEST_F(JudgeTest, TutorialObstacleHoldsForThePrescribedMoveOnly) {
   EXPECT_FALSE(manager_->ObstacleHasTutorial);
 }
 
-TEST_F(JudgeTest, TutorialOnAClueObstaclePrescribesTheCluesMoveAndShowsItsHint) {
+TEST_F(ObstacleJudgeTest, TutorialOnAClueObstaclePrescribesTheCluesMoveAndShowsItsHint) {
   Configuration::Obstacle& record = config_.locations[1].levels[0].obstacles[0];
   record.tutorial = true;
   record.clueAnchor = SwipeDirection::Left;
@@ -160,15 +160,16 @@ TEST_F(JudgeTest, TutorialOnAClueObstaclePrescribesTheCluesMoveAndShowsItsHint) 
   EXPECT_FALSE(manager_->isTutorial);
 }
 
-TEST_F(JudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
+TEST_F(ObstacleJudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
   struct Case {
     Trigger::Type type;
     const char* animation;
+    int sound;  // -1: none
   };
-  const Case cases[] = {{Trigger::Type::Laser, "Death"},
-                        {Trigger::Type::Flamer, "Death"},
-                        {Trigger::Type::Camera, "DeathRedCamera"},
-                        {Trigger::Type::Poison, "DeathGreenCloud"}};
+  const Case cases[] = {{Trigger::Type::Laser, "Death", 2},
+                        {Trigger::Type::Flamer, "Death", 3},
+                        {Trigger::Type::Camera, "DeathRedCamera", -1},
+                        {Trigger::Type::Poison, "DeathGreenCloud", 4}};
   BuildScene();
   GoTo(0, 1);
   for (const Case& c : cases) {
@@ -177,7 +178,11 @@ TEST_F(JudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
     PlayToFirstObstacle();
     analytics_.Clear();
     recorder_->seen.clear();
+    sound_->StopSound();
     GameManager::OnHitTrigger.Invoke(MakeTrigger(c.type));
+    for (int number = 0; number <= 5; ++number) {
+      EXPECT_EQ(sound_->IsSoundPlaying(number), number == c.sound) << "sound " << number;
+    }
     EXPECT_EQ(manager_->State(), GameState::LevelFailed);
     EXPECT_EQ(manager_->deathType, c.type);
     Step();
@@ -206,7 +211,7 @@ TEST_F(JudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
   }
 }
 
-TEST_F(JudgeTest, AShieldTurnsADeadlyContactIntoNothingButClearsTheFailedText) {
+TEST_F(ObstacleJudgeTest, AShieldTurnsADeadlyContactIntoNothingButClearsTheFailedText) {
   BuildScene();
   GoTo(0, 1);
   PlayToFirstObstacle();
@@ -223,7 +228,7 @@ TEST_F(JudgeTest, AShieldTurnsADeadlyContactIntoNothingButClearsTheFailedText) {
   EXPECT_EQ(manager_->Skin(), &config_.skins[0]);
 }
 
-TEST_F(JudgeTest, AWallBreaksAndSlowsTheGameUnlessShielded) {
+TEST_F(ObstacleJudgeTest, AWallBreaksAndSlowsTheGameUnlessShielded) {
   config_.locations[0].destructibleWallMaterial.name = "concrete";
   for (bool shield : {true, false}) {
     SCOPED_TRACE(shield);
@@ -255,7 +260,7 @@ TEST_F(JudgeTest, AWallBreaksAndSlowsTheGameUnlessShielded) {
   }
 }
 
-TEST_F(JudgeTest, ContactsOutsidePlayAreIgnored) {
+TEST_F(ObstacleJudgeTest, ContactsOutsidePlayAreIgnored) {
   BuildScene();
   manager_->SetState(GameState::Start);
   ScreenOf<lightfoot::LevelFailedScreen>().failedMessage = "kept";
@@ -266,7 +271,7 @@ TEST_F(JudgeTest, ContactsOutsidePlayAreIgnored) {
   EXPECT_NE(manager_->State(), GameState::LevelFailed);
 }
 
-TEST_F(JudgeTest, LeavingAnObstacleReportsItsSuccessWithThePrefixedName) {
+TEST_F(ObstacleJudgeTest, LeavingAnObstacleReportsItsSuccessWithThePrefixedName) {
   config_.locations[0].levels[1].obstacles[0] = Record("Obstacles/Wide");
   BuildScene();
   GoTo(0, 1);
@@ -281,7 +286,7 @@ TEST_F(JudgeTest, LeavingAnObstacleReportsItsSuccessWithThePrefixedName) {
   EXPECT_EQ(named->Parameter("success"), "True");
 }
 
-TEST_F(JudgeTest, ObstaclePrefixesByType) {
+TEST_F(ObstacleJudgeTest, ObstaclePrefixesByType) {
   using lightfoot::ObstacleType;
   for (auto [type, prefix] :
        {std::pair{ObstacleType::Laser, "S"}, std::pair{ObstacleType::Movable, "MOV"},
@@ -293,7 +298,7 @@ TEST_F(JudgeTest, ObstaclePrefixesByType) {
   }
 }
 
-TEST_F(JudgeTest, PickupsAreCounted) {
+TEST_F(ObstacleJudgeTest, PickupsAreCounted) {
   ASSERT_NO_FATAL_FAILURE(BuildScene());
   gameData_->Progress().bonusKeys = 4;
   GoTo(1, 0);
@@ -309,6 +314,13 @@ TEST_F(JudgeTest, PickupsAreCounted) {
   gift->Setup(false, 30);
   GameManager::OnGift.Invoke(*gift);
   EXPECT_EQ(system_->giftReward, 30);
+  EXPECT_FALSE(sound_->IsSoundPlaying(5));
+  // The final gift of a level without an elevator plays the level-complete sound.
+  lightfoot::Gift* final = holder->AddComponent<lightfoot::Gift>();
+  final->Setup(true, 0);
+  GameManager::OnGift.Invoke(*final);
+  EXPECT_EQ(system_->giftReward, 30);
+  EXPECT_TRUE(sound_->IsSoundPlaying(5));
 
   // A new level start forgets the level's keys and gift coins.
   manager_->SetState(GameState::Start);
@@ -320,7 +332,7 @@ TEST_F(JudgeTest, PickupsAreCounted) {
 
 // ---- Level end
 
-class LevelEndTest : public JudgeTest {
+class ObstacleLevelEndTest : public ObstacleJudgeTest {
  protected:
   // Plays until the level is no longer in Play, collecting every clue letter when `collect`.
   void PlayToTheEnd(bool collect) {
@@ -340,7 +352,7 @@ class LevelEndTest : public JudgeTest {
   }
 };
 
-TEST_F(LevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
+TEST_F(ObstacleLevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   std::vector<Configuration::Obstacle> records(7, Record("Obstacles/Laser"));
   records[1].clue = "a";
   records[4].clue = "b";
@@ -361,6 +373,7 @@ TEST_F(LevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   EXPECT_TRUE(system_->showCompleteScreen);
   EXPECT_TRUE(ScreenOf<lightfoot::LevelCompleteScreen>().IsOpen());
   EXPECT_TRUE(animator_->IsInState("Idle"));
+  EXPECT_TRUE(sound_->IsSoundPlaying(5));
   lightfoot::ElevatorController* elevator = system_->elevator.Get();
   ASSERT_NE(elevator, nullptr);
   EXPECT_FALSE(elevator->IsOpen());
@@ -379,7 +392,7 @@ TEST_F(LevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   EXPECT_LT(elevator->GetTransform().Position().z, elevatorZ + 0.001f);
 }
 
-TEST_F(LevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
+TEST_F(ObstacleLevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
   GoTo(1, 0);
@@ -392,7 +405,7 @@ TEST_F(LevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
   EXPECT_EQ(analytics_.Count("level_fail"), 1);
 }
 
-TEST_F(LevelEndTest, ALevelWithoutLettersInAClueLocationNeverFailsTheClueCheck) {
+TEST_F(ObstacleLevelEndTest, ALevelWithoutLettersInAClueLocationNeverFailsTheClueCheck) {
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
   GoTo(1, 1);  // harbor has the clue word "AB", but level 1 carries no letters
@@ -401,7 +414,7 @@ TEST_F(LevelEndTest, ALevelWithoutLettersInAClueLocationNeverFailsTheClueCheck) 
   EXPECT_EQ(ScreenOf<lightfoot::LevelCompleteScreen>().levelReward, 4);  // 2 obstacles × 2
 }
 
-TEST_F(LevelEndTest, AGiftLevelPaysItsGiftsOrTenAndReportsItsCompletionOutsideTheTutorial) {
+TEST_F(ObstacleLevelEndTest, AGiftLevelPaysItsGiftsOrTenAndReportsItsCompletionOutsideTheTutorial) {
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
   manager_->SetIsGiftLevel(true);
@@ -436,7 +449,7 @@ TEST_F(LevelEndTest, AGiftLevelPaysItsGiftsOrTenAndReportsItsCompletionOutsideTh
 
 // ---- State reactions
 
-TEST_F(JudgeTest, PlayStartsTheRunAndAGiftLevelReportsEachOpening) {
+TEST_F(ObstacleJudgeTest, PlayStartsTheRunAndAGiftLevelReportsEachOpening) {
   BuildScene();
   manager_->SetIsGiftLevel(true);
   manager_->SetState(GameState::Start);

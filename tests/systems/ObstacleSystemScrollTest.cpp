@@ -5,12 +5,12 @@
 namespace obstaclestest {
 namespace {
 
-class ScrollTest : public ObstacleSystemFixture {
+class ObstacleScrollTest : public ObstacleSystemFixture {
  protected:
   float FirstZ() { return system_->obstacles[0]->GetTransform().Position().z; }
 };
 
-TEST_F(ScrollTest, SelectionHandsTheObstaclesMovesToTheSwipeHelper) {
+TEST_F(ObstacleScrollTest, SelectionHandsTheObstaclesMovesToTheSwipeHelper) {
   BuildScene();
   GoTo(1, 0);  // the first obstacle carries a clue, so it has an important move
   StartLevel(2);
@@ -24,7 +24,7 @@ TEST_F(ScrollTest, SelectionHandsTheObstaclesMovesToTheSwipeHelper) {
   EXPECT_EQ(manager_->correctMoves, first.moves);
 }
 
-TEST_F(ScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerUntilASwipe) {
+TEST_F(ObstacleScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerUntilASwipe) {
   config_.sharedObstacleSettings.slowMotionDistance = 15.f;
   BuildScene();
   StartLevel(2);
@@ -58,7 +58,7 @@ TEST_F(ScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerUntilASwipe) {
   EXPECT_FALSE(manager_->isSlowMotion);
 }
 
-TEST_F(ScrollTest, NoFreezeForBreakablesOnGiftLevelsOrWhileAMoveIsPlaying) {
+TEST_F(ObstacleScrollTest, NoFreezeForBreakablesOnGiftLevelsOrWhileAMoveIsPlaying) {
   config_.sharedObstacleSettings.slowMotionDistance = 15.f;
   MakeObstacleTemplate("Obstacles/Glass", {SwipeDirection::Up},
                        lightfoot::ObstacleType::Destructible);
@@ -88,7 +88,7 @@ TEST_F(ScrollTest, NoFreezeForBreakablesOnGiftLevelsOrWhileAMoveIsPlaying) {
   EXPECT_FALSE(manager_->IsNearToPlayer);
 }
 
-TEST_F(ScrollTest, FlamersStartAtTheSharedDistancePlusTheObstaclesOffset) {
+TEST_F(ObstacleScrollTest, FlamersStartAtTheSharedDistancePlusTheObstaclesOffset) {
   Engine()
       .Templates()
       .Get("Obstacles/Laser")
@@ -102,7 +102,7 @@ TEST_F(ScrollTest, FlamersStartAtTheSharedDistancePlusTheObstaclesOffset) {
   EXPECT_GT(FirstZ(), 10.f - Speed / 60.f - 1e-4f);
 }
 
-TEST_F(ScrollTest, ObstaclesStandStillOutsidePlayAndMoveOnInPauseAndLevelComplete) {
+TEST_F(ObstacleScrollTest, ObstaclesStandStillOutsidePlayAndMoveOnInPauseAndLevelComplete) {
   BuildScene();
   StartLevel(2);
   const float z = FirstZ();
@@ -119,7 +119,7 @@ TEST_F(ScrollTest, ObstaclesStandStillOutsidePlayAndMoveOnInPauseAndLevelComplet
 
 // ---- The elevator
 
-TEST_F(ScrollTest, ElevatorDoorsCloseAboutOneSecondAheadAndTheTimerIsHeld) {
+TEST_F(ObstacleScrollTest, ElevatorDoorsCloseAboutOneSecondAheadAndTheTimerIsHeld) {
   BuildScene();
   GoTo(0, 1);
   StartLevel(2);

@@ -7,9 +7,10 @@
 namespace obstaclestest {
 namespace {
 
-using SpawnTest = ObstacleSystemFixture;
+using ObstacleSpawnTest = ObstacleSystemFixture;
 
-TEST_F(SpawnTest, OrdinaryLevelStartsWithOneRevealedObstacleAndPlayAddsTheSecondThenStarts) {
+TEST_F(ObstacleSpawnTest,
+       OrdinaryLevelStartsWithOneRevealedObstacleAndPlayAddsTheSecondThenStarts) {
   BuildScene();
   manager_->SetState(GameState::Start);
   ASSERT_EQ(system_->obstacles.size(), 1u);
@@ -45,7 +46,7 @@ TEST_F(SpawnTest, OrdinaryLevelStartsWithOneRevealedObstacleAndPlayAddsTheSecond
   EXPECT_FALSE(Revealed(*second));
 }
 
-TEST_F(SpawnTest, TimingZoneHintChoosesTheColours) {
+TEST_F(ObstacleSpawnTest, TimingZoneHintChoosesTheColours) {
   struct Case {
     TimingZoneHint hint;
     bool green;
@@ -81,7 +82,7 @@ TEST_F(SpawnTest, TimingZoneHintChoosesTheColours) {
   EXPECT_FALSE(red_->ActiveSelf());
 }
 
-TEST_F(SpawnTest, LevelSpeedScalesEveryDistanceButSelectAndNeverAccumulates) {
+TEST_F(ObstacleSpawnTest, LevelSpeedScalesEveryDistanceButSelectAndNeverAccumulates) {
   const Configuration::Obstacle::Settings base = config_.sharedObstacleSettings;
   for (auto [multiplier, factor] : {std::pair{0, 1.f}, std::pair{50, 1.f}, std::pair{100, 2.f}}) {
     SCOPED_TRACE(multiplier);
@@ -105,7 +106,7 @@ TEST_F(SpawnTest, LevelSpeedScalesEveryDistanceButSelectAndNeverAccumulates) {
   }
 }
 
-TEST_F(SpawnTest, PassedObstaclesGoAtMinusFiveAndTheLastOneStaysToMinusFifty) {
+TEST_F(ObstacleSpawnTest, PassedObstaclesGoAtMinusFiveAndTheLastOneStaysToMinusFifty) {
   BuildScene();
   StartLevel(2);
   lightfoot::Player& player = PlayerComponent();
@@ -148,7 +149,7 @@ TEST_F(SpawnTest, PassedObstaclesGoAtMinusFiveAndTheLastOneStaysToMinusFifty) {
   EXPECT_GT(lastZ[2], -50.5f);
 }
 
-TEST_F(SpawnTest, PassingRecolorsTheObstacleToItsEndColour) {
+TEST_F(ObstacleSpawnTest, PassingRecolorsTheObstacleToItsEndColour) {
   BuildScene();
   StartLevel(2);
   ObstacleController* first = system_->obstacles[0].Get();
@@ -158,7 +159,21 @@ TEST_F(SpawnTest, PassingRecolorsTheObstacleToItsEndColour) {
   EXPECT_TRUE(manager_->resetSnap);
 }
 
-TEST_F(SpawnTest, ColourModeTakesTheRecordColours) {
+TEST_F(ObstacleSpawnTest, AnObstacleWithoutAControllerReferenceUsesItsOwnController) {
+  MakeObstacleTemplate("Obstacles/Unlinked", {SwipeDirection::Up}, lightfoot::ObstacleType::Laser,
+                       /*linkController=*/false);
+  config_.locations[0].levels[1].obstacles[0] = Record("Obstacles/Unlinked");
+  BuildScene();
+  GoTo(0, 1);
+  StartLevel(2);
+  ObstacleController* first = system_->obstacles[0].Get();
+  ASSERT_EQ(Obstacles().at(0)->laserColor.Get(), nullptr);
+  EXPECT_EQ(system_->ControllerOf(*Obstacles().at(0)), first);
+  ASSERT_TRUE(StepWhile([&] { return PlayerComponent().passedObstacles == 0; }));
+  EXPECT_EQ(first->color, first->endColor);
+}
+
+TEST_F(ObstacleSpawnTest, ColourModeTakesTheRecordColours) {
   config_.laserColorMode = lightfoot::LaserColorMode::Color;
   auto& record = config_.locations[0].levels[0].obstacles[0];
   record.startColor = engine::Color{0.1f, 0.2f, 0.3f, 1.f};
@@ -169,7 +184,7 @@ TEST_F(SpawnTest, ColourModeTakesTheRecordColours) {
   EXPECT_EQ(system_->obstacles[0]->endColor, record.endColor);
 }
 
-TEST_F(SpawnTest, GiftLevelStartsEmptyAndEveryObstacleCarriesAGift) {
+TEST_F(ObstacleSpawnTest, GiftLevelStartsEmptyAndEveryObstacleCarriesAGift) {
   BuildScene();
   manager_->SetIsGiftLevel(true);
   manager_->SetState(GameState::Start);
@@ -209,7 +224,7 @@ TEST_F(SpawnTest, GiftLevelStartsEmptyAndEveryObstacleCarriesAGift) {
   EXPECT_EQ(final.GetTransform().localPosition, 2.f * AnchorAt(4) + glm::vec3(0.f, 0.f, 50.f));
 }
 
-TEST_F(SpawnTest, KeysOnlyOutsideTheFirstLocationAndBeforeTheLocationBonus) {
+TEST_F(ObstacleSpawnTest, KeysOnlyOutsideTheFirstLocationAndBeforeTheLocationBonus) {
   struct Case {
     int location;
     bool bonusTaken;
@@ -232,7 +247,7 @@ TEST_F(SpawnTest, KeysOnlyOutsideTheFirstLocationAndBeforeTheLocationBonus) {
   }
 }
 
-TEST_F(SpawnTest, ClueLetterGoesUnderTheCluePartAndAMissingLetterIsLogged) {
+TEST_F(ObstacleSpawnTest, ClueLetterGoesUnderTheCluePartAndAMissingLetterIsLogged) {
   config_.locations[1].levels[0].obstacles[2].clue = "c";
   BuildScene();
   GoTo(1, 0);
@@ -263,7 +278,7 @@ TEST_F(SpawnTest, ClueLetterGoesUnderTheCluePartAndAMissingLetterIsLogged) {
   EXPECT_EQ(third.clue.Get(), nullptr);
 }
 
-TEST_F(SpawnTest, NoClueLettersWhenTheLocationHasNoClueWord) {
+TEST_F(ObstacleSpawnTest, NoClueLettersWhenTheLocationHasNoClueWord) {
   config_.locations[1].clue.clear();
   BuildScene();
   GoTo(1, 0);
@@ -271,7 +286,7 @@ TEST_F(SpawnTest, NoClueLettersWhenTheLocationHasNoClueWord) {
   EXPECT_TRUE(Children<lightfoot::Clue>(system_->obstacles[0]->GetTransform()).empty());
 }
 
-TEST_F(SpawnTest, SceneryLinesTheCorridorAndKeepsClearOfObstacles) {
+TEST_F(ObstacleSpawnTest, SceneryLinesTheCorridorAndKeepsClearOfObstacles) {
   BuildScene();
   manager_->SetState(GameState::Start);
   Step();
@@ -305,11 +320,12 @@ TEST_F(SpawnTest, SceneryLinesTheCorridorAndKeepsClearOfObstacles) {
   EXPECT_FLOAT_EQ(system_->spawnScenery->GetTransform().Position().z, 34.f);
 }
 
-TEST_F(SpawnTest, NewLevelAfterAFailureRemovesTheOldObstaclesFirst) {
+TEST_F(ObstacleSpawnTest, NewLevelAfterAFailureRemovesTheOldObstaclesFirst) {
   BuildScene();
   StartLevel(3);
   std::vector<engine::Handle<ObstacleController>> old = system_->obstacles;
   ASSERT_EQ(old.size(), 2u);
+  manager_->IsNearToPlayer = true;  // died while the obstacles waited for a swipe
   manager_->SetState(GameState::LevelFailed);
   Step();
   manager_->SetState(GameState::Start);
@@ -319,9 +335,14 @@ TEST_F(SpawnTest, NewLevelAfterAFailureRemovesTheOldObstaclesFirst) {
   for (const auto& handle : old) EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_EQ(ObstacleEntities(), 1);
   EXPECT_FLOAT_EQ(system_->obstacles[0]->GetTransform().Position().z, Spacing);
+  // The new run moves again without a swipe.
+  EXPECT_FALSE(manager_->IsNearToPlayer);
+  manager_->SetState(GameState::Play);
+  Step();
+  EXPECT_LT(system_->obstacles[0]->GetTransform().Position().z, Spacing);
 }
 
-TEST_F(SpawnTest, SpawnSetsTheCrashKeyWithTheObstacleId) {
+TEST_F(ObstacleSpawnTest, SpawnSetsTheCrashKeyWithTheObstacleId) {
   ASSERT_TRUE(StartServices());
   BuildScene();
   GoTo(1, 1);

@@ -34,8 +34,12 @@
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
+#include "services/SoundManager.h"
 #include "support/ScreenTree.h"
+#include "systems/InputSystem.h"
 #include "systems/ObstacleSystem.h"
+#include "systems/PlayerMovementSystem.h"
+#include "systems/TimeScaleSystem.h"
 #include "ui/GameScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
@@ -193,16 +197,18 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
 
   // ---- Templates
 
+  // `linkController` false leaves the provider's laserColor empty, as some content does.
   engine::SceneObject* MakeObstacleTemplate(const std::string& path,
                                             std::vector<SwipeDirection> moves,
-                                            lightfoot::ObstacleType type) {
+                                            lightfoot::ObstacleType type,
+                                            bool linkController = true) {
     engine::TemplateStore& store = Engine().Templates();
     engine::SceneObject* root = store.Create(path, path.substr(path.rfind('/') + 1));
     auto* controller = root->AddComponent<ObstacleController>();
     auto* provider = root->AddComponent<lightfoot::ObstacleProvider>();
     provider->value.type = type;
     provider->value.moves = std::move(moves);
-    provider->value.laserColor = controller;
+    if (linkController) provider->value.laserColor = controller;
     root->AddComponent<ecs::ConvertToEntity>();
     store.CreateChild(*root, "Beam")->AddComponent<engine::MeshRenderer>();
     return root;
@@ -264,9 +270,31 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
 
   // ---- Scene
 
+  // The move table the player movement needs (only with BuildScene(true)).
+  void AddPlayerMoves() {
+    config_.allowJumpOutOfRange = true;
+    config_.correctSwipeChance = -1;  // the swipe helper never corrects
+    config_.characterMotionMode = lightfoot::CharactersAnimationMode::Anchored;
+    for (int d = 1; d <= 8; ++d) {
+      Configuration::PlayerMove move;
+      move.direction = static_cast<SwipeDirection>(d);
+      move.animation = "Move" + std::to_string(d);
+      move.moveSpeed = 10.f;
+      move.returnSpeed = 10.f;
+      move.duration = 0.3f;
+      move.delay = 0.05f;
+      config_.playerMoves.push_back(move);
+      Configuration::RelatedDirection related;
+      related.direction = move.direction;
+      config_.relatedDirections.push_back(related);
+    }
+  }
+
   // Builds the scene and the group, initialises the managers in the start-up order and runs one
-  // frame so the player and the timing-zone marker become entities.
-  void BuildScene() {
+  // frame so the player and the timing-zone marker become entities. With `withMovement` the
+  // time scale, the swipe input and the player movement run before the obstacle system, as in the
+  // game.
+  void BuildScene(bool withMovement = false) {
     engine::Scene& scene = Scene();
 
     engine::SceneObject* managerObject = scene.CreateObject("GameManager");
@@ -276,6 +304,8 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
     manager_->snapMoveTarget = &scene.CreateObject("SnapTarget")->GetTransform();
     ui_ = testsupport::MakeScreenTree(scene);
     manager_->ui = ui_;
+
+    sound_ = scene.CreateObject("SoundManager")->AddComponent<lightfoot::SoundManager>();
 
     engine::SceneObject* poolObject = scene.CreateObject("Pool");
     pool_ = poolObject->AddComponent<lightfoot::ObjectPool>();
@@ -292,6 +322,11 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
     for (const char* state : {"Run", "Idle"}) {
       animator_->AddState(state, engine::AnimationClip(state, 1.f, true));
     }
+    for (int d = 1; d <= 8; ++d) {
+      const std::string state = "Move" + std::to_string(d);
+      animator_->AddState(state, engine::AnimationClip(state, 0.3f, false));
+    }
+    animator_->Play("Run");
     auto* provider = playerObject_->AddComponent<lightfoot::PlayerProvider>();
     for (int i = 0; i <= 8; ++i) {
       engine::SceneObject* anchor =
@@ -322,7 +357,13 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
     world_ = std::make_unique<ecs::World>();
     group_ = std::make_unique<ecs::Systems>(*world_);
     group_->Add<ecs::SceneConversionSystem>();
-    group_->Inject(gameData_).Inject(pool_).Inject(ui_).Inject(manager_);
+    group_->Inject(gameData_).Inject(pool_).Inject(ui_).Inject(manager_).Inject(sound_);
+    if (withMovement) {
+      AddPlayerMoves();
+      group_->Add<lightfoot::TimeScaleSystem>();
+      group_->Add<lightfoot::InputSystem>(30.f, 0.5f, 0.2f);
+      group_->Add<lightfoot::PlayerMovementSystem>();
+    }
     system_ = &group_->Add<ObstacleSystem>();
     recorder_ = &group_->Add<AnimationRecorder>();
     group_->OneFrame<lightfoot::AnimationEvent>();
@@ -331,6 +372,7 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
     gameData_->Initialize(config_);
     ui_->Initialize(gameData_, manager_, nullptr);
     manager_->Initialize(gameData_);
+    sound_->Initialize();
 
     scene.CreateObject("Runner")->AddComponent<GroupRunner>()->group = group_.get();
     Step();
@@ -395,6 +437,7 @@ class ObstacleSystemFixture : public testsupport::ServicesFixture {
   lightfoot::GameData* gameData_ = nullptr;
   lightfoot::UIManager* ui_ = nullptr;
   lightfoot::ObjectPool* pool_ = nullptr;
+  lightfoot::SoundManager* sound_ = nullptr;
   engine::SceneObject* playerObject_ = nullptr;
   engine::Animator* animator_ = nullptr;
   engine::Animator* zoneAnimator_ = nullptr;

@@ -9,6 +9,7 @@ lf_test(test_systems
 # The obstacle system's suites (a program of their own: they build a larger scene).
 lf_test(test_obstacles
   systems/ObstacleSystemChildItemsTest.cpp
+  systems/ObstacleSystemFrameTest.cpp
   systems/ObstacleSystemJudgeTest.cpp
   systems/ObstacleSystemScrollTest.cpp
   systems/ObstacleSystemSpawnTest.cpp
