@@ -8,7 +8,6 @@
 
 #include "engine/App.h"
 #include "engine/Time.h"
-#include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include "core/GameManager.h"
@@ -155,18 +154,13 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   UIManager* ui = game.ui.Get();
   if (!ui) return;
   const std::uint64_t now = engine::Time::FrameCount();
-  if (now % 60 == 0) {
-    std::string names;
-    for (const auto& handle : ui->ActiveScreens())
-      if (const UIScreen* screen = handle.Get()) names += std::string(screen->ScreenName()) + ",";
-    fmt::print(stderr, "DBGM f{} state{} screens={}\n", now, int(game.State()), names);
-  }
   if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
     game.LeaveGame();
-  } else if (game.State() == GameState::LevelComplete) {
-    if (!IsOpen(*ui, "LevelCompleteScreen")) return;  // the walk into the elevator
+  } else if (game.State() == GameState::LevelComplete && IsOpen(*ui, "LevelCompleteScreen")) {
+    // Before this screen opens the character walks into the elevator; after the last level of a
+    // location the state stays LevelComplete while the next-location screen is open (below).
     Finish(game, true);
     game.NextLevel();
   } else if (IsOpen(*ui, "TermsScreen")) {
@@ -201,22 +195,6 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   auto& players = entry->world->GetFilter<Player>();
   if (!obstacles || players.IsEmpty()) return;
   const Player& player = players.Get1(0);
-  if (engine::Time::FrameCount() % 30 == 0) {
-    const engine::Transform* pt = player.transform.Get();
-    std::string clip =
-        player.animator.Get() ? std::string(player.animator.Get()->CurrentClipName()) : "<none>";
-    fmt::print(stderr,
-               "DBG f{} tut{} tmove{} hasTut{} obs{} z0={} pz={} py={} px={} clip={} ts={} near{} "
-               "range{} ms{}\n",
-               engine::Time::FrameCount(), game.isTutorial, int(game.tutorialMove),
-               game.ObstacleHasTutorial, obstacles->obstacles.size(),
-               obstacles->obstacles.empty() || !obstacles->obstacles.front().Get()
-                   ? -999.f
-                   : obstacles->obstacles.front().Get()->GetTransform().Position().z,
-               pt ? pt->Position().z : -1.f, pt ? pt->Position().y : -1.f,
-               pt ? pt->Position().x : -1.f, clip, engine::Time::TimeScale(), game.IsNearToPlayer,
-               player.isInSwipeRange, int(player.moveState));
-  }
 
   // The tutorial holds the game still until its move is swiped.
   if (game.isTutorial) {

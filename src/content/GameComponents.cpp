@@ -1,9 +1,16 @@
 #include "content/GameComponents.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/DestructionBomb.h"
+#include "engine/animation/ParticleEffect.h"
+
 #include "ecs/scene/ConvertToEntity.h"
 
 #include "core/Providers.h"
+#include "objects/AnimationEventProvider.h"
+#include "objects/AnimationEventTrigger.h"
 #include "objects/Booster.h"
+#include "objects/BoosterController.h"
 #include "objects/CameraDeathRenderer.h"
 #include "objects/Clue.h"
 #include "objects/DestructibleDebris.h"
@@ -13,8 +20,10 @@
 #include "objects/Flamer.h"
 #include "objects/Gift.h"
 #include "objects/Key.h"
+#include "objects/LockRotation.h"
 #include "objects/MovableLaser.h"
 #include "objects/ObstacleController.h"
+#include "objects/Rotate.h"
 #include "objects/SceneryController.h"
 #include "objects/SecurityCamera.h"
 #include "objects/SetPosition.h"
@@ -43,11 +52,31 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     t.Add("transform", &P::value, &LevelScroll::transform);
     t.Add("type", &P::value, &LevelScroll::type);
   });
+  registry.Register<PlayerProvider>("PlayerProvider", [](auto& t) {
+    using P = PlayerProvider;
+    t.Add("transform", &P::value, &Player::transform);
+    t.Add("bodyTransform", &P::value, &Player::bodyTransform);
+    t.Add("anchors", &P::value, &Player::anchors);
+    t.Add("poisonDeathEffect", &P::value, &Player::poisonDeathEffect);
+    t.Add("cameraDeathRenderer", &P::value, &Player::cameraDeathRenderer);
+    t.Add("sharedAnimator", &P::value, &Player::sharedAnimator);
+    t.Add("rayfireBomb", &P::value, &Player::rayfireBomb);
+  });
+  registry.Register<TimingZoneProvider>("TimingZoneProvider", [](auto& t) {
+    using P = TimingZoneProvider;
+    t.Add("animator", &P::value, &TimingZone::animator);
+    t.Add("transform", &P::value, &TimingZone::transform);
+    t.Add("green", &P::value, &TimingZone::green);
+    t.Add("red", &P::value, &TimingZone::red);
+  });
 
   // Level objects, each with the fields of its DescribeFields. A new component adds one line:
   //   registry.Register<T>("T");                       // T lists its fields in DescribeFields
   //   registry.Register<T>("T", [](auto& t) { ... });  // fields given here instead
+  registry.Register<AnimationEventProvider>("AnimationEventProvider");
+  registry.Register<AnimationEventTrigger>("AnimationEventTrigger");
   registry.Register<Booster>("Booster");
+  registry.Register<BoosterController>("BoosterController");
   registry.Register<CameraDeathRenderer>("CameraDeathRenderer");
   registry.Register<Clue>("Clue");
   registry.Register<DestructibleDebris>("DestructibleDebris");
@@ -57,8 +86,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<Flamer>("Flamer");
   registry.Register<Gift>("Gift");
   registry.Register<Key>("Key");
+  registry.Register<LockRotation>("LockRotation");
   registry.Register<MovableLaser>("MovableLaser");
   registry.Register<ObstacleController>("ObstacleController");
+  registry.Register<Rotate>("Rotate");
   registry.Register<SceneryController>("SceneryController");
   registry.Register<SecurityCamera>("SecurityCamera");
   registry.Register<SetPosition>("SetPosition");

@@ -124,9 +124,13 @@ void Startup::ApplyRemoteConfig() {
   GameManager& manager = *gameManager;
   Configuration& config = manager.Config();
   const bool extendedTutorial = FirebaseManager::GetRemoteConfigBoolean("Tutorial_v1_update");
-  for (int level = 0; level < 2; ++level) {
-    auto& obstacles = config.locations.at(1).levels.at(static_cast<size_t>(level)).obstacles;
-    if (!obstacles.empty()) obstacles.back().tutorial = extendedTutorial;
+  // The first two levels of the second location; content with fewer has nothing to switch.
+  if (config.locations.size() > 1) {
+    auto& levels = config.locations[1].levels;
+    for (size_t level = 0; level < 2 && level < levels.size(); ++level) {
+      if (!levels[level].obstacles.empty())
+        levels[level].obstacles.back().tutorial = extendedTutorial;
+    }
   }
   const bool internetRequired = FirebaseManager::GetRemoteConfigBoolean("no_internet");
   manager.internetRequired = internetRequired;

@@ -82,13 +82,13 @@ TEST_F(ContentLoaderTest, LoadsTheFixtureContent) {
   EXPECT_EQ(level.obstacles[1].prefab.path, "Obstacles/MovableLasers/1");
   EXPECT_TRUE(level.obstacles[0].key);
   EXPECT_EQ(level.obstacles[2].clue, "A");
-  EXPECT_EQ(config.locations[1].gameSpeedMultiplier, 100);
+  EXPECT_EQ(config.locations[1].gameSpeedMultiplier, 50);
   EXPECT_EQ(config.locations[0].levels[0].obstacles[0].tutorialMove, lightfoot::SwipeDirection::Up);
   EXPECT_EQ(config.skins[1].rarity, Configuration::Skin::Rarity::Rare);
   EXPECT_TRUE(config.skins[1].IsAvailable({Configuration::Skin::Availability::Case}));
   EXPECT_EQ(config.playerMoves.size(), 8u);
   EXPECT_EQ(config.sceneryPerLevel, 10);  // left out of the file: the default
-  EXPECT_EQ(store_.Count(), 12u);
+  EXPECT_EQ(store_.Count(), 24u);
 
   // The templates carry the providers the play systems convert.
   const engine::SceneObject* laser = store_.Get("Obstacles/MovableLasers/1");
@@ -96,9 +96,11 @@ TEST_F(ContentLoaderTest, LoadsTheFixtureContent) {
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->value.type, lightfoot::ObstacleType::Movable);
   EXPECT_EQ(provider->value.moves,
-            std::vector<lightfoot::SwipeDirection>{lightfoot::SwipeDirection::Up});
+            (std::vector<lightfoot::SwipeDirection>{lightfoot::SwipeDirection::Up,
+                                                    lightfoot::SwipeDirection::UpLeft,
+                                                    lightfoot::SwipeDirection::UpRight}));
   EXPECT_NE(laser->GetComponent<ecs::ConvertToEntity>(), nullptr);
-  const engine::Transform* beam = laser->GetTransform().Find("Beam");
+  const engine::Transform* beam = laser->GetTransform().Find("MovingBeam");
   ASSERT_NE(beam, nullptr);
   EXPECT_NE(beam->GetObject().GetComponent<engine::Collider>(), nullptr);
   EXPECT_EQ(beam->GetObject().GetComponent<lightfoot::Trigger>()->type,

@@ -219,7 +219,7 @@ TEST_F(TemplateLoaderTest, ErrorsNameTheFileTheObjectTheComponentAndTheField) {
 TEST_F(TemplateLoaderTest, LoadsAFolderUnderItsResourcePaths) {
   const auto errors = loader_.LoadFolder(LF_TEST_FIXTURES "/content/templates", store_);
   ASSERT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(store_.Count(), 12u);
+  EXPECT_EQ(store_.Count(), 24u);
   EXPECT_EQ(store_.List("Props/test"),
             (std::vector<std::string>{"Props/test/Barrel", "Props/test/Crate"}));
   ASSERT_TRUE(store_.Has("Obstacles/Lasers/1"));

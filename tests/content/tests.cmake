@@ -1,6 +1,7 @@
 lf_test(test_content
   content/ConfigurationTest.cpp
   content/ContentLoaderTest.cpp
+  content/ContentPlayabilityTest.cpp
   content/TemplateLoaderTest.cpp
   content/ToolTest.cpp
 )

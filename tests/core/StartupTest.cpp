@@ -156,3 +156,16 @@ TEST_F(StartupTest, DestroyingTheEntryTearsTheWorldDown) {
 
 }  // namespace
 }  // namespace lightfoot
+
+namespace lightfoot {
+namespace {
+
+TEST_F(StartupTest, ContentWithOneLocationStartsToo) {
+  config.locations.resize(1);
+  Start(R"({"Tutorial_v1_update": true})");
+  EXPECT_TRUE(scene.startup->IsStarted());
+  EXPECT_FALSE(config.locations[0].levels[0].obstacles.back().tutorial);
+}
+
+}  // namespace
+}  // namespace lightfoot

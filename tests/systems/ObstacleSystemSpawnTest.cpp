@@ -167,7 +167,8 @@ TEST_F(ObstacleSpawnTest, AnObstacleWithoutAControllerReferenceUsesItsOwnControl
   GoTo(0, 1);
   StartLevel(2);
   ObstacleController* first = system_->obstacles[0].Get();
-  ASSERT_EQ(Obstacles().at(0)->laserColor.Get(), nullptr);
+  // The provider fills the empty reference with the obstacle's own controller.
+  EXPECT_EQ(Obstacles().at(0)->laserColor.Get(), first);
   EXPECT_EQ(system_->ControllerOf(*Obstacles().at(0)), first);
   ASSERT_TRUE(StepWhile([&] { return PlayerComponent().passedObstacles == 0; }));
   EXPECT_EQ(first->color, first->endColor);

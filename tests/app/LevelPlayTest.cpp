@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "app/AutoPlayer.h"
+#include "app/GameScene.h"
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/StoredSettings.h"
+#include "objects/Clue.h"
+#include "save/GameData.h"
+#include "services/AnalyticsCapture.h"
+#include "services/ServicesHarness.h"
+#include "systems/ObstacleSystem.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+namespace {
+
+// Takes every clue letter away as soon as it exists, so none can be collected.
+class ClueThief final : public engine::ComponentOf<ClueThief> {
+ public:
+  void OnFrame() override {
+    for (Clue* clue : GetObject().GetScene()->FindAll<Clue>()) {
+      GetObject().GetScene()->Destroy(&clue->GetObject());
+    }
+  }
+};
+
+// Whole levels of the fixture content, played by the bot through the real scene, screens and
+// pointer.
+class LevelPlayTest : public testsupport::ServicesFixture {
+ protected:
+  LevelPlayTest() {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+    RegisterGameComponents(registry);
+    config = LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
+  }
+  ~LevelPlayTest() override {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+  }
+
+  // Starts the saved progress at a level of a location (the first run is already answered).
+  void StartAt(const std::string& location, int level) {
+    std::ofstream(dataDir_.Path() / GameData::FileName)
+        << R"({"version":1,"location":")" << location << R"(","level":)" << level
+        << R"(,"completeTutorial":true})";
+    engine::CurrentSettings().SetInt("prefsVersion", 1);
+    engine::CurrentSettings().SetInt("terms", 1);
+    engine::CurrentSettings().SetInt("consent", 1);
+  }
+
+  // Builds the game scene with the bot and plays until it has played `levels` levels.
+  void Play(int levels, AutoPlayer::Mode mode = AutoPlayer::Mode::Correct) {
+    lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test",
+                                          false);
+    scene = BuildGameScene(Engine(), config, "");
+    bot = Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
+    bot->backend = &backend_;
+    bot->startup = scene.startup;
+    bot->levels = levels;
+    bot->mode = mode;
+    for (int frame = 0; frame < 30000 && !bot->IsDone(); frame += 60) Step(60);
+    ASSERT_TRUE(bot->IsDone()) << "the bot played " << bot->Results().size() << " levels";
+  }
+
+  ObstacleSystem& Obstacles() { return *scene.startup->updateSystems->Find<ObstacleSystem>(); }
+
+  engine::ComponentRegistry registry;
+  Configuration config;
+  GameScene scene;
+  AutoPlayer* bot = nullptr;
+  AnalyticsCapture analytics;
+};
+
+TEST_F(LevelPlayTest, CorrectMovesCompleteTheLevelAndPayItsReward) {
+  StartAt("test", 0);
+  Play(1);
+  const AutoPlayer::Result& result = bot->Results().at(0);
+  const Configuration::Level& level = config.locations[1].levels[0];
+  EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+  EXPECT_EQ(result.obstaclesPassed, static_cast<int>(level.obstacles.size()));
+
+  // (obstacleReward x passed + clueReward x clues) x multiplier, rounded down.
+  ObstacleSystem& obstacles = Obstacles();
+  EXPECT_FLOAT_EQ(obstacles.obstaclesReward,
+                  static_cast<float>(level.obstacleReward * result.obstaclesPassed));
+  EXPECT_FLOAT_EQ(obstacles.cluesReward, static_cast<float>(level.clueReward * 1));
+  const int expected = static_cast<int>(
+      std::floor((obstacles.obstaclesReward + obstacles.cluesReward) * obstacles.rewardMultiplier));
+  EXPECT_EQ(result.reward, expected);
+  EXPECT_GT(result.reward, 0);
+  // The completion is saved.
+  GameData::Data saved = GameData::Data::FromJson([&] {
+    std::ifstream in(dataDir_.Path() / GameData::FileName);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }());
+  EXPECT_TRUE(saved.locations[1].levels[0].completed);
+  EXPECT_TRUE(std::filesystem::exists(dataDir_.Path() / GameManager::TempFileName));
+}
+
+TEST_F(LevelPlayTest, ALaserContactFailsTheLevelWithTheDeathScreenFirst) {
+  StartAt("test", 0);
+  std::uint64_t failedAt = 0;
+  std::uint64_t failedScreenAt = 0;
+  GameManager::OnChangeGameState.Add([&](GameState state, GameState) {
+    if (state == GameState::LevelFailed && failedAt == 0) failedAt = engine::Time::FrameCount();
+  });
+  lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test",
+                                        false);
+  scene = BuildGameScene(Engine(), config, "");
+  bot = Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
+  bot->backend = &backend_;
+  bot->startup = scene.startup;
+  bot->mode = AutoPlayer::Mode::Wrong;
+  bool sawDeathScreen = false;
+  for (int frame = 0; frame < 20000 && failedScreenAt == 0; ++frame) {
+    Step();
+    if (failedAt != 0 && scene.ui->GetActiveScreens() == "DeathScreen") sawDeathScreen = true;
+    if (failedAt != 0 && scene.ui->GetActiveScreens() == "LevelFailedScreen") {
+      failedScreenAt = engine::Time::FrameCount();
+    }
+  }
+  ASSERT_NE(failedScreenAt, 0u);
+  EXPECT_EQ(scene.gameManager->deathType, Trigger::Type::Laser);
+  EXPECT_TRUE(sawDeathScreen);
+  // Two seconds of game time at 60 frames a second.
+  EXPECT_NEAR(static_cast<double>(failedScreenAt - failedAt), 120.0, 3.0);
+  EXPECT_EQ(analytics.Count("obstacle_fail"), 1);
+}
+
+TEST_F(LevelPlayTest, AShieldSavesOneContact) {
+  StartAt("test", 0);
+  GameManager::OnChangeGameState.Add([this](GameState state, GameState) {
+    if (state == GameState::Play) {
+      // Taken right after the booster cancellation of the state change.
+      scene.gameManager->Invoke("TestShield", 0.f, [this] { scene.gameManager->SetHasShield(true); });
+    }
+  });
+  Play(1, AutoPlayer::Mode::Wrong);
+  const AutoPlayer::Result& result = bot->Results().at(0);
+  EXPECT_FALSE(result.complete);
+  EXPECT_GE(result.obstaclesPassed, 1) << AutoPlayer::Describe(result);
+}
+
+TEST_F(LevelPlayTest, AMissingClueLetterFailsTheLevel) {
+  StartAt("test", 0);
+  Scene().CreateObject("Thief")->AddComponent<ClueThief>();
+  Play(1);
+  const AutoPlayer::Result& result = bot->Results().at(0);
+  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.deathType, Trigger::Type::None);
+  EXPECT_EQ(result.failedMessage, "Clue not collected!");
+}
+
+TEST_F(LevelPlayTest, TheGiftLevelComesAfterTheConfiguredNumberOfLevels) {
+  ASSERT_EQ(config.giftLevelRate, 2);
+  StartAt("test", 0);
+  Play(3);
+  const auto& results = bot->Results();
+  for (const auto& result : results) EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+  EXPECT_FALSE(results[0].giftLevel);
+  EXPECT_FALSE(results[1].giftLevel);
+  EXPECT_TRUE(results[2].giftLevel);
+}
+
+TEST_F(LevelPlayTest, TheTutorialLevelIsPlayedFromTheFirstRun) {
+  Play(1);
+  const AutoPlayer::Result& result = bot->Results().at(0);
+  EXPECT_EQ(result.location, "tutorial");
+  EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+  EXPECT_EQ(analytics.Count("terms_policy_accept"), 1);
+}
+
+}  // namespace
+}  // namespace lightfoot

@@ -1,0 +1,5 @@
+# Whole levels of the fixture content through the real game scene and the autoplay bot.
+lf_test(test_app
+  app/LevelPlayTest.cpp
+)
+target_link_libraries(test_app PRIVATE lf_app)
