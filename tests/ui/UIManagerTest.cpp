@@ -123,6 +123,21 @@ TEST_F(UIManagerTest, AStartWhileRestartingChangesNoScreen) {
   StepSeconds(0.2f);
   EXPECT_EQ(game->State(), GameState::Play);
   EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
+  EXPECT_TRUE(log_.Contains("Report event: level_restart (  location = office  level = 1  )"));
+  EXPECT_EQ(log_.Count("Report event: level_start (  level = 1  )"), 2);
+}
+
+TEST_F(UIManagerTest, LeavingALevelGoesBackToTheMenuAndReportsARestart) {
+  AnswerFirstRun();
+  game->SetState(GameState::Start);
+  game->Play();
+  game->GameOver(Trigger::Type::Flamer);
+  StepSeconds(2.1f);
+  EXPECT_EQ(ui->GetActiveScreens(), "LevelFailedScreen");
+  game->LeaveGame();
+  EXPECT_EQ(game->State(), GameState::Start);
+  EXPECT_EQ(ui->GetActiveScreens(), "InitialScreen");
+  EXPECT_EQ(log_.Count("Report event: level_restart (  location = office  level = 1  )"), 1);
 }
 
 TEST_F(UIManagerTest, LevelFailedShowsTheDeathScreenThenTheFailedScreenAfterTheDelay) {

@@ -14,3 +14,9 @@ endfunction()
 lf_display_test(test_ui LIBS lf_engine FILES
   ui/UiTest.cpp
 )
+
+# The game's screen manager: registration, the show forms, the state table, the first-run chain
+# and the death sequence.
+lf_test(test_screens
+  ui/UIManagerTest.cpp
+)
