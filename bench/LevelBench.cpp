@@ -141,8 +141,11 @@ void BM_RunningLevelFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["still_playing"] =
+      game.scene.gameManager->State() == lightfoot::GameState::Play ? 1 : 0;
 }
-BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+// A fixture level lasts some 400 frames: measure 240 of them, all inside the level.
+BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(240)->Repetitions(5);
 
 void BM_WholeLevels(benchmark::State& state) {
   double simulated = 0;

@@ -1,14 +1,23 @@
 #include "app/GameScene.h"
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include <glm/vec3.hpp>
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 #include "ecs/scene/ConvertToEntity.h"
 
@@ -24,6 +33,7 @@
 #include "ui/AppReview.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
+#include "ui/ClueWordLetter.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
@@ -60,38 +70,484 @@ constexpr std::array<glm::vec3, 9> AnchorOffsets = {{
     {1.6f, -0.6f, 0.f},
     {-1.6f, -0.6f, 0.f},
 }};
+constexpr glm::vec3 CameraOffset{0.f, 4.4f, -6.5f};
+constexpr float CameraPitch = 20.f;  // degrees down
+constexpr engine::Color SkyColor{0.07f, 0.08f, 0.13f, 1.f};
+
 constexpr std::array<const char*, 9> AnchorNames = {
     "None", "Right", "Left", "Up", "Down", "UpRight", "UpLeft", "DownRight", "DownLeft"};
 
+// ---- Screen layouts: flat colours on the 1080 x 1920 reference, origin bottom-left.
+
+using engine::Color;
+using Align = engine::Text::Alignment;
+
+constexpr Color Backdrop{0.05f, 0.06f, 0.1f, 0.94f};
+constexpr Color Dim{0.f, 0.f, 0.f, 0.55f};
+constexpr Color Accent{0.16f, 0.72f, 0.45f, 1.f};
+constexpr Color Warm{1.f, 0.78f, 0.2f, 1.f};
+constexpr Color Quiet{0.3f, 0.32f, 0.4f, 1.f};
+constexpr Color Danger{0.85f, 0.2f, 0.22f, 1.f};
+constexpr Color TextColor{0.95f, 0.96f, 1.f, 1.f};
+constexpr Color SoftText{0.7f, 0.74f, 0.82f, 1.f};
+
+// Builds the widgets of one screen under its object.
+class Layout {
+ public:
+  Layout(engine::Scene& scene, engine::SceneObject& root) : scene_(scene), root_(root) {}
+
+  engine::SceneObject& Root() const { return root_; }
+
+  // An element placed at `anchor` of its parent (fractions), its centre `position` away from it.
+  engine::SceneObject* Node(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                            engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* object =
+        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+  }
+  engine::SceneObject* Stretched(const char* name, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* object =
+        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    return object;
+  }
+  engine::Image* Fill(const char* name, Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image = Stretched(name, parent)->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+  }
+  engine::Image* Panel(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image =
+        Node(name, anchor, position, size, parent)->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+  }
+  engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float fontSize, Color color = TextColor,
+                      engine::SceneObject* parent = nullptr,
+                      Align alignment = Align::MiddleCenter) {
+    engine::Text* label = Node(name, anchor, position, size, parent)->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+  }
+  // A coloured button with a centred caption; `onClick` runs on a click.
+  engine::Button* MakeButton(const char* name, const std::string& caption, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, Color color,
+                             std::function<void()> onClick, engine::SceneObject* parent = nullptr,
+                             float fontSize = 64.f) {
+    engine::SceneObject* object = Node(name, anchor, position, size, parent);
+    object->AddComponent<engine::Image>()->color = color;
+    engine::Button* button = object->AddComponent<engine::Button>();
+    button->onClick.Add(std::move(onClick));
+    engine::SceneObject* text = Stretched("Caption", object);
+    engine::Text* label = text->AddComponent<engine::Text>();
+    label->text = caption;
+    label->fontSize = fontSize;
+    label->color = TextColor;
+    return button;
+  }
+  // A caption that clicks like a button: links and "no thanks".
+  engine::Button* TextButton(const char* name, const std::string& caption, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, std::function<void()> onClick,
+                             float fontSize = 52.f) {
+    engine::Button* button = MakeButton(name, caption, anchor, position, size, Color::Clear(),
+                                        std::move(onClick), nullptr, fontSize);
+    if (auto* label = button->GetObject().GetComponentInChildren<engine::Text>()) {
+      label->color = SoftText;
+    }
+    return button;
+  }
+  // A hidden letter cell: a square with an outline and a centred character.
+  engine::SceneObject* LetterCell(engine::SceneObject& parent) {
+    engine::SceneObject* cell =
+        Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
+    engine::Image* background = cell->AddComponent<engine::Image>();
+    background->color = Quiet;
+    background->raycastTarget = false;
+    engine::Outline* outline = cell->AddComponent<engine::Outline>();
+    outline->effectColor = TextColor;
+    outline->effectDistance = {5.f, 5.f};
+    outline->SetEnabled(false);
+    engine::Text* symbol = Stretched("Symbol", cell)->AddComponent<engine::Text>();
+    symbol->fontSize = 72.f;
+    symbol->color = TextColor;
+    ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
+    letter->background = background;
+    letter->outline = outline;
+    letter->symbol = symbol;
+    cell->SetActive(false);
+    return cell;
+  }
+
+ private:
+  engine::Scene& scene_;
+  engine::SceneObject& root_;
+};
+
+constexpr glm::vec2 Top{0.5f, 1.f};
+constexpr glm::vec2 Middle{0.5f, 0.5f};
+constexpr glm::vec2 Bottom{0.5f, 0.f};
+constexpr glm::vec2 TopLeft{0.f, 1.f};
+constexpr glm::vec2 TopRight{1.f, 1.f};
+constexpr glm::vec2 BottomLeft{0.f, 0.f};
+constexpr glm::vec2 BottomRight{1.f, 0.f};
+constexpr glm::vec2 WideButton{720.f, 150.f};
+
+void LayoutTerms(Layout& ui, TermsScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "WELCOME, AGENT", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body",
+           "Before your first mission, please read and accept our Terms of Use and Privacy "
+           "Policy.",
+           Middle, {0.f, 260.f}, {880.f, 360.f}, 56.f, SoftText);
+  ui.TextButton("TermsLink", "Terms of Use", Middle, {0.f, 20.f}, {600.f, 90.f},
+                [&screen] { screen.ShowTerms(); });
+  ui.TextButton("PrivacyLink", "Privacy Policy", Middle, {0.f, -90.f}, {600.f, 90.f},
+                [&screen] { screen.ShowPrivacyPolicy(); });
+  ui.MakeButton("AcceptButton", "ACCEPT", Bottom, {0.f, 360.f}, WideButton, Accent,
+                [&screen] { screen.Accept(); });
+}
+
+void LayoutConsent(Layout& ui, ConsentScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "YOUR DATA", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body",
+           "May we use your data to show you advertisements that suit you? Either way the game "
+           "stays free.",
+           Middle, {0.f, 200.f}, {880.f, 400.f}, 56.f, SoftText);
+  ui.MakeButton("YesButton", "YES", Bottom, {0.f, 540.f}, WideButton, Accent,
+                [&screen] { screen.Accept(true); });
+  ui.MakeButton("NoButton", "NO", Bottom, {0.f, 340.f}, WideButton, Quiet,
+                [&screen] { screen.Accept(false); });
+}
+
+void LayoutInitial(Layout& ui, InitialScreen& screen) {
+  ui.Fill("Background", Dim);
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  ui.Label("Title", "LIGHTFOOT", Top, {0.f, -460.f}, {1000.f, 180.f}, 150.f, Warm, menu);
+  ui.Label("Tagline", "Swipe past the lasers at the right moment.", Top, {0.f, -620.f},
+           {900.f, 160.f}, 56.f, SoftText, menu);
+  engine::SceneObject* howTo = ui.Stretched("Tutorial");
+  ui.Label("Title", "HOW TO PLAY", Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f, Warm, howTo);
+  ui.Label("Steps",
+           "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\nDon't "
+           "touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
+           Middle, {0.f, 120.f}, {900.f, 800.f}, 54.f, TextColor, howTo);
+  howTo->SetActive(false);
+  screen.menu = menu;
+  screen.tutorial = howTo;
+  ui.MakeButton("PlayButton", "PLAY", Bottom, {0.f, 300.f}, WideButton, Accent,
+                [&screen] { screen.Play(); });
+}
+
+void LayoutStart(Layout& ui, StartScreen& screen) {
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  screen.menu = menu;
+  // Tapping anywhere that is not another button starts the level.
+  engine::Button* tap = ui.MakeButton(
+      "TapToPlay", "", Middle, {0.f, -200.f}, {1080.f, 1200.f}, Color::Clear(),
+      [&screen] { screen.Play(); }, menu);
+  screen.tapToPlay = &tap->GetObject();
+  ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 260.f}, {900.f, 120.f}, 80.f, TextColor,
+           &tap->GetObject());
+  ui.Panel("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu)->raycastTarget = false;
+  screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
+                                 SoftText, menu, Align::MiddleLeft);
+  ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
+  screen.money = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm, menu,
+                          Align::MiddleLeft);
+  screen.level =
+      ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
+  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, menu);
+  screen.roadMap = roadMap;
+  screen.currentLocation =
+      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
+  screen.nextLocation =
+      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
+  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
+  screen.roadmapContent = content;
+  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
+  bar->GetObject().SetActive(false);
+  screen.roadmapItem = &bar->GetObject();
+  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
+                                    {1000.f, 150.f}, 120.f, Warm, menu)
+                               ->GetObject();
+
+  engine::Button* settings = ui.MakeButton(
+      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, {300.f, 110.f}, Quiet,
+      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, menu, 44.f);
+  (void)settings;
+  engine::SceneObject* panel =
+      ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, menu);
+  screen.soundButton = ui.MakeButton(
+      "SoundButton", "SOUND", Middle, {0.f, 0.f}, {300.f, 110.f}, Accent,
+      [&screen] { screen.ToggleSound(); }, panel, 44.f);
+  engine::Button* skins = ui.MakeButton(
+      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, {300.f, 110.f}, Quiet, [] {}, menu,
+      44.f);
+  screen.skinsButton = skins;
+  screen.skinsNotificationIcon =
+      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
+}
+
+void LayoutGame(Layout& ui, GameScreen& screen) {
+  engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
+  screen.progressBar = bar;
+  engine::Image* mark = ui.Panel("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
+  mark->raycastTarget = false;
+  mark->GetObject().SetActive(false);
+  screen.progressItemPrefab = &mark->GetObject();
+  screen.giftLevelTitle =
+      &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
+           ->GetObject();
+  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
+  engine::Image* key =
+      ui.Panel("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
+  key->raycastTarget = false;
+  key->GetObject().SetActive(false);
+  screen.keyPrefab = &key->GetObject();
+  engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
+  time->GetObject().SetActive(false);
+  screen.levelTime = time;
+  engine::Text* message =
+      ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
+  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
+  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
+  message->GetObject().SetActive(false);
+  screen.floatingMessageLabel = message;
+  engine::Image* hint =
+      ui.Panel("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
+  hint->raycastTarget = false;
+  screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
+                                  TextColor, &hint->GetObject());
+  hint->GetObject().SetActive(false);
+  screen.tutorial = &hint->GetObject();
+  engine::Button* test = ui.MakeButton(
+      "TestButton", "WIN", TopLeft, {110.f, -260.f}, {160.f, 90.f}, Quiet,
+      [] {
+        // The debug button completes the level at once; shown only with enableTestButton.
+        if (GameManager* game = GameManager::Instance()) game->Test();
+      },
+      nullptr, 40.f);
+  test->GetObject().SetActive(false);
+  screen.testButton = test;
+}
+
+void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
+  ui.Fill("Background", Dim);
+  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
+  engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
+  ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
+  screen.money = coins;
+  screen.coinsCounter = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f, Warm,
+                                 coins, Align::MiddleLeft);
+  engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
+  ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
+  screen.moneyText =
+      ui.Label("Amount", "0", Middle, {50.f, 0.f}, {400.f, 140.f}, 120.f, TextColor, reward);
+  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
+                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
+
+  // The clue word and the progress towards the next skin.
+  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
+  screen.clueWord = clue;
+  screen.clueWordLetterPrefab = ui.LetterCell(ui.Root());
+  engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
+  screen.skinProgressGroup = skin;
+  ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
+  engine::Image* outline =
+      ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
+  screen.clueOutline = &outline->GetObject();
+  ui.Panel("Track", Bottom, {0.f, 45.f}, {600.f, 50.f}, Quiet, skin);
+  engine::Image* fill = ui.Panel("Fill", Bottom, {0.f, 45.f}, {600.f, 50.f}, Accent, skin);
+  fill->type = engine::Image::Type::Filled;
+  screen.skinFill = fill;
+  screen.skinProgress =
+      ui.Label("Percent", "0%", Bottom, {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
+  screen.skinsCommingSoon = &ui.Label("ComingSoon", "NEW SKINS COMING SOON", Bottom, {0.f, 45.f},
+                                      {700.f, 60.f}, 48.f, SoftText, skin)
+                                 ->GetObject();
+  screen.unknownSkin = &ui.Label("MysterySkin", "A MYSTERY SKIN!", Bottom, {0.f, 45.f},
+                                 {700.f, 60.f}, 56.f, Warm, skin)
+                            ->GetObject();
+  screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
+  screen.jackpotAmount =
+      ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
+
+  // The multiplier bar: five zones under a swinging pointer.
+  engine::SceneObject* barGroup = ui.Node("BonusBar", Middle, {0.f, -200.f}, {900.f, 90.f});
+  const float zones[] = {0.f, 0.16f, 0.379f, 0.597f, 0.82f, 1.f};
+  const int multipliers[] = {3, 4, 5, 4, 3};
+  for (int i = 0; i < 5; ++i) {
+    const float from = zones[i] * 900.f, to = zones[i + 1] * 900.f;
+    const Color color = multipliers[i] == 5 ? Warm : multipliers[i] == 4 ? Accent : Quiet;
+    engine::Image* zone = ui.Panel("Zone", {0.f, 0.5f}, {(from + to) * 0.5f, 0.f},
+                                   {to - from - 4.f, 70.f}, color, barGroup);
+    ui.Label("Multiplier", "X" + std::to_string(multipliers[i]), Middle, {0.f, 0.f},
+             {to - from, 70.f}, 40.f, {0.f, 0.f, 0.f, 0.8f}, &zone->GetObject());
+  }
+  // The slider sits on its own child: the screen hides the bar through the slider's parent.
+  engine::SceneObject* pointer = ui.Stretched("Pointer", barGroup);
+  engine::Slider* slider = pointer->AddComponent<engine::Slider>();
+  engine::SceneObject* handleArea = ui.Stretched("HandleArea", pointer);
+  engine::SceneObject* handle =
+      ui.Node("Handle", {0.f, 0.5f}, {0.f, 0.f}, {16.f, 110.f}, handleArea);
+  handle->AddComponent<engine::Image>()->color = TextColor;
+  slider->handleRect = handle->GetComponent<engine::RectTransform>();
+  screen.bonusMultiplier = slider;
+  screen.bonusBarSpeed = 0.012f;
+
+  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM X3", Bottom, {0.f, 520.f},
+                                           WideButton, Accent, [&screen] { screen.GetReward(); });
+  screen.claimButtonText =
+      screen.claimRewardButton->GetObject().GetComponentInChildren<engine::Text>();
+  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 360.f},
+                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
+  screen.nextButton = ui.MakeButton("NextButton", "NEXT", Bottom, {0.f, 520.f}, WideButton, Accent,
+                                    [&screen] { screen.Continue(false); });
+  screen.continueTutorialButton =
+      ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 520.f}, WideButton, Accent,
+                    [&screen] { screen.Continue(false); });
+}
+
+void LayoutLevelFailed(Layout& ui, LevelFailedScreen& screen) {
+  ui.Fill("Background", {0.18f, 0.02f, 0.04f, 0.8f});
+  ui.Label("Title", "MISSION FAILED", Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f, Danger);
+  screen.failedMessageText =
+      ui.Label("FailedMessage", "", Middle, {0.f, 250.f}, {900.f, 120.f}, 64.f, TextColor);
+  screen.restartButton = ui.MakeButton("RestartButton", "RESTART", Bottom, {0.f, 560.f}, WideButton,
+                                       Accent, [&screen] { screen.Restart(); });
+  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, {600.f, 110.f},
+                [&screen] { screen.Skip(); });
+}
+
+void LayoutNextLocation(Layout& ui, NextLocationScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Caption", "THE CLUE", Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f, SoftText);
+  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
+  screen.clueWord = clue;
+  screen.clueWordLetterPrefab = ui.LetterCell(ui.Root());
+  screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
+  screen.locationName =
+      ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
+  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 360.f}, WideButton, Accent,
+                [&screen] { screen.Continue(); });
+}
+
+void LayoutCompleteStory(Layout& ui, CompleteStoryScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "ALL MISSIONS DONE", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Body", "New missions are on their way. Tell us what you think of the game!", Middle,
+           {0.f, 200.f}, {880.f, 360.f}, 56.f, SoftText);
+  screen.goToStore = ui.MakeButton("StoreButton", "RATE THE GAME", Bottom, {0.f, 540.f}, WideButton,
+                                   Accent, [&screen] { screen.Continue(true); });
+  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, {600.f, 110.f},
+                                 [&screen] { screen.Continue(false); });
+}
+
+void LayoutMessage(Layout& ui, const char* title, const char* body, Color background) {
+  ui.Fill("Background", background);
+  ui.Label("Title", title, Middle, {0.f, 120.f}, {1000.f, 130.f}, 96.f, TextColor);
+  ui.Label("Body", body, Middle, {0.f, -60.f}, {880.f, 200.f}, 54.f, SoftText);
+}
+
+void LayoutSkins(Layout& ui, SkinsScreen& screen) {
+  LayoutMessage(ui, "SKINS", "Your collection opens soon.", Backdrop);
+  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 300.f}, WideButton, Quiet,
+                [&screen] { screen.Back(); });
+}
+
+void LayoutBonusGame(Layout& ui, BonusGameScreen& screen) {
+  LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
+  ui.MakeButton("PlayButton", "OPEN CASES", Bottom, {0.f, 540.f}, WideButton, Accent,
+                [&screen] { screen.Play(); });
+  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 370.f},
+                                        {600.f, 110.f}, [&screen] { screen.NoThanks(); });
+}
+
+void LayoutBonusCase(Layout& ui, BonusCaseScreen& screen) {
+  LayoutMessage(ui, "BONUS CASES", "", Backdrop);
+  screen.keysText = ui.Label("Keys", "KEYS: 0", Top, {0.f, -300.f}, {900.f, 100.f}, 64.f, Warm);
+  screen.moneyText = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm);
+  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 300.f}, WideButton, Accent,
+                [&screen] { screen.Leave(); });
+}
+
+void LayoutSkinUnlocked(Layout& ui, SkinUnlockedScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  screen.rarityText =
+      ui.Label("Rarity", "NEW SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
+  screen.skinName = ui.Label("SkinName", "", Middle, {0.f, 150.f}, {900.f, 120.f}, 80.f);
+  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM", Bottom, {0.f, 540.f}, WideButton,
+                                           Accent, [&screen] { screen.Continue(true); });
+  screen.noThanksButton = ui.TextButton("NoThanksButton", "CONTINUE", Bottom, {0.f, 370.f},
+                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
+}
+
+void LayoutSkinTrial(Layout& ui, SkinTrialScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  screen.rarityText =
+      ui.Label("Rarity", "TRY SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
+  screen.skinName = ui.Label("SkinName", "", Middle, {0.f, 150.f}, {900.f, 120.f}, 80.f);
+  screen.claimSkinButton = ui.MakeButton("ClaimButton", "TRY IT", Bottom, {0.f, 540.f}, WideButton,
+                                         Accent, [&screen] { screen.Continue(true); });
+}
+
 template <typename Screen>
-void AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
+Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
   engine::SceneObject* object = scene.CreateObject(Screen::Name, &manager.GetTransform());
   object->AddComponent<engine::RectTransform>()->Stretch();
   object->AddComponent<engine::Canvas>();
-  object->AddComponent<Screen>();
+  return object->AddComponent<Screen>();
+}
+
+template <typename Screen, typename Build>
+void AddScreen(engine::Scene& scene, engine::SceneObject& manager, Build build) {
+  Screen* screen = AddScreen<Screen>(scene, manager);
+  Layout layout(scene, screen->GetObject());
+  build(layout, *screen);
+  // Hidden until the screen manager shows it: the start sequence runs a few frames before the
+  // manager closes every screen, and those frames must not draw all screens over each other.
+  screen->GetObject().SetActive(false);
 }
 
 UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView) {
   engine::SceneObject* root = scene.CreateObject("UI");
   UIManager* manager = root->AddComponent<UIManager>();
-  AddScreen<StartScreen>(scene, *root);
-  AddScreen<GameScreen>(scene, *root);
-  AddScreen<LevelCompleteScreen>(scene, *root);
-  AddScreen<SkinsScreen>(scene, *root);
-  AddScreen<BonusCaseScreen>(scene, *root);
-  AddScreen<BonusGameScreen>(scene, *root);
-  AddScreen<SkinUnlockedScreen>(scene, *root);
-  AddScreen<SkinTrialScreen>(scene, *root);
-  AddScreen<TermsScreen>(scene, *root);
-  AddScreen<ConsentScreen>(scene, *root);
-  AddScreen<InitialScreen>(scene, *root);
-  AddScreen<LevelFailedScreen>(scene, *root);
-  AddScreen<NextLocationScreen>(scene, *root);
-  AddScreen<CompleteStoryScreen>(scene, *root);
-  AddScreen<ReviewScreen>(scene, *root);
-  AddScreen<ConnectionScreen>(scene, *root);
-  AddScreen<DeathScreen>(scene, *root);
-  AddScreen<ShopScreen>(scene, *root);
+  AddScreen<StartScreen>(scene, *root, LayoutStart);
+  AddScreen<GameScreen>(scene, *root, LayoutGame);
+  AddScreen<LevelCompleteScreen>(scene, *root, LayoutLevelComplete);
+  AddScreen<SkinsScreen>(scene, *root, LayoutSkins);
+  AddScreen<BonusCaseScreen>(scene, *root, LayoutBonusCase);
+  AddScreen<BonusGameScreen>(scene, *root, LayoutBonusGame);
+  AddScreen<SkinUnlockedScreen>(scene, *root, LayoutSkinUnlocked);
+  AddScreen<SkinTrialScreen>(scene, *root, LayoutSkinTrial);
+  AddScreen<TermsScreen>(scene, *root, LayoutTerms);
+  AddScreen<ConsentScreen>(scene, *root, LayoutConsent);
+  AddScreen<InitialScreen>(scene, *root, LayoutInitial);
+  AddScreen<LevelFailedScreen>(scene, *root, LayoutLevelFailed);
+  AddScreen<NextLocationScreen>(scene, *root, LayoutNextLocation);
+  AddScreen<CompleteStoryScreen>(scene, *root, LayoutCompleteStory);
+  AddScreen<ReviewScreen>(scene, *root, [](Layout& ui, ReviewScreen&) {
+    LayoutMessage(ui, "ENJOYING THE GAME?", "Rate it in the store.", Backdrop);
+  });
+  AddScreen<ConnectionScreen>(scene, *root, [](Layout& ui, ConnectionScreen&) {
+    LayoutMessage(ui, "NO CONNECTION", "Check your internet connection to go on.", Backdrop);
+  });
+  AddScreen<DeathScreen>(scene, *root, [](Layout& ui, DeathScreen&) {
+    ui.Fill("Flash", {0.8f, 0.05f, 0.05f, 0.22f})->raycastTarget = false;
+  });
+  AddScreen<ShopScreen>(scene, *root,
+                        [](Layout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
   manager->addMoneyVew = &addMoneyView;
   return manager;
 }
@@ -137,8 +593,14 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   std::array<engine::Camera*, 2> cameras{};
   for (size_t i = 0; i < cameras.size(); ++i) {
     engine::SceneObject* object = scene.CreateObject(i == 0 ? "MainCamera" : "DeathCamera");
-    object->GetTransform().SetPosition({0.f, 3.2f, -5.5f});
+    // Behind and above the character, looking down the corridor (+z) where the obstacles come
+    // from; the fog swallows them until they are near.
+    object->GetTransform().SetPosition(config.mainAnchor + CameraOffset);
+    object->GetTransform().SetEulerAngles({CameraPitch, 0.f, 0.f});
     cameras[i] = object->AddComponent<engine::Camera>();
+    cameras[i]->fieldOfView = 60.f;
+    cameras[i]->farClip = 120.f;
+    cameras[i]->backgroundColor = SkyColor;
     cameras[i]->SetEnabled(i == 0);
   }
 
@@ -180,6 +642,19 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   built.startup->analyticEvents = analytics;
   built.startup->pool = pool;
   built.startup->firebase = FirebaseManager::GetInstance();
+
+  // A low sun from the upper right behind the camera, and a fog in the colour of the sky.
+  engine::SceneObject* sun = scene.CreateObject("Sun");
+  sun->GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
+  engine::Light* light = sun->AddComponent<engine::Light>();
+  light->intensity = 1.05f;
+  light->color = {1.f, 0.96f, 0.9f, 1.f};
+  engine::RenderSettings& render = engine::RenderSettings::Current();
+  render.ambientLight = {0.38f, 0.4f, 0.48f, 1.f};
+  render.fog = true;
+  render.fogColor = SkyColor;
+  render.fogStart = 30.f;
+  render.fogEnd = 95.f;
   return built;
 }
 

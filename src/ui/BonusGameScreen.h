@@ -2,15 +2,27 @@
 
 #include <string>
 
+#include "engine/Handle.h"
+#include "engine/ui/Button.h"
+
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Asks whether to play the bonus game of the keys collected in the location. It has no Init: its
+// buttons talk to the live game manager.
 class BonusGameScreen final : public ScreenOf<BonusGameScreen> {
  public:
   static constexpr const char* Name = "BonusGameScreen";
+
+  engine::Handle<engine::Button> noThanksButton;  // shown 2 seconds after opening
+
+  void Open() override;
+  void ShowNoThanks();
+  // The play button: the bonus cases.
+  void Play();
+  // The no-thanks button.
+  void NoThanks();
 };
 
 }  // namespace lightfoot

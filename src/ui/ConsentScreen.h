@@ -8,13 +8,14 @@ namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// The personalised-advertising question of the first run; its two buttons answer yes or no.
 class ConsentScreen final : public ScreenOf<ConsentScreen> {
  public:
   static constexpr const char* Name = "ConsentScreen";
 
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+
+  void Accept(bool accept);
 
  protected:
   GameManager* gameManager_ = nullptr;

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include "core/SwipeDirection.h"
 #include "ui/UIScreen.h"
@@ -9,27 +18,53 @@ namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// The heads-up display over the corridor: the progress bar with one mark per obstacle, the key
+// slots, the swipe tutorial hint and short floating praise messages; a gift-level title instead
+// of the progress bar on gift levels.
 class GameScreen final : public ScreenOf<GameScreen> {
  public:
   static constexpr const char* Name = "GameScreen";
 
+  // --- Widgets, set by the scene ---
+  bool enableTestButton = false;
+  engine::Handle<engine::Button> testButton;
+  engine::Handle<engine::Text> tutorialLabel;  // shows `tutorialText`
+  engine::Handle<engine::SceneObject> tutorial;
+  engine::Handle<engine::SceneObject> giftLevelTitle;
+  engine::Handle<engine::SceneObject> progressBar;
+  engine::Handle<engine::SceneObject> progressItemPrefab;  // one mark (an Image)
+  engine::Handle<engine::Text> levelTime;                  // kept hidden
+  engine::Handle<engine::Text> floatingMessageLabel;       // shows `floatingMessage`
+  std::vector<engine::Handle<engine::Image>> progressItems;
+  std::array<engine::Color, 2> progressItemColors{
+      engine::Color{1.f, 1.f, 1.f, 0.35f},        // an obstacle still ahead
+      engine::Color{0.3f, 0.9f, 0.5f, 1.f}};      // an obstacle passed
+  engine::Handle<engine::SceneObject> keyPrefab;  // copies go under its parent
+  std::array<engine::Color, 2> keySprites{engine::Color{1.f, 1.f, 1.f, 0.25f},    // empty slot
+                                          engine::Color{1.f, 0.82f, 0.2f, 1.f}};  // collected key
+  std::vector<engine::Handle<engine::Image>> keyItems;
+  float markSpacing = 64.f;         // reference units between two progress marks
+  float keySpacing = 70.f;          // between two key slots
+  float floatingMessageTime = 1.f;  // seconds a praise message stays
+
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+  void Open() override;
+  void FillProgressBar();
   // The level timer is hidden on the gift level.
-  void ShowLevelTimer(bool show) { levelTimerShown = show; }
+  void ShowLevelTimer(bool show);
+  void EnableLevelTimer(bool enabled) { ShowLevelTimer(enabled); }
+  void SetLevelTime(float time);
   // The tutorial hint for `direction` with its text; CloseTutorial hides it.
-  void ShowTutorial(SwipeDirection direction, const std::string& text) {
-    tutorialShown = true;
-    tutorialDirection = direction;
-    tutorialText = text;
-  }
-  void CloseTutorial() { tutorialShown = false; }
+  void ShowTutorial(SwipeDirection direction, const std::string& text);
+  void CloseTutorial();
   bool IsTutorialOpen() const { return tutorialShown; }
   // A praise text floating up after a good swipe.
-  void ShowFloatingMessage(const std::string& text) { floatingMessage = text; }
-  void UpdateProgressBar(int count) { progress = count; }
-  void UpdateKeysCount(int count) { keysCount = count; }
+  void ShowFloatingMessage(const std::string& text);
+  void UpdateProgressBar(int count);
+  void UpdateKeysCount(int count);
+  void DisableKeys();
+
+  void OnFrame() override;
 
   bool levelTimerShown = true;
   bool tutorialShown = false;
@@ -41,6 +76,10 @@ class GameScreen final : public ScreenOf<GameScreen> {
 
  protected:
   GameManager* gameManager_ = nullptr;
+
+ private:
+  void RebuildKeys();
+  float floatingLeft_ = 0.f;  // seconds the praise message still shows
 };
 
 }  // namespace lightfoot

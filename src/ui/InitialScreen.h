@@ -2,19 +2,30 @@
 
 #include <string>
 
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// The first screen of a new player: a title page, then a how-to-play page; the play button first
+// turns the page and then starts the first level.
 class InitialScreen final : public ScreenOf<InitialScreen> {
  public:
   static constexpr const char* Name = "InitialScreen";
 
+  engine::Handle<engine::SceneObject> menu;
+  engine::Handle<engine::SceneObject> tutorial;
+
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+
+  void Open() override;
+  void Play();
+
+  void RemapHandles(const engine::RemapTable& table) override;
 
  protected:
   GameManager* gameManager_ = nullptr;

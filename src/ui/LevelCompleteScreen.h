@@ -1,7 +1,20 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "engine/Color.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "content/Configuration.h"
+#include "ui/ClueWordLetter.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -9,20 +22,76 @@ namespace lightfoot {
 class GameData;
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Shown after a level is won: pays the level's reward (optionally multiplied by a rewarded
+// advertisement while a pointer swings along the multiplier bar), shows the progress towards the
+// next skin and the letters of the location's clue word collected so far, then leads to the skin
+// unlocked screen or the next level.
 class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
  public:
   static constexpr const char* Name = "LevelCompleteScreen";
+
+  // --- Widgets, set by the scene ---
+  engine::Handle<engine::Text> moneyText;  // the reward; its parent is the reward group
+  engine::Handle<engine::Text> tutorialCompleteText;
+  engine::Handle<engine::Button> claimRewardButton;
+  engine::Handle<engine::Button> noThanksButton;
+  engine::Handle<engine::Button> nextButton;
+  engine::Handle<engine::Text> claimButtonText;
+  engine::Handle<engine::Button> continueTutorialButton;
+  engine::Handle<engine::Slider> bonusMultiplier;  // its parent is the bar group
+  float bonusBarSpeed = 1.f;
+  engine::Handle<engine::SceneObject> clueOutline;
+  engine::Handle<engine::SceneObject> money;  // the coin group
+  engine::Handle<engine::Text> coinsCounter;
+  engine::Handle<engine::SceneObject> clueWord;
+  engine::Handle<engine::SceneObject> clueWordLetterPrefab;
+  engine::Handle<engine::Image> jackpot;
+  engine::Handle<engine::Text> jackpotAmount;
+  engine::Handle<engine::SceneObject> skinProgressGroup;  // hidden with the skin progress
+  engine::Handle<engine::Image> skinFill;
+  engine::Handle<engine::SceneObject> skinsCommingSoon;
+  engine::Handle<engine::Text> skinProgress;
+  engine::Handle<engine::SceneObject> unknownSkin;
+  engine::Color clueLetterUnlocked{0.25f, 0.6f, 0.95f, 1.f};
+  engine::Color clueLetterCurrent{1.f, 0.75f, 0.15f, 1.f};
+  engine::Color clueLetterLocked{0.3f, 0.3f, 0.36f, 1.f};
+  std::vector<engine::Handle<ClueWordLetter>> clueWordLetters;
+  std::array<float, 5> bonusPointerPositions{0.16f, 0.379f, 0.597f, 0.82f, 1.f};
+  std::array<int, 5> bonusPointerMultipliers{3, 4, 5, 4, 3};
+  bool invertBonusBar = false;
+  int rewardValue = 0;
+  std::string currentLetter;
+  int jackpotMoney = 0;
+  float letterSpacing = 110.f;  // reference units between two clue cells
+  // The skin earned here; the game manager only keeps a flag (UnlockSkin).
+  Configuration::Skin* earnedSkin = nullptr;
 
   void Init(GameManager* gameManager, GameData* gameData) {
     gameManager_ = gameManager;
     gameData_ = gameData;
   }
   // The reward of the level just completed, paid through the multiplier bar.
-  void SetLevelReward(int reward) { levelReward = reward; }
+  void SetLevelReward(int reward);
   // The money counter follows the player's money.
-  void RefreshMoney(int money) { shownMoney = money; }
+  void RefreshMoney(int money);
+  void UpdateMoneyCounter();
+
+  int Reward() const { return reward_; }
+  void SetReward(int value);
+
+  void Open() override;
+  void Close() override;
+  // The claim button.
+  void GetReward();
+  // The no-thanks, next and tutorial-continue buttons pass false.
+  void Continue(bool bonus);
+  void ShowNoThanks();
+  void ShowClue();
+  int GetBonusValue() const;
+  void UpdateSkinProgress();
+  void UpdateClueWord();
+  void NextScreen();
+  void UpdateRewardButton();
 
   int levelReward = 0;
   int shownMoney = 0;
@@ -30,6 +99,14 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
  protected:
   GameManager* gameManager_ = nullptr;
   GameData* gameData_ = nullptr;
+
+ private:
+  engine::Routine FloatingBonusBar();
+  engine::Routine NextLevelRoutine();
+  void StartNextLevel();
+  void OnRewardedFailed();
+
+  int reward_ = 0;
 };
 
 }  // namespace lightfoot

@@ -2,21 +2,38 @@
 
 #include <string>
 
+#include "engine/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Shown after the death sequence: why the level failed, a restart button and a skip button that
+// leads back to the start screen (through an interstitial when one is ready).
 class LevelFailedScreen final : public ScreenOf<LevelFailedScreen> {
  public:
   static constexpr const char* Name = "LevelFailedScreen";
 
+  engine::Handle<engine::Button> restartButton;
+  engine::Handle<engine::Text> failedMessageText;  // shows `failedMessage`
+  bool isSkipLevel = false;                        // a skip is under way
+
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
   // Why the level failed, when it was not a hazard ("Clue not collected!").
-  void FailedMessage(const std::string& text) { failedMessage = text; }
+  void FailedMessage(const std::string& text);
+
+  void Open() override;
+  // The restart button: the same level again.
+  void Restart();
+  // The skip button; a second press while the first is on its way is ignored.
+  void Skip();
+  void SkipLevel();
+  void OnRewarded();
+  void OnRewardedFailed();
 
   std::string failedMessage;
 

@@ -1,20 +1,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include "ui/ClueWordLetter.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Shown after the last level of a location: the whole clue word of the location and the icon of
+// the next one; continue moves on to it.
 class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
  public:
   static constexpr const char* Name = "NextLocationScreen";
 
+  engine::Handle<engine::Image> locationIcon;
+  engine::Handle<engine::Text> locationName;     // the next location's name
+  engine::Handle<engine::SceneObject> clueWord;  // the row of letter cells
+  engine::Handle<engine::SceneObject> clueWordLetterPrefab;
+  std::vector<engine::Handle<ClueWordLetter>> clueWordLetters;
+  float letterSpacing = 110.f;  // reference units between two cells
+
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+
+  void Open() override;
+  void Close() override;
+  void UpdateClueWord();
+  // The continue button.
+  void Continue();
 
  protected:
   GameManager* gameManager_ = nullptr;

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -9,16 +13,28 @@ namespace lightfoot {
 class GameData;
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Offers a locked skin to try for one level: the claim button puts it on, no thanks goes on to
+// the start screen without it.
 class SkinTrialScreen final : public ScreenOf<SkinTrialScreen> {
  public:
   static constexpr const char* Name = "SkinTrialScreen";
+
+  engine::Handle<engine::Text> rarityText;  // "TRY SKIN"
+  engine::Handle<engine::Text> skinName;
+  engine::Handle<engine::Button> claimSkinButton;
+  engine::Handle<engine::Button> noThanksButton;
 
   void Init(GameManager* gameManager, GameData* gameData) {
     gameManager_ = gameManager;
     gameData_ = gameData;
   }
+
+  void Open() override;
+  void Close() override;
+  // The claim button (`bonus` is not used).
+  void Continue(bool bonus);
+  // Puts the trial skin on and restarts the menu flow.
+  void Play();
 
  protected:
   GameManager* gameManager_ = nullptr;

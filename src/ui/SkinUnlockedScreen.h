@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include "content/Configuration.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -9,20 +15,34 @@ namespace lightfoot {
 class GameData;
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// Shown when the level complete screen earned a skin: the skin's rarity and name, a claim button
+// (by a rewarded advertisement) and a no-thanks button that leads to the next level.
 class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
  public:
   static constexpr const char* Name = "SkinUnlockedScreen";
+
+  engine::Handle<engine::Text> rarityText;
+  engine::Handle<engine::Text> skinName;
+  engine::Handle<engine::Button> claimRewardButton;
+  engine::Handle<engine::Button> noThanksButton;
+  const Configuration::Skin* rewardSkin = nullptr;  // the skin on show
 
   void Init(GameManager* gameManager, GameData* gameData) {
     gameManager_ = gameManager;
     gameData_ = gameData;
   }
 
+  void Open() override;
+  // The claim button passes true, the no-thanks button false.
+  void Continue(bool bonus);
+  void ShowNoThanks();
+
  protected:
   GameManager* gameManager_ = nullptr;
   GameData* gameData_ = nullptr;
+
+ private:
+  engine::Routine NextLevelRoutine();
 };
 
 }  // namespace lightfoot

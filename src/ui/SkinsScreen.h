@@ -9,8 +9,8 @@ namespace lightfoot {
 class GameData;
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// The skins collection. The list itself comes with the skins shop; for now the screen only leads
+// back to the menu.
 class SkinsScreen final : public ScreenOf<SkinsScreen> {
  public:
   static constexpr const char* Name = "SkinsScreen";
@@ -19,6 +19,8 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
     gameManager_ = gameManager;
     gameData_ = gameData;
   }
+  // The back button.
+  void Back() const;
   // True while a skin is being unlocked (the screen must not close then).
   bool IsUnlocking = false;
 

@@ -8,13 +8,18 @@ namespace lightfoot {
 
 class GameManager;
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+// The terms of use and privacy policy, asked once before the first game. Its buttons open the two
+// documents and accept them.
 class TermsScreen final : public ScreenOf<TermsScreen> {
  public:
   static constexpr const char* Name = "TermsScreen";
 
   void Init(GameManager* gameManager) { gameManager_ = gameManager; }
+
+  // The accept button: stores the answer and re-enters the first-run chain.
+  void Accept();
+  void ShowTerms();
+  void ShowPrivacyPolicy();
 
  protected:
   GameManager* gameManager_ = nullptr;

@@ -1,4 +1,19 @@
 target_sources(lf_game PRIVATE
+  ui/BonusCaseScreen.cpp
+  ui/BonusGameScreen.cpp
+  ui/ClueWordLetter.cpp
+  ui/CompleteStoryScreen.cpp
+  ui/ConsentScreen.cpp
+  ui/GameScreen.cpp
+  ui/InitialScreen.cpp
+  ui/LevelCompleteScreen.cpp
+  ui/LevelFailedScreen.cpp
+  ui/NextLocationScreen.cpp
+  ui/SkinTrialScreen.cpp
+  ui/SkinUnlockedScreen.cpp
+  ui/SkinsScreen.cpp
+  ui/StartScreen.cpp
+  ui/TermsScreen.cpp
   ui/UIManager.cpp
   ui/UIScreen.cpp
 )

@@ -20,3 +20,9 @@ lf_display_test(test_ui LIBS lf_engine FILES
 lf_test(test_screens
   ui/UIManagerTest.cpp
 )
+
+# The screens of the real game scene, clicked through the headless backend.
+lf_test(test_screen_layouts
+  ui/ScreensFlowTest.cpp
+)
+target_link_libraries(test_screen_layouts PRIVATE lf_app)

@@ -379,7 +379,8 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
                  glm::value_ptr(pointColors[0]));
   }
   glUniform3fv(meshProgram_.Uniform("uEye"), 1, glm::value_ptr(eye));
-  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart,
+              1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f));
   glUniform3f(meshProgram_.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g,
               settings.fogColor.b);
 
@@ -399,6 +400,7 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
     glUniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE,
                        glm::value_ptr(normalMatrix));
     glUniform4f(meshProgram_.Uniform("uColor"), color.r, color.g, color.b, color.a);
+    glUniform1f(meshProgram_.Uniform("uAlpha"), color.a);
     glUniform3f(meshProgram_.Uniform("uEmission"), renderer.material.emission.r,
                 renderer.material.emission.g, renderer.material.emission.b);
     glUniform1i(meshProgram_.Uniform("uLit"), kind == MaterialKind::Lit ? 1 : 0);
@@ -530,6 +532,9 @@ void GlRenderer::UiImage(const Image& image, const UiRect& rect, const Reference
   glm::vec2 lo = frame.ToWindow(rect.min) + shift;
   glm::vec2 hi = frame.ToWindow(rect.max) + shift;
   const glm::vec4 color = overrideColor ? *overrideColor : Vec(image.color);
+  // Invisible images (click areas, faded-out parts) cost the software renderer a blended pass
+  // over their whole area for nothing.
+  if (color.a <= 0.f) return;
   const GLuint texture = image.picture.Empty() ? 0 : PictureFor(image.picture.path);
   const int mode = texture ? 1 : 0;
   // Pictures are stored top row first: v is 0 at the top of the rectangle.
@@ -591,6 +596,7 @@ void GlRenderer::UiText(const Text& text, const UiRect& rect, const ReferenceFra
   const float scale = text.fontSize / FontAtlas::kBakeHeight * frame.scale;
   const float width = hi.x - lo.x;
   const glm::vec4 color = overrideColor ? *overrideColor : Vec(text.color);
+  if (color.a <= 0.f) return;
 
   // Greedy wrapping at spaces; "\n" always breaks.
   std::vector<std::vector<std::uint32_t>> lines;

@@ -11,58 +11,64 @@ inline constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
 // Meshes: lit colour (ambient, one directional light, up to four point lights), unlit, additive
-// and transparent, with linear distance fog.
+// and transparent, with linear distance fog. The light is worked out per vertex: the software
+// renderer the game must run on pays for every instruction of the fragment shader on every pixel,
+// and the corridor is made of large flat faces, which per-vertex light shades the same.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;         // 1: lit, 0: colour as is
-uniform int uFogMode;     // 0: none, 1: towards the fog colour, 2: towards black (additive)
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
-uniform vec3 uEye;
-uniform vec2 uFogRange;
-uniform vec3 uFogColor;
-out vec4 fragColor;
+out vec3 vColor;
+out vec3 vWorld;
 void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
   vec3 color = uColor.rgb;
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
-      vec3 toLight = uPointPosition[i].xyz - vWorld;
+      vec3 toLight = uPointPosition[i].xyz - world.xyz;
       float d = length(toLight);
       float falloff = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
       light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * falloff * falloff;
     }
     color = color * light + uEmission;
   }
+  vColor = color;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Only the fog is per pixel: distance fog interpolated from the vertices would be wrong on the
+// long floor and walls.
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vColor;
+in vec3 vWorld;
+uniform float uAlpha;
+uniform int uFogMode;     // 0: none, 1: towards the fog colour, 2: towards black (additive)
+uniform vec3 uEye;
+uniform vec2 uFogRange;   // start, 1 / (end - start)
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec3 color = vColor;
   if (uFogMode != 0) {
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float f = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     color = uFogMode == 1 ? mix(color, uFogColor, f) : color * (1.0 - f);
   }
-  fragColor = vec4(color, uColor.a);
+  fragColor = vec4(color, uAlpha);
 }
 )";
 

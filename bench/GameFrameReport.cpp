@@ -1,0 +1,215 @@
+// Drawn frame times of the real game scene: the start screen over the corridor ("menu") and a
+// level in play ("play"), or the level failed / complete screens over it, at the window size asked
+// for, with vsync and frame pacing off. Prints the median, the 90th percentile and the frames per
+// second, the time from process start to the first presented frame, and the peak resident memory.
+// Run it under a display with Mesa's software renderer on two pinned threads, as the budgets are
+// stated:
+//   LP_NUM_THREADS=2 taskset -c 0,1 scripts/xvfb-run-tests --
+//     build/release/bench/bench_game_frames --width 540 --height 960 --mode play
+// (one command line)
+// --screenshot path.png writes the last measured frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/sdl/DesktopBackend.h"
+
+#include "app/GameScene.h"
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "save/GameData.h"
+#include "services/FirebaseManager.h"
+#include "services/ServiceSettings.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/UIManager.h"
+#include "util/Extensions.h"
+
+namespace {
+
+// Seconds since this process was started, from the kernel's start time (clock ticks since boot).
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 3 (state) is the first after the name; the start time is field 22.
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long startTicks = 0;
+  fields >> startTicks;
+  double uptime = 0.0;
+  std::ifstream("/proc/uptime") >> uptime;
+  return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t index = std::min(values.size() - 1,
+                                static_cast<size_t>(fraction * static_cast<double>(values.size())));
+  return values[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto processClock = std::chrono::steady_clock::now();
+  const double startedBeforeMain = SecondsSinceProcessStart();
+  int width = 540, height = 960, frames = 300, warmup = 60;
+  std::string mode = "play", screenshot;
+  int location = -1, level = 0;
+  CLI::App cli{"Frame times of the game scene in a window."};
+  cli.add_option("--width", width);
+  cli.add_option("--height", height);
+  cli.add_option("--frames", frames, "Frames measured")->check(CLI::PositiveNumber);
+  cli.add_option("--warmup", warmup, "Frames run before measuring (after the level starts)");
+  cli.add_option("--mode", mode, "menu, play, or the level failed / complete screens")
+      ->check(CLI::IsMember({"menu", "play", "failed", "complete"}));
+  cli.add_option("--screenshot", screenshot);
+  cli.add_option("--location", location, "Index of the location to play (default: the saved one)");
+  cli.add_option("--level", level, "Level of that location");
+  CLI11_PARSE(cli, argc, argv);
+
+  // A fresh data folder with the first-run questions answered, so the menu comes up at once.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / fmt::format("lf-frames-{0}", getpid());
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.prefs.json")
+      << R"({"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1})";
+
+  // Where the time to the first frame goes, phase by phase.
+  std::vector<std::pair<const char*, double>> phases;
+  auto mark = [&](const char* phase) {
+    phases.emplace_back(
+        phase,
+        startedBeforeMain +
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - processClock).count());
+  };
+  mark("main");
+  lightfoot::Extensions::Seed(7);
+  engine::EngineSettings settings;
+  settings.dataPath = data.string();
+  settings.contentPath = lightfoot::DefaultContentFolder();
+  settings.version = "bench";
+  engine::Engine engine(settings);
+  engine::ComponentRegistry registry;
+  lightfoot::RegisterGameComponents(registry);
+  lightfoot::Configuration config =
+      lightfoot::LoadContent(settings.contentPath, engine.Templates(), registry);
+  mark("content");
+  const lightfoot::ServiceSettings services =
+      lightfoot::ServiceSettings::Load(settings.contentPath, settings.dataPath);
+  lightfoot::FirebaseManager::Configure(services, settings.dataPath, "bench");
+  lightfoot::GameScene scene =
+      lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
+
+  mark("scene");
+  engine::DesktopOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  options.limitFrameRate = false;
+  options.audio = false;
+  std::unique_ptr<engine::DesktopBackend> backend = engine::CreateDesktopBackend(options);
+  if (!backend) {
+    std::fprintf(stderr, "bench_game_frames: no window (is DISPLAY set?)\n");
+    return 1;
+  }
+  mark("window");
+  engine.Run(*backend, 1);
+  mark("frame");
+  const double firstFrame =
+      startedBeforeMain +
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - processClock).count();
+
+  // Through the start sequence to the menu, then (for play) into the level.
+  for (int i = 0; i < 600 && !(scene.startup->IsStarted() && scene.ui->GetActiveScreens() != "");
+       ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Run(*backend, 1);
+    // LF_BENCH_TRACE=1 lists the slow frames of the start (the start sequence's frame).
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (std::getenv("LF_BENCH_TRACE") && took > 5.0) {
+      std::fprintf(stderr, "start frame %d took %.1f ms\n", i, took);
+    }
+  }
+  mark("screen");  // the frame that first shows a screen over the corridor
+  lightfoot::GameManager& game = *scene.gameManager;
+  if (location >= 0 && location < static_cast<int>(config.locations.size())) {
+    game.SetLocation(&config.locations[static_cast<size_t>(location)]);
+    game.SetLevel(level);
+  }
+  if (mode == "menu") {
+    // A returning player's menu: the start screen with the roadmap.
+    scene.gameData->Progress().completeTutorial = true;
+    game.ShowStartScreen();
+  } else {
+    game.Play();
+  }
+  // Run(0) would run until the game quits.
+  if (warmup > 0) engine.Run(*backend, static_cast<std::uint64_t>(warmup));
+  if (mode == "failed") {
+    game.GameOver(lightfoot::Trigger::Type::Laser);
+    engine.Run(*backend, 150);  // through the death screen
+  } else if (mode == "complete") {
+    if (auto* screen = scene.ui->GetScreen<lightfoot::LevelCompleteScreen>()) {
+      screen->SetLevelReward(40);
+    }
+    game.CompleteLevel();
+    game.ShowCompleteScreen();
+    engine.Run(*backend, 150);  // until the no-thanks button shows
+  }
+
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    if (!screenshot.empty() && i == frames - 1) backend->RequestScreenshot(screenshot, 1);
+    const auto before = std::chrono::steady_clock::now();
+    engine.Run(*backend, 1);
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count());
+  }
+  const std::string screens = scene.ui->GetActiveScreens();
+  const std::string state(lightfoot::GameStateName(scene.gameManager->State()));
+  int drawableWidth = 0, drawableHeight = 0;
+  backend->DrawableSize(drawableWidth, drawableHeight);
+  engine.Shutdown();
+  lightfoot::FirebaseManager::Shutdown();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  double total = 0.0;
+  for (double t : times) total += t;
+  fmt::print(
+      "mode {0} {1}x{2}: median {3:.2f} ms, p90 {4:.2f} ms, {5:.0f} fps over {6} frames "
+      "(screens: {7}; state {8}); first frame {9:.3f} s after process start; peak RSS {10:.1f} "
+      "MB\n",
+      mode, drawableWidth, drawableHeight, Percentile(times, 0.5), Percentile(times, 0.9),
+      1000.0 * static_cast<double>(times.size()) / total, times.size(), screens, state, firstFrame,
+      static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::string timeline;
+  for (const auto& [phase, at] : phases) timeline += fmt::format(" {0} {1:.3f}", phase, at);
+  fmt::print("first frame timeline (s after process start):{0}\n", timeline);
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  return 0;
+}

@@ -1,0 +1,193 @@
+#include "ui/GameScreen.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+#include "core/GameManager.h"
+
+namespace lightfoot {
+
+namespace {
+void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+
+const char* HintFor(SwipeDirection direction) {
+  switch (direction) {
+    case SwipeDirection::Right:
+      return "SWIPE RIGHT";
+    case SwipeDirection::Left:
+      return "SWIPE LEFT";
+    case SwipeDirection::Up:
+      return "SWIPE UP";
+    case SwipeDirection::Down:
+      return "SWIPE DOWN";
+    case SwipeDirection::UpRight:
+      return "SWIPE UP-RIGHT";
+    case SwipeDirection::UpLeft:
+      return "SWIPE UP-LEFT";
+    case SwipeDirection::DownRight:
+      return "SWIPE DOWN-RIGHT";
+    case SwipeDirection::DownLeft:
+      return "SWIPE DOWN-LEFT";
+    case SwipeDirection::None:
+      break;
+  }
+  return "";
+}
+
+// Copies of `prefab` in a centred row under `parent`, `spacing` apart.
+template <typename Widget>
+void FillRow(engine::Scene& scene, engine::SceneObject& prefab, engine::Transform& parent,
+             int count, float spacing, std::vector<engine::Handle<Widget>>& out) {
+  const float first = -0.5f * spacing * static_cast<float>(count - 1);
+  for (int i = 0; i < count; ++i) {
+    engine::SceneObject* copy = scene.Instantiate(prefab, &parent);
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = {first + spacing * static_cast<float>(i), 0.f};
+    }
+    copy->SetActive(true);
+    out.emplace_back(copy->GetComponent<Widget>());
+  }
+}
+
+template <typename Widget>
+void DestroyAll(engine::Scene& scene, std::vector<engine::Handle<Widget>>& items) {
+  for (auto& item : items) {
+    if (Widget* widget = item.Get()) scene.Destroy(&widget->GetObject());
+  }
+  items.clear();
+}
+}  // namespace
+
+void GameScreen::Open() {
+  UIScreen::Open();
+  if (engine::Button* button = testButton.Get()) button->GetObject().SetActive(enableTestButton);
+  SetActive(giftLevelTitle, false);
+  SetActive(progressBar, false);
+  const bool gift = gameManager_ && gameManager_->IsGiftLevel();
+  SetActive(gift ? giftLevelTitle : progressBar, true);
+  if (engine::Text* label = floatingMessageLabel.Get()) {
+    label->GetTransform().localScale = {0.f, 0.f, 1.f};
+    label->GetObject().SetActive(false);
+  }
+  floatingLeft_ = 0.f;
+  if (gameManager_) gameManager_->PlayLocationMusic(true);
+  FillProgressBar();
+  RebuildKeys();
+  SetActive(tutorial, tutorialShown);
+  ShowLevelTimer(levelTimerShown);
+}
+
+void GameScreen::FillProgressBar() {
+  engine::Scene* scene = GetObject().GetScene();
+  if (!scene) return;
+  DestroyAll(*scene, progressItems);
+  engine::SceneObject* bar = progressBar.Get();
+  engine::SceneObject* prefab = progressItemPrefab.Get();
+  const int count = gameManager_ ? gameManager_->GetLevelObstaclesCount() : 0;
+  if (bar && prefab)
+    FillRow(*scene, *prefab, bar->GetTransform(), count, markSpacing, progressItems);
+  if (bar) {
+    const float scale = count >= 10 ? 0.7f : count >= 7 ? 0.8f : 1.f;
+    bar->GetTransform().localScale = {scale, scale, 0.f};
+  }
+  UpdateProgressBar(0);
+}
+
+void GameScreen::RebuildKeys() {
+  engine::Scene* scene = GetObject().GetScene();
+  if (!scene) return;
+  DestroyAll(*scene, keyItems);
+  engine::SceneObject* prefab = keyPrefab.Get();
+  engine::Transform* parent = prefab ? prefab->GetTransform().Parent() : nullptr;
+  const int count = gameManager_ ? gameManager_->Config().locationKeysCount : 0;
+  if (prefab && parent) FillRow(*scene, *prefab, *parent, count, keySpacing, keyItems);
+}
+
+void GameScreen::ShowLevelTimer(bool show) {
+  levelTimerShown = show;
+  // The display never shows the level time; the text is only kept up to date.
+  if (engine::Text* label = levelTime.Get()) label->GetObject().SetActive(false);
+}
+
+void GameScreen::SetLevelTime(float time) {
+  if (engine::Text* label = levelTime.Get()) {
+    const int seconds = static_cast<int>(std::max(time, 0.f));
+    label->text = fmt::format("{0:02}:{1:02}", seconds / 60, seconds % 60);
+  }
+}
+
+void GameScreen::ShowTutorial(SwipeDirection direction, const std::string& text) {
+  tutorialShown = true;
+  tutorialDirection = direction;
+  tutorialText = text;
+  if (engine::Text* label = tutorialLabel.Get()) {
+    label->text =
+        text.empty() ? HintFor(direction) : fmt::format("{0}\n{1}", HintFor(direction), text);
+  }
+  SetActive(tutorial, true);
+}
+
+void GameScreen::CloseTutorial() {
+  tutorialShown = false;
+  SetActive(tutorial, false);
+}
+
+void GameScreen::ShowFloatingMessage(const std::string& text) {
+  floatingMessage = text;
+  if (gameManager_ && gameManager_->IsGiftLevel()) return;
+  if (engine::Text* label = floatingMessageLabel.Get()) {
+    label->text = text;
+    label->GetObject().SetActive(true);
+    floatingLeft_ = floatingMessageTime;
+  }
+}
+
+void GameScreen::OnFrame() {
+  if (floatingLeft_ <= 0.f) return;
+  engine::Text* label = floatingMessageLabel.Get();
+  floatingLeft_ -= engine::Time::UnscaledDeltaTime();
+  if (!label) return;
+  if (floatingLeft_ <= 0.f) {
+    label->GetObject().SetActive(false);
+    return;
+  }
+  // Pops up over the first fifth of its time, then fades out.
+  const float shown = 1.f - floatingLeft_ / floatingMessageTime;
+  const float scale = std::min(1.f, shown * 5.f) * (1.f + 0.15f * shown);
+  label->GetTransform().localScale = {scale, scale, 1.f};
+  label->color.a = std::min(1.f, floatingLeft_ * 3.f);
+}
+
+void GameScreen::UpdateProgressBar(int count) {
+  progress = count;
+  for (size_t i = 0; i < progressItems.size(); ++i) {
+    if (engine::Image* mark = progressItems[i].Get()) {
+      mark->color = progressItemColors[static_cast<int>(i) < count ? 1 : 0];
+    }
+  }
+}
+
+void GameScreen::UpdateKeysCount(int count) {
+  keysCount = count;
+  for (size_t i = 0; i < keyItems.size(); ++i) {
+    if (engine::Image* slot = keyItems[i].Get()) {
+      slot->color = keySprites[static_cast<int>(i) < count ? 1 : 0];
+    }
+  }
+}
+
+void GameScreen::DisableKeys() {
+  for (auto& item : keyItems) {
+    if (engine::Image* slot = item.Get()) slot->GetObject().SetActive(false);
+  }
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,350 @@
+#include "ui/LevelCompleteScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/Scene.h"
+#include "engine/StoredSettings.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+#include "core/GameManager.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/AnalyticEvents.h"
+#include "services/FirebaseManager.h"
+#include "util/Extensions.h"
+
+namespace lightfoot {
+
+namespace {
+constexpr const char* BarRoutineName = "FloatingBonusBar";
+constexpr const char* NextLevelRoutineName = "NextLevel";
+constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
+constexpr const char* ClaimPlacement = "Reward_ClaimX";
+constexpr float BonusBarDelay = 0.01f;
+constexpr float NextLevelDelay = 1.f;
+
+void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+template <typename Widget>
+void SetActive(const engine::Handle<Widget>& widget, bool active) {
+  if (Widget* target = widget.Get()) target->GetObject().SetActive(active);
+}
+void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
+  if (engine::Button* target = button.Get()) target->interactable = interactable;
+}
+}  // namespace
+
+void LevelCompleteScreen::SetLevelReward(int reward) {
+  levelReward = reward;
+  rewardValue = reward;
+  SetReward(reward);
+}
+
+void LevelCompleteScreen::SetReward(int value) {
+  reward_ = value;
+  if (engine::Text* label = moneyText.Get()) label->text = std::to_string(value);
+}
+
+void LevelCompleteScreen::RefreshMoney(int amount) {
+  shownMoney = amount;
+  if (engine::Text* label = coinsCounter.Get()) label->text = std::to_string(amount);
+}
+
+void LevelCompleteScreen::UpdateMoneyCounter() {
+  if (gameManager_) RefreshMoney(gameManager_->Money());
+}
+
+void LevelCompleteScreen::Open() {
+  UIScreen::Open();
+  if (!gameManager_) return;
+  gameManager_->UpdateTrialSkin();
+  jackpotMoney = 0;
+  earnedSkin = nullptr;
+  SetActive(jackpot, false);
+  SetActive(jackpotAmount, false);
+  SetActive(skinFill, false);
+  SetActive(skinsCommingSoon, false);
+  SetActive(skinProgress, false);
+  SetActive(unknownSkin, false);
+  SetActive(clueOutline, false);
+  SetInteractable(claimRewardButton, false);
+  SetActive(noThanksButton, false);
+  SetActive(nextButton, false);
+  engine::Slider* bar = bonusMultiplier.Get();
+  engine::Transform* barGroup = bar ? bar->GetTransform().Parent() : nullptr;
+  if (barGroup) barGroup->GetObject().SetActive(false);
+  SetActive(claimRewardButton, false);
+  if (engine::Text* label = moneyText.Get()) {
+    if (engine::Transform* group = label->GetTransform().Parent())
+      group->GetObject().SetActive(true);
+  }
+
+  CancelInvoke(RewardButtonRefresh);
+  InvokeRepeating(RewardButtonRefresh, 0.f, 1.f, [this] { UpdateRewardButton(); });
+  UpdateRewardButton();
+
+  SetActive(money, true);
+  const bool trial = gameManager_->IsTrialSkin();
+  if (!trial) {
+    StopRoutine(BarRoutineName);
+    StartRoutine(FloatingBonusBar(), BarRoutineName);
+  }
+  UpdateMoneyCounter();
+
+  SetActive(skinProgressGroup, !gameManager_->IsInitialLevel());
+  if (gameManager_->IsInitialLevel()) {
+    SetActive(continueTutorialButton, true);
+    SetActive(tutorialCompleteText, true);
+    SetActive(money, false);
+  } else {
+    if (trial) {
+      SetActive(nextButton, true);
+      SetInteractable(nextButton, true);
+    } else {
+      if (barGroup) barGroup->GetObject().SetActive(true);
+      SetActive(claimRewardButton, true);
+      CancelInvoke("ShowNoThanks");
+      Invoke("ShowNoThanks", 2.f, [this] { ShowNoThanks(); });
+    }
+    UpdateSkinProgress();
+    SetActive(continueTutorialButton, false);
+    SetActive(tutorialCompleteText, false);
+    SetActive(clueWord, !gameManager_->IsGiftLevel());
+    if (!gameManager_->IsGiftLevel()) UpdateClueWord();
+  }
+  gameManager_->PlayLocationMusic(false);
+}
+
+void LevelCompleteScreen::Close() {
+  UIScreen::Close();
+  StopRoutine(BarRoutineName);
+}
+
+engine::Routine LevelCompleteScreen::FloatingBonusBar() {
+  invertBonusBar = false;
+  engine::Slider* bar = bonusMultiplier.Get();
+  if (bar) bar->SetValue(0.f);
+  while (true) {
+    bar = bonusMultiplier.Get();
+    if (!bar) co_return;
+    bar->SetValue(bar->Value() + (invertBonusBar ? -bonusBarSpeed : bonusBarSpeed));
+    co_await engine::WaitForSeconds{BonusBarDelay};
+    bar = bonusMultiplier.Get();
+    if (!bar) co_return;
+    SetReward(rewardValue * GetBonusValue());
+    if (engine::Text* caption = claimButtonText.Get()) {
+      caption->text = fmt::format("CLAIM X{0}", GetBonusValue());
+    }
+    if (bar->Value() == 1.f && !invertBonusBar) {
+      invertBonusBar = true;
+    } else if (bar->Value() == 0.f && invertBonusBar) {
+      invertBonusBar = false;
+    }
+  }
+}
+
+int LevelCompleteScreen::GetBonusValue() const {
+  const engine::Slider* bar = bonusMultiplier.Get();
+  const float value = bar ? bar->Value() : 0.f;
+  for (size_t i = 0; i < bonusPointerPositions.size(); ++i) {
+    if (bonusPointerPositions[i] >= value) return bonusPointerMultipliers[i];
+  }
+  return 1;
+}
+
+void LevelCompleteScreen::GetReward() {
+  AnalyticEvents::ReportEvent("Reward_claim");
+  CancelInvoke(RewardButtonRefresh);
+  StopRoutine(BarRoutineName);
+  Continue(true);
+}
+
+void LevelCompleteScreen::Continue(bool bonus) {
+  SetInteractable(noThanksButton, false);
+  CancelInvoke(RewardButtonRefresh);
+  StopRoutine(BarRoutineName);
+  if (engine::Text* label = moneyText.Get()) {
+    if (engine::Transform* group = label->GetTransform().Parent())
+      group->GetObject().SetActive(false);
+  }
+  if (bonus) {
+    // The desktop build has no ad network yet: a requested advertisement fails at once.
+    OnRewardedFailed();
+    return;
+  }
+  if (!gameManager_) return;
+  gameManager_->updateMoneyView = false;
+  gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
+  gameManager_->SetMoney(gameManager_->Money() + rewardValue);
+  SetReward(rewardValue);
+  StartNextLevel();
+}
+
+void LevelCompleteScreen::OnRewardedFailed() {
+  if (gameManager_) gameManager_->SetMoney(gameManager_->Money() + rewardValue);
+  StartNextLevel();
+}
+
+void LevelCompleteScreen::StartNextLevel() {
+  StopRoutine(NextLevelRoutineName);
+  StartRoutine(NextLevelRoutine(), NextLevelRoutineName);
+}
+
+engine::Routine LevelCompleteScreen::NextLevelRoutine() {
+  SetInteractable(claimRewardButton, false);
+  SetInteractable(nextButton, false);
+  co_await engine::WaitForSeconds{NextLevelDelay};
+  // No interstitial can be shown without an ad network; its callback would lead on at once.
+  NextScreen();
+}
+
+void LevelCompleteScreen::NextScreen() {
+  if (!gameManager_) return;
+  if (gameManager_->UnlockSkin) {
+    gameManager_->SkinUnlockedScreen();
+  } else {
+    gameManager_->NextLevel();
+  }
+}
+
+void LevelCompleteScreen::ShowNoThanks() {
+  SetActive(noThanksButton, true);
+  SetInteractable(noThanksButton, true);
+}
+
+void LevelCompleteScreen::ShowClue() { SetActive(clueOutline, true); }
+
+void LevelCompleteScreen::UpdateRewardButton() {
+  const bool ready = Advertisement::IsReady(ClaimPlacement);
+  SetInteractable(claimRewardButton, ready);
+  // A claim that cannot be had is drawn faded.
+  if (engine::Button* button = claimRewardButton.Get()) {
+    if (auto* image = button->GetObject().GetComponent<engine::Image>()) {
+      image->color.a = ready ? 1.f : 0.35f;
+    }
+  }
+}
+
+void LevelCompleteScreen::UpdateSkinProgress() {
+  SetActive(clueOutline, true);
+  using Rarity = Configuration::Skin::Rarity;
+  using Availability = Configuration::Skin::Availability;
+  if (gameManager_->IsGiftLevel()) {
+    int draw = Extensions::Range(0, 101);
+    std::vector<Configuration::Skin*> gifts =
+        gameManager_->GetAvailableSkins(Rarity::Rare, Availability::Gift);
+    engine::StoredSettings& settings = engine::CurrentSettings();
+    if (settings.GetInt("firstGiftSkin", 0) == 0) {
+      settings.SetInt("firstGiftSkin", 1);
+      settings.Save();
+      draw = 0;
+    }
+    if (draw <= gameManager_->Config().giftSkinChance && !gifts.empty()) {
+      Extensions::Shuffle(gifts);
+      earnedSkin = gifts.front();
+      gameManager_->UnlockSkin = true;
+      SetActive(unknownSkin, true);
+      return;
+    }
+    SetActive(jackpot, true);
+    jackpotMoney = gameManager_->Config().giftFinalReward;
+    if (engine::Text* label = jackpotAmount.Get()) {
+      label->text = fmt::format("+{0}", jackpotMoney);
+      label->GetObject().SetActive(true);
+    }
+    return;
+  }
+
+  Configuration::Skin* next = nullptr;
+  for (Configuration::Skin* skin :
+       gameManager_->GetAvailableSkins(Rarity::Usual, Availability::Default)) {
+    if (!next || skin->levelsToUnlock < next->levelsToUnlock) next = skin;
+  }
+  if (!next) {
+    SetActive(skinsCommingSoon, true);
+    return;
+  }
+  SetActive(skinFill, true);
+  SetActive(skinProgress, true);
+  const Configuration::Skin* previous = nullptr;
+  for (const Configuration::Skin& skin : gameManager_->Config().skins) {
+    if (skin.rarity != Rarity::Usual || &skin == next) continue;
+    if (skin.levelsToUnlock > next->levelsToUnlock) continue;
+    if (!previous || skin.levelsToUnlock >= previous->levelsToUnlock) previous = &skin;
+  }
+  int completed = gameData_ ? gameData_->CompletedLevelsCount() : 0;
+  int needed = next->levelsToUnlock;
+  if (previous) {
+    completed -= previous->levelsToUnlock;
+    needed -= previous->levelsToUnlock;
+  }
+  // Rounded to two decimals, halves to even (the default rounding mode).
+  const double ratio = needed != 0 ? static_cast<double>(completed) / needed : 1.0;
+  const float fill = static_cast<float>(std::nearbyint(ratio * 100.0) / 100.0);
+  FirebaseManager::SetCustomKey("skin_progress", fmt::format("Previous: {0} Next: {1} {2}/{3}={4}",
+                                                             previous ? previous->id : "", next->id,
+                                                             completed, needed, fill));
+  if (fill >= 1.f) {
+    earnedSkin = next;
+    gameManager_->UnlockSkin = true;
+  }
+  const float shown = fill == 0.f ? 1.f : fill;
+  SetActive(clueOutline, fill == 0.f);
+  if (engine::Text* label = skinProgress.Get()) {
+    label->text = fmt::format("{0}%", static_cast<int>(std::lround(shown * 100.f)));
+  }
+  if (engine::Image* image = skinFill.Get()) image->fillAmount = std::clamp(shown, 0.f, 1.f);
+}
+
+void LevelCompleteScreen::UpdateClueWord() {
+  engine::Scene* scene = GetObject().GetScene();
+  for (auto& cell : clueWordLetters) {
+    if (ClueWordLetter* letter = cell.Get(); letter && scene) scene->Destroy(&letter->GetObject());
+  }
+  clueWordLetters.clear();
+  engine::SceneObject* row = clueWord.Get();
+  engine::SceneObject* prefab = clueWordLetterPrefab.Get();
+  Configuration::Location* location = gameManager_->Location();
+  if (!row || !prefab || !scene || !location) return;
+  const std::string& word = location->clue;
+  const size_t length = word.size();
+  const float scale = length >= 16 ? 0.6f : length >= 10 && length <= 13 ? 0.7f : 1.f;
+  row->GetTransform().localScale = {scale, scale, 1.f};
+
+  const int current = gameManager_->Level();
+  std::string collected;
+  currentLetter.clear();
+  for (int i = 0; i <= current && i < static_cast<int>(location->levels.size()); ++i) {
+    const auto& obstacles = location->levels[static_cast<size_t>(i)].obstacles;
+    if (obstacles.empty()) continue;
+    collected += obstacles.back().clue;
+    if (i == current) currentLetter = obstacles.back().clue;
+  }
+  const char currentChar = currentLetter.empty() ? '\0' : currentLetter[0];
+  const float first = -0.5f * letterSpacing * static_cast<float>(length - 1);
+  for (size_t i = 0; i < length; ++i) {
+    char shown = word[i];
+    if (shown != ' ' && collected.find(shown) == std::string::npos) shown = '?';
+    engine::SceneObject* copy = scene->Instantiate(*prefab, &row->GetTransform());
+    ClueWordLetter* letter = copy->GetComponent<ClueWordLetter>();
+    if (!letter) continue;
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = {first + letterSpacing * static_cast<float>(i), 0.f};
+    }
+    clueWordLetters.emplace_back(letter);
+    const bool isCurrent = shown == currentChar;
+    const engine::Color background = isCurrent      ? clueLetterCurrent
+                                     : shown == '?' ? clueLetterLocked
+                                                    : clueLetterUnlocked;
+    letter->Set(std::string(1, shown), background, isCurrent);
+    copy->SetActive(true);
+    if (shown != ' ' && shown != '?') letter->shuffle = true;
+  }
+}
+
+}  // namespace lightfoot

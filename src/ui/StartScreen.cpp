@@ -1,0 +1,160 @@
+#include "ui/StartScreen.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+#include "core/GameManager.h"
+#include "services/SoundManager.h"
+
+namespace lightfoot {
+
+namespace {
+void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+}  // namespace
+
+void StartScreen::Open() {
+  UIScreen::Open();
+  if (engine::Button* button = skinsButton.Get()) {
+    button->onClick.Clear();
+    button->onClick.Add([this] {
+      if (gameManager_) gameManager_->OpenSkins();
+    });
+  }
+  if (!gameManager_) return;
+  SkinsNotificationIcon(gameManager_->CurrentUnlockedSkin != nullptr);
+  SetActive(tapToPlay, !(gameManager_->IsLastLevel() && gameManager_->IsLevelCompleted()));
+  SetActive(roadMap, false);
+  SetActive(giftLevelTitle, false);
+  if (gameManager_->IsGiftLevel()) {
+    if (engine::Text* caption = level.Get()) caption->text = "";
+    SetActive(giftLevelTitle, true);
+  } else {
+    if (engine::Text* caption = level.Get()) {
+      caption->text = fmt::format("MISSION {0}", gameManager_->GetLevelMissionNumber());
+    }
+    SetActive(roadMap, true);
+  }
+  if (engine::Text* coins = money.Get()) coins->text = std::to_string(gameManager_->Money());
+  ShowSettings(false);
+  SetActive(menu, true);
+  UpdateRoadMap();
+  if (engine::Button* button = skinsButton.Get()) {
+    const Configuration::Skin* trial = gameManager_->TrialSkin();
+    button->GetObject().SetActive(!(trial && trial == gameManager_->Skin()));
+  }
+  gameManager_->PlayMenuMusic(true);
+}
+
+void StartScreen::SkinsNotificationIcon(bool show) {
+  if (engine::Image* badge = skinsNotificationIcon.Get()) badge->GetObject().SetActive(show);
+}
+
+void StartScreen::ShowSettings(bool show) {
+  if (show) UpdateSettingsButtons();
+  if (engine::Button* button = soundButton.Get()) {
+    if (engine::Transform* panel = button->GetTransform().Parent()) {
+      panel->GetObject().SetActive(show);
+    }
+  }
+}
+
+bool StartScreen::IsSettingsShown() const {
+  const engine::Button* button = soundButton.Get();
+  const engine::Transform* panel = button ? button->GetTransform().Parent() : nullptr;
+  return panel && panel->GetObject().ActiveSelf();
+}
+
+void StartScreen::ToggleSound() {
+  if (gameManager_) gameManager_->ToggleSound();
+  UpdateSettingsButtons();
+}
+
+void StartScreen::Play() {
+  if (gameManager_) gameManager_->Play();
+}
+
+void StartScreen::UpdateMoneyCount(int from, int to) {
+  (void)from;
+  if (engine::Text* coins = money.Get()) coins->text = std::to_string(to);
+}
+
+void StartScreen::UpdateSettingsButtons() {
+  engine::Button* button = soundButton.Get();
+  engine::Image* image = button ? button->GetObject().GetComponent<engine::Image>() : nullptr;
+  if (image) image->color = settingsButtonColors[SoundManager::sound ? 1 : 0];
+}
+
+void StartScreen::UpdateRoadMap() {
+  Configuration& config = gameManager_->Config();
+  Configuration::Location* location = gameManager_->Location();
+  Configuration::Location* next = gameManager_->GetNextLocation();
+  if (engine::Image* icon = currentLocation.Get(); icon && location && location->icons.size() > 1) {
+    icon->picture = location->icons[1];
+  }
+  if (engine::Image* icon = nextLocation.Get(); icon && next && !next->icons.empty()) {
+    icon->picture = next->icons[0];
+  }
+  if (engine::Text* name = locationName.Get()) name->text = location ? Upper(location->id) : "";
+
+  engine::Scene* scene = GetObject().GetScene();
+  for (auto& bar : roadmapItems) {
+    if (engine::Image* image = bar.Get(); image && scene) scene->Destroy(&image->GetObject());
+  }
+  roadmapItems.clear();
+
+  // Skin events: every level of the game outside the tutorial, cleared and placed anew.
+  std::vector<Configuration::Level*> levels;
+  for (auto& each : config.locations) {
+    if (each.id == "tutorial") continue;
+    for (auto& entry : each.levels) levels.push_back(&entry);
+  }
+  for (Configuration::Level* entry : levels) {
+    if (entry->levelEvent == LevelEvent::Skin) entry->levelEvent = LevelEvent::None;
+  }
+  for (const Configuration::Skin* skin : gameManager_->GetAvailableSkins(
+           Configuration::Skin::Rarity::Usual, Configuration::Skin::Availability::Default)) {
+    const int at = skin->levelsToUnlock;
+    if (at >= 1 && at < static_cast<int>(levels.size())) {
+      levels[static_cast<size_t>(at - 1)]->levelEvent = LevelEvent::Skin;
+    }
+  }
+
+  engine::SceneObject* content = roadmapContent.Get();
+  engine::SceneObject* prefab = roadmapItem.Get();
+  if (!location || !content || !prefab || !scene) return;
+  const int current = gameManager_->Level();
+  const int count = static_cast<int>(location->levels.size());
+  const float first = -0.5f * roadmapSpacing * static_cast<float>(count - 1);
+  for (int j = 0; j < count; ++j) {
+    engine::SceneObject* copy = scene->Instantiate(*prefab, &content->GetTransform());
+    engine::Image* image = copy->GetComponent<engine::Image>();
+    if (!image) continue;
+    roadmapItems.emplace_back(image);
+    const auto event = static_cast<size_t>(location->levels[static_cast<size_t>(j)].levelEvent);
+    const bool hasEvent = j >= current && event != 0;
+    image->color = j < current ? passedLevel : j == current ? currentLevel : nextLevel;
+    if (hasEvent && event < levelEventIcons.size()) image->picture = levelEventIcons[event];
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+      rect->sizeDelta.y = hasEvent ? 30.f : 20.f;
+      rect->anchoredPosition = {first + roadmapSpacing * static_cast<float>(j), 0.f};
+    }
+    copy->SetActive(true);
+  }
+  const float scale = count < 14 ? 1.2f : count < 18 ? 1.f : 0.9f;
+  content->GetTransform().localScale = {scale, scale, 0.f};
+}
+
+}  // namespace lightfoot

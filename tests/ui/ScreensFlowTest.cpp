@@ -1,0 +1,252 @@
+// The screens of the real game scene, driven the way a player drives them: pointer presses and
+// releases at the buttons' places through the headless backend (whose window is the 1080 x 1920
+// reference, so window pixels and reference units agree).
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/StoredSettings.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "app/GameScene.h"
+#include "content/Configuration.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/ServicesHarness.h"
+#include "services/SoundManager.h"
+#include "ui/GameScreen.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/LevelFailedScreen.h"
+#include "ui/StartScreen.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+namespace {
+
+class ScreensFlowTest : public testsupport::ServicesFixture {
+ protected:
+  ScreensFlowTest() {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+    for (const char* id : {"tutorial", "office"}) {
+      Configuration::Location location;
+      location.id = id;
+      location.clue = "KEY";
+      location.levels.resize(3);
+      for (auto& level : location.levels) level.obstacles.resize(4);
+      config.locations.push_back(location);
+    }
+    Configuration::Skin skin;
+    skin.id = "Agent";
+    config.skins.push_back(skin);
+  }
+  ~ScreensFlowTest() override {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+  }
+
+  // Builds the game scene and runs its start sequence; `answered` pre-answers the first-run
+  // questions.
+  void Start(bool answered) {
+    ServiceSettings settings;
+    FirebaseManager::Configure(settings, dataDir_.Path().string(), "test", false);
+    scene = BuildGameScene(Engine(), config, "");
+    if (answered) {
+      engine::StoredSettings& stored = engine::CurrentSettings();
+      stored.SetInt("prefsVersion", scene.gameData->prefsVersion);
+      stored.SetInt("terms", 1);
+      stored.SetInt("consent", 1);
+    }
+    ASSERT_TRUE(StepUntil([this] { return scene.startup->IsStarted(); }));
+    Step();
+  }
+
+  // The live object called `name` under the open screen `screenName`, or null.
+  engine::SceneObject* Find(const std::string& screenName, const std::string& name) {
+    for (const auto& handle : scene.ui->screens) {
+      UIScreen* screen = handle.Get();
+      if (!screen || screen->ScreenName() != screenName) continue;
+      const engine::SceneObject* found = nullptr;
+      screen->GetObject().VisitTree(false, [&](const engine::SceneObject& object) {
+        if (object.name == name) found = &object;
+        return found == nullptr;
+      });
+      return const_cast<engine::SceneObject*>(found);
+    }
+    return nullptr;
+  }
+
+  // Presses and releases the pointer on the middle of a button of an open screen.
+  void Click(const std::string& screenName, const std::string& button) {
+    engine::SceneObject* object = Find(screenName, button);
+    ASSERT_NE(object, nullptr) << button << " is not shown on " << screenName;
+    const glm::vec2 at = object->GetComponent<engine::RectTransform>()->WorldRect().Center();
+    const std::uint64_t frame = NextFrame();
+    backend_.PressAt(frame, at);
+    backend_.ReleaseAt(frame + 2, at);
+    Step(4);
+  }
+
+  std::string Shown() const { return scene.ui->GetActiveScreens(); }
+  std::string TextOf(const std::string& screenName, const std::string& name) {
+    engine::SceneObject* object = Find(screenName, name);
+    engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<none>";
+  }
+
+  Configuration config;
+  GameScene scene;
+};
+
+TEST_F(ScreensFlowTest, FirstRunGoesFromTermsThroughConsentAndHowToPlayIntoTheLevel) {
+  Start(/*answered=*/false);
+  EXPECT_EQ(Shown(), "TermsScreen");
+  Click("TermsScreen", "AcceptButton");
+  EXPECT_EQ(Shown(), "ConsentScreen");
+  EXPECT_EQ(engine::CurrentSettings().GetInt("terms", 0), 1);
+
+  Click("ConsentScreen", "NoButton");
+  EXPECT_TRUE(engine::CurrentSettings().HasKey("consent"));
+  EXPECT_EQ(engine::CurrentSettings().GetInt("consent", -1), 0);
+  EXPECT_FALSE(Advertisement::Consent());
+  EXPECT_EQ(Shown(), "InitialScreen");
+
+  // The first press turns to the how-to-play page, the second starts the level.
+  Click("InitialScreen", "PlayButton");
+  EXPECT_EQ(scene.gameManager->State(), GameState::Start);
+  EXPECT_NE(Find("InitialScreen", "Tutorial"), nullptr);
+  EXPECT_EQ(Find("InitialScreen", "Menu"), nullptr);
+  Click("InitialScreen", "PlayButton");
+  EXPECT_EQ(scene.gameManager->State(), GameState::Play);
+  EXPECT_EQ(Shown(), "GameScreen");
+}
+
+TEST_F(ScreensFlowTest, ClicksOnTextOrBackgroundDoNothing) {
+  Start(/*answered=*/false);
+  Click("TermsScreen", "Title");
+  Click("TermsScreen", "Body");
+  EXPECT_EQ(Shown(), "TermsScreen");
+  EXPECT_FALSE(engine::CurrentSettings().HasKey("terms"));
+}
+
+TEST_F(ScreensFlowTest, StartScreenShowsMissionAndMoneyAndTapStartsTheLevel) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetMoney(120);
+  scene.gameManager->ShowStartScreen();
+  Step();
+  ASSERT_EQ(Shown(), "StartScreen");
+  EXPECT_EQ(TextOf("StartScreen", "Mission"),
+            "MISSION " + std::to_string(scene.gameManager->GetLevelMissionNumber()));
+  EXPECT_EQ(TextOf("StartScreen", "Money"), "120");
+  auto* start = scene.ui->GetScreen<StartScreen>();
+  EXPECT_EQ(start->roadmapItems.size(), 3u);
+
+  // The settings button opens the panel; the sound switch flips the sound setting.
+  EXPECT_FALSE(start->IsSettingsShown());
+  Click("StartScreen", "SettingsButton");
+  EXPECT_TRUE(start->IsSettingsShown());
+  const bool soundBefore = SoundManager::sound;
+  Click("StartScreen", "SoundButton");
+  EXPECT_NE(SoundManager::sound, soundBefore);
+
+  Click("StartScreen", "TapToPlay");
+  EXPECT_EQ(scene.gameManager->State(), GameState::Play);
+  auto* hud = scene.ui->GetScreen<GameScreen>();
+  EXPECT_EQ(hud->progressItems.size(), 4u);
+  EXPECT_EQ(hud->keyItems.size(), static_cast<size_t>(config.locationKeysCount));
+}
+
+TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
+  Start(/*answered=*/true);
+  scene.gameManager->Play();
+  Step();
+  auto* hud = scene.ui->GetScreen<GameScreen>();
+  ASSERT_TRUE(hud->IsOpen());
+  hud->UpdateProgressBar(2);
+  EXPECT_EQ(hud->progressItems[1]->color, hud->progressItemColors[1]);
+  EXPECT_EQ(hud->progressItems[2]->color, hud->progressItemColors[0]);
+  hud->UpdateKeysCount(99);  // more keys than slots marks them all
+  for (const auto& slot : hud->keyItems) EXPECT_EQ(slot->color, hud->keySprites[1]);
+
+  hud->ShowTutorial(SwipeDirection::UpRight, "Jump over the laser");
+  EXPECT_NE(Find("GameScreen", "Tutorial"), nullptr);
+  EXPECT_EQ(TextOf("GameScreen", "TutorialText"), "SWIPE UP-RIGHT\nJump over the laser");
+  hud->CloseTutorial();
+  EXPECT_EQ(Find("GameScreen", "Tutorial"), nullptr);
+
+  hud->ShowFloatingMessage("PERFECT!");
+  EXPECT_EQ(TextOf("GameScreen", "FloatingMessage"), "PERFECT!");
+  StepSeconds(1.2f);
+  EXPECT_EQ(Find("GameScreen", "FloatingMessage"), nullptr);
+}
+
+TEST_F(ScreensFlowTest, FailedLevelShowsTheMessageAndRestartPlaysAgain) {
+  Start(/*answered=*/true);
+  scene.gameManager->Play();
+  Step();
+  scene.ui->GetScreen<LevelFailedScreen>()->FailedMessage("Clue not collected!");
+  scene.gameManager->GameOver(Trigger::Type::Wall);
+  EXPECT_EQ(Shown(), "DeathScreen");
+  StepSeconds(2.1f);
+  ASSERT_EQ(Shown(), "LevelFailedScreen");
+  EXPECT_EQ(TextOf("LevelFailedScreen", "FailedMessage"), "Clue not collected!");
+  Click("LevelFailedScreen", "RestartButton");
+  StepSeconds(0.2f);
+  EXPECT_EQ(scene.gameManager->State(), GameState::Play);
+  EXPECT_EQ(Shown(), "GameScreen");
+}
+
+TEST_F(ScreensFlowTest, SkipFromFailedLevelGoesBackToTheMenuOnce) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->Play();
+  Step();
+  scene.gameManager->GameOver(Trigger::Type::Laser);
+  StepSeconds(2.1f);
+  ASSERT_EQ(Shown(), "LevelFailedScreen");
+  std::vector<GameState> states;
+  GameManager::OnChangeGameState.Add([&](GameState now, GameState) { states.push_back(now); });
+  Click("LevelFailedScreen", "SkipButton");
+  Click("LevelFailedScreen", "SkipButton");  // ignored: the first skip is on its way
+  StepSeconds(0.3f);
+  EXPECT_EQ(states, std::vector<GameState>{GameState::Start});
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLevel) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetLevel(1);  // not the first level of the game
+  scene.gameManager->Play();
+  Step();
+  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  complete->SetLevelReward(50);
+  scene.gameManager->CompleteLevel();
+  Step();
+  ASSERT_EQ(Shown(), "LevelCompleteScreen");
+  EXPECT_EQ(TextOf("LevelCompleteScreen", "Amount"), "150");  // 50 x 3 at the bar's start
+  // The clue word: letters of the levels played so far are revealed ("?" while not collected).
+  EXPECT_EQ(complete->clueWordLetters.size(), 3u);
+  EXPECT_EQ(complete->clueWordLetters[0]->Value(), "?");
+  // No thanks shows after 2 seconds; the claim needs an advertisement, which is not ready.
+  EXPECT_EQ(Find("LevelCompleteScreen", "NoThanksButton"), nullptr);
+  EXPECT_FALSE(complete->claimRewardButton->IsInteractable());
+  StepSeconds(2.1f);
+  const int before = scene.gameManager->Money();
+  Click("LevelCompleteScreen", "NoThanksButton");
+  EXPECT_EQ(scene.gameManager->Money(), before + 50);
+  Click("LevelCompleteScreen", "NoThanksButton");  // no second payment
+  EXPECT_EQ(scene.gameManager->Money(), before + 50);
+  StepSeconds(1.1f);
+  EXPECT_EQ(scene.gameManager->Level(), 2);
+  EXPECT_EQ(scene.gameManager->State(), GameState::Start);
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+}  // namespace
+}  // namespace lightfoot
