@@ -99,6 +99,19 @@ struct Game {
   lightfoot::AutoPlayer* bot = nullptr;
 };
 
+// Settles for 30 frames, then times one engine frame per iteration and counts allocations.
+void MeasureFrames(benchmark::State& state, Game& game) {
+  game.engine->Run(game.backend, 30);
+  long long frames = 0;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    game.engine->Run(game.backend, 1);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+}
+
 void BM_EmptyWorldFrame(benchmark::State& state) {
   ecs::World world;
   ecs::Systems group(world);
@@ -113,15 +126,7 @@ void BM_StartStateFrame(benchmark::State& state) {
   for (int frame = 0; frame < 600 && !game.scene.startup->IsStarted(); ++frame) {
     game.engine->Run(game.backend, 1);
   }
-  game.engine->Run(game.backend, 30);
-  long long frames = 0;
-  const long long before = allocations.load();
-  for (auto _ : state) {
-    game.engine->Run(game.backend, 1);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  MeasureFrames(state, game);
 }
 BENCHMARK(BM_StartStateFrame)->Unit(benchmark::kMicrosecond);
 
@@ -132,15 +137,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
        ++frame) {
     game.engine->Run(game.backend, 1);
   }
-  game.engine->Run(game.backend, 30);
-  long long frames = 0;
-  const long long before = allocations.load();
-  for (auto _ : state) {
-    game.engine->Run(game.backend, 1);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  MeasureFrames(state, game);
   state.counters["still_playing"] =
       game.scene.gameManager->State() == lightfoot::GameState::Play ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/App.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
@@ -33,15 +34,7 @@ namespace {
 
 constexpr const char* Version = "0.1.0";
 
-std::string DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return (std::filesystem::path(xdg) / "lightfoot").string();
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return (std::filesystem::path(home) / ".local" / "share" / "lightfoot").string();
-  }
-  return "lightfoot-data";
-}
+std::string DefaultDataFolder() { return engine::App::DefaultDataPath("lightfoot"); }
 
 struct Options {
   bool headless = false;

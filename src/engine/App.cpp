@@ -1,10 +1,12 @@
 #include "engine/App.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <cctype>
-#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,6 +25,16 @@ const std::string& App::ProductName() { return Engine::Current().GetApp().produc
 const std::string& App::Version() { return Engine::Current().GetApp().version; }
 bool App::IsFocused() { return Engine::Current().GetApp().focused; }
 bool App::IsPaused() { return Engine::Current().GetApp().paused; }
+std::string App::DefaultDataPath(const std::string& folder) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (std::filesystem::path(xdg) / folder).string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (std::filesystem::path(home) / ".local" / "share" / folder).string();
+  }
+  return folder + "-data";
+}
+
 void App::Quit() { Engine::Current().GetApp().quitRequested = true; }
 bool App::IsQuitting() { return Engine::HasCurrent() && Engine::Current().GetApp().quitRequested; }
 
@@ -52,7 +64,7 @@ bool IsOpenableUrl(const std::string& url) {
   for (char c : rest) {
     unsigned char u = static_cast<unsigned char>(c);
     if (std::isalnum(u)) continue;
-    if (c == '\'' ) return false;
+    if (c == '\'') return false;
     if (allowed.find(c) == std::string::npos) return false;
   }
   return true;
@@ -77,9 +89,10 @@ bool SpawnSystemOpener(const std::string& url) {
 
 bool App::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning("Refused to open the address {0}: only well-formed https, mailto and market "
-                 "addresses are opened",
-                 url);
+    Log::Warning(
+        "Refused to open the address {0}: only well-formed https, mailto and market "
+        "addresses are opened",
+        url);
     return false;
   }
   auto& opener = Engine::Current().GetApp().urlOpener;

@@ -10,7 +10,10 @@ class App {
  public:
   static int TargetFrameRate();
   static void SetTargetFrameRate(int framesPerSecond);
-  static const std::string& DataPath();     // per-user writable folder that survives updates
+  static const std::string& DataPath();  // per-user writable folder that survives updates
+  // Where a program's data folder goes by default: $XDG_DATA_HOME/<folder>, else
+  // ~/.local/share/<folder>, else <folder>-data in the working folder. Needs no engine.
+  static std::string DefaultDataPath(const std::string& folder);
   static const std::string& ContentPath();  // the installed content folder (data/)
   static const std::string& ProductName();
   static const std::string& Version();

@@ -33,30 +33,6 @@ constexpr float ReturnReach = 0.3f;
 constexpr int RunSound = 0;
 constexpr int MoveSound = 1;
 
-std::string_view DirectionName(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::None:
-      return "None";
-    case SwipeDirection::Right:
-      return "Right";
-    case SwipeDirection::Left:
-      return "Left";
-    case SwipeDirection::Up:
-      return "Up";
-    case SwipeDirection::Down:
-      return "Down";
-    case SwipeDirection::UpRight:
-      return "UpRight";
-    case SwipeDirection::UpLeft:
-      return "UpLeft";
-    case SwipeDirection::DownRight:
-      return "DownRight";
-    case SwipeDirection::DownLeft:
-      return "DownLeft";
-  }
-  return "None";
-}
-
 bool Contains(const std::vector<SwipeDirection>& list, SwipeDirection direction) {
   return std::find(list.begin(), list.end(), direction) != list.end();
 }
@@ -138,7 +114,8 @@ void PlayerMovementSystem::ApplySwipeHelper() {
     Extensions::Shuffle(manager.correctMoves);
     for (SwipeDirection related : entry->related) {
       if (!Contains(manager.correctMoves, related)) continue;
-      engine::Log::Info("Swipe helper: {0} => {1}", DirectionName(dir), DirectionName(related));
+      engine::Log::Info("Swipe helper: {0} => {1}", SwipeDirectionName(dir),
+                        SwipeDirectionName(related));
       dir = related;
     }
   }
@@ -167,7 +144,7 @@ void PlayerMovementSystem::Run() {
 
     move = FindMove(manager.Config(), dir);
     if (!move) {
-      engine::Log::Warning("Move {0} not found!", DirectionName(player.direction));
+      engine::Log::Warning("Move {0} not found!", SwipeDirectionName(player.direction));
       break;
     }
 

@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/App.h"
 #include "engine/AtomicFile.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
@@ -69,15 +70,7 @@ bool Save(const Configuration& config, const std::string& path) {
   return true;
 }
 
-std::string DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return (std::filesystem::path(xdg) / "lightfoot").string();
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return (std::filesystem::path(home) / ".local" / "share" / "lightfoot").string();
-  }
-  return "lightfoot-data";
-}
+std::string DefaultDataFolder() { return engine::App::DefaultDataPath("lightfoot"); }
 
 int CheckContent(const std::string& folder) {
   Content content;
