@@ -8,6 +8,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -584,6 +585,7 @@ void BuildTimingZone(engine::Scene& scene) {
 
 GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
                          const std::string& connectionProbeUrl) {
+  engine::AudioClipLibrary::Prepare();  // no-op when the program started it already
   engine::Scene& scene = engine.GetScene();
   GameScene built;
 

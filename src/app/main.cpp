@@ -17,6 +17,7 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/DesktopBackend.h"
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
   const std::string logPath = (std::filesystem::path(options.dataDir) / "lightfoot.log").string();
   std::filesystem::remove(logPath, ignored);
   engine::Log::AddSink(engine::Log::FileSink(logPath));
+
+  engine::AudioClipLibrary::Prepare();  // synthesizes the sounds while the content loads
 
   const auto seed = options.seed.value_or(
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));

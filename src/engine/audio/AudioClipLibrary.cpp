@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <numbers>
 
 namespace engine {
@@ -101,8 +102,16 @@ const std::vector<std::string>& AudioClipLibrary::MusicNames() {
   return names;
 }
 
-AudioClipLibrary::AudioClipLibrary() {
-  auto add = [this](AudioClipPtr clip) { clips_[clip->name] = std::move(clip); };
+// Synthesis takes tens of milliseconds, so it runs on a worker from the library's creation (the
+// program creates it first thing, see Prepare) and overlaps the content loading.
+AudioClipLibrary::AudioClipLibrary()
+    : clips_(std::async(std::launch::async, &AudioClipLibrary::SynthesizeAll).share()) {}
+
+void AudioClipLibrary::Prepare() { Instance(); }
+
+AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
+  ClipMap clips;
+  auto add = [&clips](AudioClipPtr clip) { clips[clip->name] = std::move(clip); };
 
   // Two soft footsteps per loop: filtered noise thumps.
   add([] {
@@ -171,11 +180,13 @@ AudioClipLibrary::AudioClipLibrary() {
   add(Theme("music_tutorial", 110.f, {0, 5, 7, 5}, 0.6f));
   add(Theme("music_city", 128.f, {-3, -3, 0, -5}, 1.f));
   add(Theme("music_lab", 136.f, {-5, -1, -8, -3}, 1.f));
+  return clips;
 }
 
 AudioClipPtr AudioClipLibrary::Get(std::string_view name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second;
+  const ClipMap& clips = clips_.get();  // waits while the worker still synthesizes
+  auto it = clips.find(name);
+  return it == clips.end() ? nullptr : it->second;
 }
 
 }  // namespace engine

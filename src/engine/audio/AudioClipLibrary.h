@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-// The game's sounds, synthesized in code on first use (no sound files ship with the game):
+// The game's sounds, synthesized in code at start (no sound files ship with the game):
 //   "sfx_run"             footsteps, a short loop played while the character runs
 //   "sfx_move"            a whoosh when the character starts a move
 //   "sfx_laser_death"     a falling electric zap
@@ -25,6 +26,8 @@ namespace engine {
 class AudioClipLibrary {
  public:
   static AudioClipLibrary& Instance();
+  // Starts the synthesis early (on a worker), so the first Get does not wait for it.
+  static void Prepare();
 
   // The clip of that name (null for unknown names or an empty reference).
   AudioClipPtr Get(std::string_view name) const;
@@ -34,8 +37,10 @@ class AudioClipLibrary {
   static const std::vector<std::string>& MusicNames();
 
  private:
+  using ClipMap = std::map<std::string, AudioClipPtr, std::less<>>;
   AudioClipLibrary();
-  std::map<std::string, AudioClipPtr, std::less<>> clips_;
+  static ClipMap SynthesizeAll();
+  std::shared_future<ClipMap> clips_;
 };
 
 }  // namespace engine
