@@ -8,11 +8,9 @@
 //                          props, the player moving); reports heap allocations per frame.
 //   BM_WholeLevels         whole levels from the start screen to the level-complete screen;
 //                          reports simulated seconds per wall second.
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +23,7 @@
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 
+#include "CountingAllocator.h"
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
@@ -35,28 +34,6 @@
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
 #include "util/Extensions.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-namespace {
-// Out of line, so the compiler does not pair the malloc inside with the deletes below.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -108,13 +85,13 @@ struct Game {
 void MeasureFrames(benchmark::State& state, Game& game) {
   game.engine->Run(game.backend, 30);
   long long frames = 0;
-  const long long before = allocations.load();
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     game.engine->Run(game.backend, 1);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 void BM_EmptyWorldFrame(benchmark::State& state) {

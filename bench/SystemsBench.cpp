@@ -1,15 +1,14 @@
 // One frame of play with the character moving between its anchors and the corridor scrolling:
 // the four run-systems behind the scene conversion, driven from the scene's frame calls as the
 // game's entry drives them. Every heap allocation of the process goes through the counting
-// operator new below, so the benchmark reports how many a steady frame makes, both for the
-// whole engine frame and for the run of the system group alone, and fails when the group
-// allocates at all.
+// operator new of CountingAllocator.cpp, so the benchmark reports how many a steady frame makes,
+// both for the whole engine frame and for the run of the system group alone, and fails when the
+// group allocates at all.
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +24,7 @@
 #include "ecs/World.h"
 #include "ecs/scene/ConvertToEntity.h"
 
+#include "CountingAllocator.h"
 #include "content/Configuration.h"
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
@@ -34,51 +34,6 @@
 #include "systems/PlayerMovementSystem.h"
 #include "systems/TimeScaleSystem.h"
 #include "util/Extensions.h"
-
-// ---- Counting allocator (single-threaded use; the bench runs no worker threads)
-
-namespace {
-std::uint64_t allocations = 0;
-
-void* Allocate(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  ++allocations;
-  const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return memory;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return AllocateAligned(size, alignment);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -92,9 +47,9 @@ class GroupDriver final : public engine::ComponentOf<GroupDriver> {
 
   void OnFrame() override {
     if (!group) return;
-    const std::uint64_t before = allocations;
+    const std::uint64_t before = bench::AllocationCount();
     group->Run();
-    groupAllocations += allocations - before;
+    groupAllocations += bench::AllocationCount() - before;
   }
 };
 
@@ -247,8 +202,8 @@ void BM_PlayFrameMovingAndScrolling(benchmark::State& state) {
   }
 
   // Shows that the counter sees the allocations at all (building the scene makes many).
-  state.counters["setup_allocs"] = static_cast<double>(allocations);
-  const std::uint64_t frameAllocationsBefore = allocations;
+  state.counters["setup_allocs"] = static_cast<double>(bench::AllocationCount());
+  const std::uint64_t frameAllocationsBefore = bench::AllocationCount();
   const std::uint64_t groupAllocationsBefore = scene.GroupAllocations();
   std::int64_t frames = 0;
   int framesMoving = 0;
@@ -257,7 +212,8 @@ void BM_PlayFrameMovingAndScrolling(benchmark::State& state) {
     ++frames;
     if (scene.PlayerMoveState() != MoveState::None) ++framesMoving;
   }
-  const auto frameAllocations = static_cast<double>(allocations - frameAllocationsBefore);
+  const auto frameAllocations =
+      static_cast<double>(bench::AllocationCount() - frameAllocationsBefore);
   const auto groupAllocations =
       static_cast<double>(scene.GroupAllocations() - groupAllocationsBefore);
   state.counters["allocs_per_frame"] = frameAllocations / static_cast<double>(frames);

@@ -1,10 +1,10 @@
 // The trigger pass of one physics step in a level-sized scene: the player's capsule against the
 // volumes of a corridor of obstacles (boxes, spheres, capsules, camera areas), the player
 // walking through them so that overlaps begin and end. Every heap allocation goes through the
-// counting operator new below; a pass that runs allocates nothing once the lists have grown.
+// counting operator new of CountingAllocator.cpp; a pass that runs allocates nothing once the lists
+// have grown.
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -12,24 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace {
-
-std::uint64_t allocations = 0;
-
-void* Allocate(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -83,7 +66,7 @@ void BM_TriggerPass(benchmark::State& state) {
     stepPlayer();
     world.RunTriggerPass();
   }
-  const std::uint64_t before = allocations;
+  const std::uint64_t before = bench::AllocationCount();
   std::uint64_t passes = 0;
   for (auto _ : state) {
     stepPlayer();
@@ -91,7 +74,7 @@ void BM_TriggerPass(benchmark::State& state) {
     ++passes;
   }
   state.counters["allocs_per_pass"] =
-      benchmark::Counter(double(allocations - before) / double(passes ? passes : 1));
+      benchmark::Counter(double(bench::AllocationCount() - before) / double(passes ? passes : 1));
   state.counters["volumes"] = double(world.ColliderCount());
 }
 BENCHMARK(BM_TriggerPass)->Arg(15)->Arg(60);
