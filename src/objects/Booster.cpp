@@ -37,8 +37,7 @@ void Booster::OnTriggerContact(engine::Collider& other) {
 }
 
 void Booster::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(booster);
-  table.Remap(splash);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Booster::DescribeFields(engine::FieldTable<Booster>& table) {

@@ -53,9 +53,7 @@ engine::Routine CameraDeathRenderer::FiringSequence() {
 }
 
 void CameraDeathRenderer::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(leftTurret);
-  table.Remap(rightTurret);
-  table.Remap(hitParticles);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void CameraDeathRenderer::DescribeFields(engine::FieldTable<CameraDeathRenderer>& table) {

@@ -39,11 +39,7 @@ void Clue::OnTriggerContact(engine::Collider& other) {
 }
 
 void Clue::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(shine);
-  table.Remap(splash);
-  table.Remap(tutorialLeft);
-  table.Remap(tutorialRight);
-  table.Remap(part);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Clue::DescribeFields(engine::FieldTable<Clue>& table) {

@@ -11,7 +11,7 @@ void DestructibleDebris::ApplyMaterial(const engine::Material& material) {
 }
 
 void DestructibleDebris::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(fragsRenderer);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void DestructibleDebris::DescribeFields(engine::FieldTable<DestructibleDebris>& table) {

@@ -35,7 +35,9 @@ void DestructibleFrags::OnFrame() {
       renderer->material.color.a = material.color.a;
 }
 
-void DestructibleFrags::RemapHandles(const engine::RemapTable& table) { table.Remap(renderers); }
+void DestructibleFrags::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+}
 
 void DestructibleFrags::DescribeFields(engine::FieldTable<DestructibleFrags>& table) {
   table.Add("renderers", &DestructibleFrags::renderers);

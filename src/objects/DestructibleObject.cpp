@@ -41,9 +41,7 @@ void DestructibleObject::Break(bool isBroken) {
 }
 
 void DestructibleObject::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(solid);
-  table.Remap(frags);
-  table.Remap(trigger);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void DestructibleObject::DescribeFields(engine::FieldTable<DestructibleObject>& table) {

@@ -21,8 +21,7 @@ void ElevatorController::SetPos(float pos) {
 }
 
 void ElevatorController::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(doorsAnimator);
-  table.Remap(wallRenderer);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void ElevatorController::DescribeFields(engine::FieldTable<ElevatorController>& table) {

@@ -20,8 +20,7 @@ void Flamer::Enable(bool enable) {
 }
 
 void Flamer::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(fire);
-  table.Remap(triggers);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Flamer::DescribeFields(engine::FieldTable<Flamer>& table) {

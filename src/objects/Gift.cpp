@@ -50,11 +50,7 @@ void Gift::OnTriggerContact(engine::Collider& other) {
 }
 
 void Gift::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(label);
-  table.Remap(splash);
-  table.Remap(gift);
-  table.Remap(final);
-  table.Remap(icons);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Gift::DescribeFields(engine::FieldTable<Gift>& table) {

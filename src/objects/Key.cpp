@@ -31,11 +31,7 @@ void Key::OnTriggerContact(engine::Collider& other) {
   GameManager::OnHitKey.Invoke(*this);
 }
 
-void Key::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(aura);
-  table.Remap(splash);
-  table.Remap(key);
-}
+void Key::RemapHandles(const engine::RemapTable& table) { engine::RemapFieldHandles(*this, table); }
 
 void Key::DescribeFields(engine::FieldTable<Key>& table) {
   table.Add("aura", &Key::aura);

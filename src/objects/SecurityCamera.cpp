@@ -62,7 +62,9 @@ void SecurityCamera::Build() {
   renderer->material = material;
 }
 
-void SecurityCamera::RemapHandles(const engine::RemapTable& table) { table.Remap(nodes); }
+void SecurityCamera::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+}
 
 void SecurityCamera::DescribeFields(engine::FieldTable<SecurityCamera>& table) {
   table.Add("nodes", &SecurityCamera::nodes);

@@ -11,7 +11,9 @@ void SetPosition::OnFrame() {
     GetTransform().SetPosition(followed->Position() + offset);
 }
 
-void SetPosition::RemapHandles(const engine::RemapTable& table) { table.Remap(target); }
+void SetPosition::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+}
 
 void SetPosition::DescribeFields(engine::FieldTable<SetPosition>& table) {
   table.Add("target", &SetPosition::target);

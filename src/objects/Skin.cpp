@@ -7,8 +7,7 @@
 namespace lightfoot {
 
 void Skin::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(cam);
-  table.Remap(skin);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Skin::DescribeFields(engine::FieldTable<Skin>& table) {

@@ -21,7 +21,9 @@ void SkinGeometry::Divide(bool divide) {
     if (engine::SceneObject* part = parts[i].Get()) part->SetActive(i == 0 ? !divide : divide);
 }
 
-void SkinGeometry::RemapHandles(const engine::RemapTable& table) { table.Remap(parts); }
+void SkinGeometry::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+}
 
 void SkinGeometry::DescribeFields(engine::FieldTable<SkinGeometry>& table) {
   table.Add("parts", &SkinGeometry::parts);

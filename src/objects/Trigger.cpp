@@ -37,7 +37,9 @@ void Trigger::OnTriggerContact(engine::Collider& other) {
   GameManager::OnHitTrigger.Invoke(*this);
 }
 
-void Trigger::RemapHandles(const engine::RemapTable& table) { table.Remap(player); }
+void Trigger::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+}
 
 void Trigger::DescribeFields(engine::FieldTable<Trigger>& table) {
   table.Add("type", &Trigger::type);

@@ -22,9 +22,7 @@ void Turret::Fire(float delay) {
 }
 
 void Turret::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(shotAnimation);
-  table.Remap(bulletPrefab);
-  table.Remap(bulletParent);
+  engine::RemapFieldHandles(*this, table);
 }
 
 void Turret::DescribeFields(engine::FieldTable<Turret>& table) {
