@@ -1,6 +1,7 @@
 #include "core/Providers.h"
 
 #include "engine/SceneObject.h"
+
 #include "objects/ObstacleController.h"
 
 namespace lightfoot {

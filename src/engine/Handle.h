@@ -54,8 +54,7 @@ class Handle {
   Handle(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
   Handle(T& object) : Handle(&object) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   // The target, or nullptr when it has been destroyed or was never set.
   T* Get() const {

@@ -111,16 +111,15 @@ class [[nodiscard]] Routine {
       return {state, detail::ConditionWait{std::move(wait.condition)}};
     }
     WaitAwaiter<WaitWhile> await_transform(WaitWhile wait) {
-      return {state, detail::ConditionWait{[condition = std::move(wait.condition)] {
-                return !condition();
-              }}};
+      return {state, detail::ConditionWait{
+                         [condition = std::move(wait.condition)] { return !condition(); }}};
     }
     NestedAwaiter await_transform(Routine child);
     // Anything that tells when it is done: polled each frame, e.g. a web request awaiter.
     template <typename Awaitable>
-      requires requires(Awaitable& a) {
-        { a.IsCompleted() } -> std::convertible_to<bool>;
-      }
+    requires requires(Awaitable& a) {
+      { a.IsCompleted() } -> std::convertible_to<bool>;
+    }
     WaitAwaiter<Awaitable> await_transform(Awaitable&& awaitable) {
       auto shared = std::make_shared<std::decay_t<Awaitable>>(std::forward<Awaitable>(awaitable));
       return {state, detail::ConditionWait{[shared] { return bool(shared->IsCompleted()); }}};

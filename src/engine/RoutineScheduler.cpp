@@ -104,8 +104,8 @@ size_t RoutineScheduler::RoutineCount() const {
 
 void RoutineScheduler::Invoke(Component* owner, std::string name, float delay, float rate,
                               std::function<void()> action) {
-  calls_.push_back({owner, std::move(name), detail::GameClock() + delay, rate,
-                    detail::FrameClock(), std::move(action), false});
+  calls_.push_back({owner, std::move(name), detail::GameClock() + delay, rate, detail::FrameClock(),
+                    std::move(action), false});
 }
 
 void RoutineScheduler::CancelInvoke(const Component* owner, std::string_view name) {

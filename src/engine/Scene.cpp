@@ -43,7 +43,8 @@ SceneObject* Scene::CopyTree(const SceneObject& source, Transform* parent, Remap
     table.Add(component->Id(), clone->Id());
     copy->AddComponent(std::move(clone));
   }
-  for (Transform* child : sourceTransform.Children()) CopyTree(child->GetObject(), &copyTransform, table);
+  for (Transform* child : sourceTransform.Children())
+    CopyTree(child->GetObject(), &copyTransform, table);
   return copy;
 }
 
@@ -100,7 +101,8 @@ void Scene::UpdateLiveness(SceneObject& object) {
   }
   if (!handle) return;
   std::vector<Handle<SceneObject>> children;
-  for (Transform* child : object.GetTransform().Children()) children.emplace_back(&child->GetObject());
+  for (Transform* child : object.GetTransform().Children())
+    children.emplace_back(&child->GetObject());
   for (auto& child : children)
     if (child) UpdateLiveness(*child);
 }

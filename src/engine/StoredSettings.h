@@ -36,7 +36,8 @@ class StoredSettings {
 };
 
 // The store of the running engine, for code that is not a component (content records that read a
-// stored flag). The engine sets it when it starts and clears it when it ends; tests may set their own.
+// stored flag). The engine sets it when it starts and clears it when it ends; tests may set their
+// own.
 StoredSettings& CurrentSettings();
 void SetCurrentSettings(StoredSettings* settings);
 

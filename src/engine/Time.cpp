@@ -11,7 +11,9 @@ float Time::DeltaTime() { return Engine::Current().GetTime().deltaTime; }
 float Time::UnscaledDeltaTime() { return Engine::Current().GetTime().unscaledDeltaTime; }
 double Time::RealTime() { return Engine::Current().GetTime().realtimeSinceStartup; }
 float Time::TimeScale() { return Engine::Current().GetTime().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().GetTime().timeScale = std::max(0.f, scale); }
+void Time::SetTimeScale(float scale) {
+  Engine::Current().GetTime().timeScale = std::max(0.f, scale);
+}
 float Time::FixedDeltaTime() { return Engine::Current().GetTime().fixedDeltaTime; }
 std::uint64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount; }
 

@@ -1,10 +1,10 @@
 #include "engine/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/matrix_decompose.hpp>
-
 #include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
 
 namespace engine {
 
@@ -141,9 +141,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
-  return Rotation() * local;
-}
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
   return glm::inverse(Rotation()) * world;
 }

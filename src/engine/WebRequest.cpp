@@ -1,13 +1,13 @@
 #include "engine/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <curl/curl.h>
 
 #include "engine/Log.h"
 
@@ -146,8 +146,8 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
       curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(MaxBodyBytes)) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes)) ==
+          CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
       // Signals are not safe with threads; time-outs then rely on the threaded resolver.
@@ -210,17 +210,16 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
   }
   std::weak_ptr<WebRequest> weakRequest = request;
   std::weak_ptr<MainThreadQueue> weakQueue = queue;
-  RequestWorkers::Instance().Start(
-      request->stop_,
-      [url = request->url_, timeoutSeconds, stop = request->stop_, weakRequest, weakQueue] {
-        Response response = Perform(url, timeoutSeconds, stop.get());
-        if (stop->load()) return;  // nobody waits for it any more
-        if (auto target = weakQueue.lock()) {
-          target->Post([weakRequest, response = std::move(response)]() mutable {
-            if (auto finished = weakRequest.lock()) finished->Finish(std::move(response));
-          });
-        }
+  RequestWorkers::Instance().Start(request->stop_, [url = request->url_, timeoutSeconds,
+                                                    stop = request->stop_, weakRequest, weakQueue] {
+    Response response = Perform(url, timeoutSeconds, stop.get());
+    if (stop->load()) return;  // nobody waits for it any more
+    if (auto target = weakQueue.lock()) {
+      target->Post([weakRequest, response = std::move(response)]() mutable {
+        if (auto finished = weakRequest.lock()) finished->Finish(std::move(response));
       });
+    }
+  });
   return request;
 }
 

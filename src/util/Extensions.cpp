@@ -1,18 +1,18 @@
 #include "util/Extensions.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "engine/App.h"
 
 namespace lightfoot {
 
 std::mt19937& Extensions::Generator() {
-  static std::mt19937 generator(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  static std::mt19937 generator(
+      static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return generator;
 }
 

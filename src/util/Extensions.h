@@ -50,8 +50,7 @@ class Extensions {
   static std::string ElapsedToTimeFormat(float seconds);
 
   // Opens "mailto:<email>?subject=<escaped>&body=<escaped>" with the system's mail handler.
-  static bool MailTo(const std::string& email, const std::string& subject,
-                     const std::string& body);
+  static bool MailTo(const std::string& email, const std::string& subject, const std::string& body);
   // Standard URL escaping with spaces as "%20".
   static std::string EscapeUrl(const std::string& text);
 

@@ -1,7 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/StoredSettings.h"
 
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
@@ -9,8 +12,6 @@
 #include "content/GameComponents.h"
 #include "core/GameManager.h"
 #include "core/Startup.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/StoredSettings.h"
 #include "objects/Clue.h"
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
@@ -39,7 +40,8 @@ class LevelPlayTest : public testsupport::ServicesFixture {
     GameManager::ClearEvents();
     Advertisement::Shutdown();
     RegisterGameComponents(registry);
-    config = LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
+    config =
+        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
   }
   ~LevelPlayTest() override {
     GameManager::ClearEvents();
@@ -112,8 +114,7 @@ TEST_F(LevelPlayTest, ALaserContactFailsTheLevelWithTheDeathScreenFirst) {
   GameManager::OnChangeGameState.Add([&](GameState state, GameState) {
     if (state == GameState::LevelFailed && failedAt == 0) failedAt = engine::Time::FrameCount();
   });
-  lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test",
-                                        false);
+  lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
   scene = BuildGameScene(Engine(), config, "");
   bot = Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
   bot->backend = &backend_;
@@ -140,7 +141,8 @@ TEST_F(LevelPlayTest, AShieldSavesOneContact) {
   GameManager::OnChangeGameState.Add([this](GameState state, GameState) {
     if (state == GameState::Play) {
       // Taken right after the booster cancellation of the state change.
-      scene.gameManager->Invoke("TestShield", 0.f, [this] { scene.gameManager->SetHasShield(true); });
+      scene.gameManager->Invoke("TestShield", 0.f,
+                                [this] { scene.gameManager->SetHasShield(true); });
     }
   });
   Play(1, AutoPlayer::Mode::Wrong);

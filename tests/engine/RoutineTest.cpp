@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
 
@@ -72,7 +72,8 @@ TEST_F(RoutineTest, ConditionWaitsAndNestedRoutinesContinueTheirCaller) {
   Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"ready", "child-begin"}));
   Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"ready", "child-begin", "child-end", "after-child"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"ready", "child-begin", "child-end", "after-child"}));
 }
 
 TEST_F(RoutineTest, StopsWithItsOwnerByDeactivationDisablingDestructionOrName) {

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/Remap.h"
+
 #include "support/EngineFixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(SceneTest, LifeCycleCallsFollowTheFrameOrder) {
   backend_.SetFrameTime(0.02f);  // exactly one physics step per frame
   Step(2);
   EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "a:frame", "a:end", "a:physics",
-                                                "a:frame", "a:end"}))
+                                               "a:frame", "a:end"}))
       << "physics steps come first in a frame, but only for started components";
 }
 
@@ -76,7 +77,7 @@ TEST_F(SceneTest, CreationRunsCreateAndEnableAtOnceAndFrameCallsInCreationOrder)
   for (auto& entry : journal)
     if (entry.ends_with(":frame")) frames.push_back(entry);
   EXPECT_EQ(frames, (std::vector<std::string>{"first:frame", "second:frame", "third:frame",
-                                               "first:frame", "second:frame", "third:frame"}));
+                                              "first:frame", "second:frame", "third:frame"}));
 }
 
 TEST_F(SceneTest, InactiveObjectDefersCreateUntilActivatedAndChildrenFollowParents) {

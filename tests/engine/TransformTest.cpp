@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
 
@@ -67,8 +66,8 @@ TEST_F(TransformTest, ChildrenAreOrderedAndFoundByPath) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
-  for (glm::vec3 angles : {glm::vec3(10.f, 20.f, 30.f), glm::vec3(0.f, 270.f, 0.f),
-                           glm::vec3(45.f, 0.f, 315.f)}) {
+  for (glm::vec3 angles :
+       {glm::vec3(10.f, 20.f, 30.f), glm::vec3(0.f, 270.f, 0.f), glm::vec3(45.f, 0.f, 315.f)}) {
     EXPECT_TRUE(Near(engine::EulerFromQuat(engine::QuatFromEuler(angles)), angles, 1e-3f));
   }
 }

@@ -10,7 +10,8 @@ namespace testsupport {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lightfoot-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lightfoot-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
   }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
 #include <map>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/Backend.h"
 
@@ -31,7 +31,10 @@ class HeadlessBackend final : public Backend {
   void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 
   bool PumpEvents(Engine& engine) override;
-  float FrameTime(Engine& engine) override { (void)engine; return frameTime_; }
+  float FrameTime(Engine& engine) override {
+    (void)engine;
+    return frameTime_;
+  }
   void Draw(Engine& engine) override { (void)engine; }
   const char* Name() const override { return "headless"; }
 
