@@ -25,9 +25,12 @@
 namespace engine {
 template <class T>
 class FieldTable;
-}
+class TemplateStore;
+}  // namespace engine
 
 namespace lightfoot {
+
+class RowSource;
 
 // All designer-made content and tuning: locations with their levels and obstacles, skins, bonus
 // case prizes, the move table, booster effects and tuning numbers. Loaded once from
@@ -306,6 +309,23 @@ class Configuration {
   void LoadSkins(const std::vector<engine::TemplateRef>& skinTemplates);
   // Deletes all stored settings, saves, and logs that it did.
   static void ClearPrefs();
+
+  // ---- Level-table import (src/content/import/ConfigurationImport.cpp). A step that cannot go
+  // on throws ImportError; `templates` answers which obstacle templates exist.
+
+  // Reads the levels sheet, rebuilds the level lists and clue words of the locations named
+  // there, drops the locations it does not name, and ends with Validate().
+  void FetchLevels(RowSource& source, const engine::TemplateStore& templates);
+  // Gives every obstacle record the template of its id and spreads the clue letters.
+  void FixLinks(const engine::TemplateStore& templates);
+  // Redistributes the bonus keys of every location whose key count is not locationKeysCount.
+  void SetLocationKeys();
+  void SetLocationKeys(Location* location);
+  // FixLinks, SetLocationKeys, then a warning for every empty location and missing template.
+  void Validate(const engine::TemplateStore& templates);
+  // Replaces obstacleRangeSettings with the rows of the obstacle range sheet (min and max at
+  // least 1).
+  void GetObstacleRangeSettings(RowSource& source);
 
   // The level-table import's settings and its last rows (read and written by the import).
   GoogleSheetsSettings& GetGoogleSheetsSettings() { return googleSheetsSettings; }

@@ -2,6 +2,10 @@ target_sources(lf_content PRIVATE
   content/Configuration.cpp
   content/ContentLoader.cpp
   content/GameComponents.cpp
+  content/import/CellRange.cpp
+  content/import/ConfigurationImport.cpp
+  content/import/CsvRowSource.cpp
+  content/import/ObstacleId.cpp
 )
 target_compile_definitions(lf_content PRIVATE LF_DEFAULT_CONTENT_DIR="${LF_DATA_DIR}")
 # The content draws its random obstacle distances from the game's one generator (util/Extensions,

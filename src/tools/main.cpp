@@ -5,6 +5,9 @@
 //   lightfoot-tool generate-levels             obstacleReward 10 and clueReward 5 on every level
 //   lightfoot-tool load-skins                  rebuild the skin list from the templates in Skins/
 //   lightfoot-tool clear-prefs [--data-dir D]  delete every stored setting of the game
+//   lightfoot-tool import --levels FILE|--sheet [--ranges FILE]
+//                                              fill levels and obstacle ranges from the tables
+//   lightfoot-tool validate                    content checks plus link fixing and key checks
 //
 // Exit code 0 on success, 1 when the content is broken or a file cannot be written, 2 on a bad
 // command line.
@@ -30,45 +33,16 @@
 #include "content/Configuration.h"
 #include "content/ContentLoader.h"
 #include "content/GameComponents.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolContent.h"
 
 namespace {
 
 using lightfoot::Configuration;
-
-struct Content {
-  engine::ComponentRegistry registry;
-  engine::TemplateStore store;
-  Configuration config;
-};
-
-// Loads and checks the whole folder; prints every problem and returns false when there is any.
-bool Load(const std::string& folder, Content& content) {
-  lightfoot::RegisterGameComponents(content.registry);
-  try {
-    content.config = lightfoot::LoadContent(folder, content.store, content.registry);
-    return true;
-  } catch (const engine::ContentError& error) {
-    for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "%zu problem(s) in the content folder %s\n", error.Errors().size(),
-                 folder.c_str());
-    return false;
-  }
-}
-
-std::string ConfigPath(const std::string& folder) {
-  return (std::filesystem::path(folder) / lightfoot::ConfigurationFileName).generic_string();
-}
-
-// Writes the configuration back in full (every field, in declaration order).
-bool Save(const Configuration& config, const std::string& path) {
-  const std::string text = engine::WriteRecord(config).dump(2) + "\n";
-  std::string error;
-  if (!engine::WriteFileAtomically(path, text, &error)) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
-}
+using lightfoot::tool::ConfigPath;
+using lightfoot::tool::Content;
+using lightfoot::tool::Load;
+using lightfoot::tool::Save;
 
 std::string DefaultDataFolder() { return engine::App::DefaultDataPath("lightfoot"); }
 
@@ -117,7 +91,9 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Lightfoot authoring tool"};
   app.require_subcommand(1);
-  std::string content = lightfoot::DefaultContentFolder();
+  lightfoot::tool::ToolOptions options;
+  options.content = lightfoot::DefaultContentFolder();
+  std::string& content = options.content;
   app.add_option("--content", content, "The content folder (config.json and templates/)")
       ->check(CLI::ExistingDirectory);
 
@@ -128,6 +104,14 @@ int main(int argc, char** argv) {
   auto* clear = app.add_subcommand("clear-prefs", "Delete every stored setting of the game");
   std::string dataFolder = DefaultDataFolder();
   clear->add_option("--data-dir", dataFolder, "The game's data folder");
+
+  // Commands kept in files of their own; add new ones to this list.
+  constexpr lightfoot::tool::AddCommand commandFiles[] = {
+      lightfoot::tool::AddImportCommand,
+      lightfoot::tool::AddValidateCommand,
+  };
+  std::vector<lightfoot::tool::ToolCommand> commands;
+  for (const auto add : commandFiles) commands.push_back(add(app, options));
 
   try {
     app.parse(argc, argv);
@@ -142,6 +126,9 @@ int main(int argc, char** argv) {
   if (generate->parsed()) result = GenerateLevels(content);
   if (skins->parsed()) result = LoadSkins(content);
   if (clear->parsed()) result = ClearPrefs(dataFolder);
+  for (const auto& command : commands) {
+    if (command.command->parsed()) result = command.run();
+  }
   engine::Log::RemoveSink(sink);
   return result;
 }

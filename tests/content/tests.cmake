@@ -2,6 +2,9 @@ lf_test(test_content
   content/ConfigurationTest.cpp
   content/ContentLoaderTest.cpp
   content/ContentPlayabilityTest.cpp
+  content/CsvRowSourceTest.cpp
+  content/ImportToolTest.cpp
+  content/LevelImportTest.cpp
   content/TemplateLoaderTest.cpp
   content/ToolTest.cpp
 )

@@ -1,0 +1,169 @@
+#include "content/import/CsvRowSource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+namespace lightfoot {
+
+namespace {
+
+std::string Normalised(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+}  // namespace
+
+CsvRowSource::CsvRowSource(std::string path, std::vector<std::string> header)
+    : path_(std::move(path)), header_(std::move(header)) {}
+
+const std::vector<std::string>& CsvRowSource::LevelsHeader() {
+  static const std::vector<std::string> header{"mission", "location", "obstacles", "obstaclesCount",
+                                               "clue"};
+  return header;
+}
+
+const std::vector<std::string>& CsvRowSource::RangesHeader() {
+  static const std::vector<std::string> header{"id", "min", "max"};
+  return header;
+}
+
+bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string* error) {
+  records.clear();
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  TableRow record;
+  std::string cell;
+  bool quoted = false;       // inside a quoted cell
+  bool cellStarted = false;  // the current line has a cell (even an empty one before a comma)
+  int line = 1;
+  int quoteLine = 0;
+  auto endCell = [&] {
+    record.push_back(std::move(cell));
+    cell.clear();
+  };
+  auto endRecord = [&] {
+    if (cellStarted) endCell();
+    records.push_back(std::move(record));
+    record.clear();
+    cellStarted = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        if (c == '\n') ++line;
+        cell += c;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        if (!cell.empty()) {
+          if (error) *error = "line " + std::to_string(line) + ": a quote inside an unquoted cell";
+          return false;
+        }
+        quoted = true;
+        quoteLine = line;
+        cellStarted = true;
+        break;
+      case ',':
+        cellStarted = true;
+        endCell();
+        break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') break;
+        endRecord();
+        ++line;
+        break;
+      case '\n':
+        endRecord();
+        ++line;
+        break;
+      default:
+        cellStarted = true;
+        cell += c;
+    }
+  }
+  if (quoted) {
+    if (error) *error = "line " + std::to_string(quoteLine) + ": unterminated quoted cell";
+    return false;
+  }
+  if (cellStarted) endRecord();
+  // Spreadsheet exports end with rows of empty cells ("" or ",,,,"): they are not rows.
+  while (!records.empty() && std::all_of(records.back().begin(), records.back().end(),
+                                         [](const std::string& c) { return c.empty(); })) {
+    records.pop_back();
+  }
+  return true;
+}
+
+std::optional<TableRows> CsvRowSource::GetRange(const std::string& /*sheetId*/,
+                                                const std::string& sheetNameAndRange) {
+  const auto range = CellRange::Parse(sheetNameAndRange);
+  if (!range) {
+    engine::Log::Error("{0}: \"{1}\" is not a cell range", path_, sheetNameAndRange);
+    return std::nullopt;
+  }
+  std::string text;
+  if (!engine::ReadWholeFile(path_, &text)) {
+    engine::Log::Error("{0}: the table cannot be read", path_);
+    return std::nullopt;
+  }
+  TableRows records;
+  std::string error;
+  if (!Parse(text, records, &error)) {
+    engine::Log::Error("{0}: {1}", path_, error);
+    return std::nullopt;
+  }
+  if (!header_.empty()) {
+    const TableRow found = records.empty() ? TableRow{} : records.front();
+    bool matches = found.size() >= header_.size();
+    for (std::size_t i = 0; matches && i < header_.size(); ++i) {
+      matches = Normalised(found[i]) == Normalised(header_[i]);
+    }
+    if (!matches) {
+      std::string expected;
+      for (const auto& name : header_) expected += (expected.empty() ? "" : ",") + name;
+      engine::Log::Error("{0}: the header row must start with {1}", path_, expected);
+      return std::nullopt;
+    }
+  }
+  TableRows rows;
+  const std::size_t first = static_cast<std::size_t>(range->firstRow);
+  const std::size_t end =
+      range->lastRow ? std::min(records.size(), static_cast<std::size_t>(*range->lastRow) + 1)
+                     : records.size();
+  for (std::size_t r = first; r < end; ++r) {
+    const TableRow& record = records[r];
+    TableRow row;
+    for (int c = range->firstColumn; c <= range->lastColumn; ++c) {
+      if (static_cast<std::size_t>(c) >= record.size()) break;
+      row.push_back(record[static_cast<std::size_t>(c)]);
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rows.empty()) {
+    engine::Log::Warning("Table No data found! {0}", path_);
+    return std::nullopt;
+  }
+  engine::Log::Info("Table Get range: {0} from file: {1}", sheetNameAndRange, path_);
+  return rows;
+}
+
+}  // namespace lightfoot

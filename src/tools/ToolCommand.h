@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace lightfoot::tool {
+
+// Options every command shares.
+struct ToolOptions {
+  std::string content;  // the content folder
+};
+
+// One subcommand of lightfoot-tool: its CLI11 node and what runs when it was chosen. Each command
+// file offers an Add...Command(app, options) that creates both; main.cpp lists them once.
+struct ToolCommand {
+  CLI::App* command = nullptr;
+  std::function<int()> run;  // the exit code
+};
+
+using AddCommand = ToolCommand (*)(CLI::App& app, const ToolOptions& options);
+
+ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options);
+ToolCommand AddValidateCommand(CLI::App& app, const ToolOptions& options);
+
+}  // namespace lightfoot::tool

@@ -1,0 +1,157 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+ToolRun Tool(const std::string& arguments) {
+  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+    run.output += buffer.data();
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Quote(const std::string& path) { return "'" + path + "'"; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A writable copy of the fixture content with the fixture level tables beside it.
+class ImportTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(LF_TEST_FIXTURES "/content", dir.Path() / "content",
+                          std::filesystem::copy_options::recursive);
+    original = ReadFile(ConfigPath());
+  }
+  std::string Content() const { return (dir.Path() / "content").string(); }
+  std::string ConfigPath() const { return Content() + "/config.json"; }
+  std::string Table(const std::string& name, const std::string& text) const {
+    const std::string path = dir / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  ToolRun Import(const std::string& arguments) const {
+    return Tool("--content " + Quote(Content()) + " import " + arguments);
+  }
+
+  testsupport::TempDir dir;
+  std::string original;
+  const std::string levels = LF_TEST_FIXTURES "/levels/levels.csv";
+  const std::string ranges = LF_TEST_FIXTURES "/levels/ranges.csv";
+};
+
+TEST_F(ImportTool, ImportWritesTheTablesAndKeepsTheOldFile) {
+  const ToolRun run = Import("--levels " + Quote(levels) + " --ranges " + Quote(ranges));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Imported 5 level rows: 2 locations, 5 levels, 2 obstacle ranges"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadFile(ConfigPath() + ".bak") == original);
+
+  const Json config = Json::parse(ReadFile(ConfigPath()));
+  const Json& test = config["locations"][1];
+  EXPECT_EQ(test["clue"], "ABCD");
+  ASSERT_EQ(test["levels"].size(), 4u);
+  EXPECT_EQ(test["levels"][3]["data"], "S3/S1");
+  EXPECT_EQ(test["levels"][3]["time"], 30);
+  EXPECT_EQ(test["levels"][3]["obstacles"][0]["prefab"], "Obstacles/Lasers/3");
+  EXPECT_EQ(config["obstacleRangeSettings"],
+            Json::parse(R"([{"id":"S1","min":1.0,"max":1.0},{"id":"MOV1","min":2.0,"max":4.0}])"));
+  EXPECT_EQ(config["levelSettings"][4]["mission"], "4");
+  int keys = 0;
+  for (const auto& level : test["levels"]) {
+    for (const auto& obstacle : level["obstacles"]) keys += obstacle["key"].get<bool>() ? 1 : 0;
+  }
+  EXPECT_EQ(keys, 3);
+
+  const ToolRun check = Tool("--content " + Quote(Content()) + " validate");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST_F(ImportTool, AFailedImportWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string levelsText;
+    std::string rangesText;
+    const char* message;
+  };
+  const std::string goodLevels = ReadFile(levels);
+  const Case cases[] = {
+      {"bad range row", goodLevels, "id,min,max\nS1,1,2\nS2,one,2\n",
+       "Obstacle range row 3: column B \"one\" is not a number"},
+      {"too few clue letters",
+       "mission,location,obstacles,obstaclesCount,clue\nT,tutorial,S1,1,\n1,test,S1,1,A\n"
+       "2,test,S2,1,\n",
+       "", "no clue letter left"},
+      {"no location left", "mission,location,obstacles,obstaclesCount,clue\n1,moon,S1,1,A\n", "",
+       "the content needs at least one location"},
+      {"range table as level table", "id,min,max\nS1,1,2\n", "",
+       "the header row must start with mission,location"},
+  };
+  for (const Case& c : cases) {
+    const std::string levelsPath = Table("levels.csv", c.levelsText);
+    std::string arguments = "--levels " + Quote(levelsPath);
+    if (!c.rangesText.empty()) arguments += " --ranges " + Quote(Table("ranges.csv", c.rangesText));
+    const ToolRun run = Import(arguments);
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_TRUE(ReadFile(ConfigPath()) == original) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bak")) << c.name;
+  }
+}
+
+TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
+  Json config = Json::parse(original);
+  config["locations"][1]["levels"][0]["data"] = "S1/12/S2";
+  std::ofstream(ConfigPath()) << config.dump();
+  const std::string before = ReadFile(ConfigPath());
+  const ToolRun run = Tool("--content " + Quote(Content()) + " validate");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  // The fixture's clue word "AB" is one letter short of its three levels.
+  EXPECT_NE(run.output.find("Location: Test Site Level: 3: no clue letter left"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadFile(ConfigPath()) == before);
+
+  config["locations"][1]["clue"] = "ABC";
+  std::ofstream(ConfigPath()) << config.dump();
+  const ToolRun missing = Tool("--content " + Quote(Content()) + " validate");
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
+  EXPECT_NE(missing.output.find("Location: test(2) level: 0 obstacle: 12 not found!"),
+            std::string::npos)
+      << missing.output;
+  EXPECT_NE(missing.output.find("1 problem(s)"), std::string::npos) << missing.output;
+}
+
+TEST_F(ImportTool, ImportNeedsATableSource) {
+  EXPECT_EQ(Import("").exitCode, 2);
+  EXPECT_EQ(Import("--levels /no/such/file.csv").exitCode, 2);
+}
+
+}  // namespace
