@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Handle.h"
 
 #include "content/Configuration.h"
 
@@ -14,12 +15,12 @@ class UIManager;
 // The game scene's objects: the managers, the screens, the cameras, the player with its anchors,
 // the timing zone and the snap target, and the entry component Startup, which brings them up on
 // the first frames. Built in code from the loaded content; the content asset must outlive the
-// scene.
+// scene. The scene owns the objects; the handles read as empty once it is cleared.
 struct GameScene {
-  Startup* startup = nullptr;
-  GameManager* gameManager = nullptr;
-  GameData* gameData = nullptr;
-  UIManager* ui = nullptr;
+  engine::Handle<Startup> startup;
+  engine::Handle<GameManager> gameManager;
+  engine::Handle<GameData> gameData;
+  engine::Handle<UIManager> ui;
 };
 
 // `connectionProbeUrl` is the address the connection check fetches (from the settings file).

@@ -269,6 +269,8 @@ bool GameManager::SkipAd() const { return CompletedLevelsCount() <= 0; }
 
 // ---- Initialisation and per-frame work
 
+GameData* GameManager::Data() const { return gameData_.Get(); }
+
 void GameManager::Initialize(GameData* gameData) {
   if (UIManager* screens = ui.Get()) gameScreen_ = screens->GetScreen<GameScreen>();
   gameData_ = gameData;

@@ -162,7 +162,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
 
   // --- Operations ---
   void Initialize(GameData* gameData);
-  GameData* Data() const { return gameData_; }
+  GameData* Data() const;
 
   // Boosters and game speed.
   void ApplyBooster(Booster& booster);
@@ -248,7 +248,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   }
 
   Configuration* config_ = nullptr;
-  GameData* gameData_ = nullptr;
+  engine::Handle<GameData> gameData_;  // on the managers' object, beside this component
   GameState state_ = GameState::None;
   int level_ = 0;
   int money_ = 0;

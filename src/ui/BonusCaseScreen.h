@@ -9,8 +9,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // The bonus game: keys open cases. The case grid comes with the bonus game; for now the screen
 // shows the keys and the money and leads back to the menu.
 class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
@@ -20,7 +18,6 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   engine::Handle<engine::Text> keysText;
   engine::Handle<engine::Text> moneyText;
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
   void UpdateKeys(int keys) {
     shownKeys = keys;
     if (engine::Text* label = keysText.Get()) label->text = "KEYS: " + std::to_string(keys);
@@ -40,9 +37,6 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   int shownMoney = 0;
   bool moreKeysOffered = false;
   bool finished = false;
-
- protected:
-  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

@@ -9,8 +9,8 @@
 
 namespace lightfoot {
 
-// Asks whether to play the bonus game of the keys collected in the location. It has no Init: its
-// buttons talk to the live game manager.
+// Asks whether to play the bonus game of the keys collected in the location; its buttons talk to
+// the live game manager.
 class BonusGameScreen final : public ScreenOf<BonusGameScreen> {
  public:
   static constexpr const char* Name = "BonusGameScreen";

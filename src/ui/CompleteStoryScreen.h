@@ -9,8 +9,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // Shown when the last level of the last location is done: an invitation to rate the game, with a
 // go-to-store and a dismiss button.
 class CompleteStoryScreen final : public ScreenOf<CompleteStoryScreen> {
@@ -20,14 +18,9 @@ class CompleteStoryScreen final : public ScreenOf<CompleteStoryScreen> {
   engine::Handle<engine::Button> goToStore;
   engine::Handle<engine::Button> dismiss;
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
-
   void Open() override;
   // The go-to-store button passes true, the dismiss button false.
   void Continue(bool openStore);
-
- protected:
-  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

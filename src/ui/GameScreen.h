@@ -16,8 +16,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // The heads-up display over the corridor: the progress bar with one mark per obstacle, the key
 // slots, the swipe tutorial hint and short floating praise messages; a gift-level title instead
 // of the progress bar on gift levels.
@@ -47,7 +45,6 @@ class GameScreen final : public ScreenOf<GameScreen> {
   float keySpacing = 70.f;          // between two key slots
   float floatingMessageTime = 1.f;  // seconds a praise message stays
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
   void Open() override;
   void FillProgressBar();
   // The level timer is hidden on the gift level.
@@ -73,9 +70,6 @@ class GameScreen final : public ScreenOf<GameScreen> {
   std::string floatingMessage;
   int progress = 0;
   int keysCount = 0;
-
- protected:
-  GameManager* gameManager_ = nullptr;
 
  private:
   void RebuildKeys();

@@ -9,8 +9,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // The first screen of a new player: a title page, then a how-to-play page; the play button first
 // turns the page and then starts the first level.
 class InitialScreen final : public ScreenOf<InitialScreen> {
@@ -20,15 +18,10 @@ class InitialScreen final : public ScreenOf<InitialScreen> {
   engine::Handle<engine::SceneObject> menu;
   engine::Handle<engine::SceneObject> tutorial;
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
-
   void Open() override;
   void Play();
 
   void RemapHandles(const engine::RemapTable& table) override;
-
- protected:
-  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

@@ -19,9 +19,6 @@
 
 namespace lightfoot {
 
-class GameData;
-class GameManager;
-
 // Shown after a level is won: pays the level's reward (optionally multiplied by a rewarded
 // advertisement while a pointer swings along the multiplier bar), shows the progress towards the
 // next skin and the letters of the location's clue word collected so far, then leads to the skin
@@ -66,10 +63,6 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   // The skin earned here; the game manager only keeps a flag (UnlockSkin).
   Configuration::Skin* earnedSkin = nullptr;
 
-  void Init(GameManager* gameManager, GameData* gameData) {
-    gameManager_ = gameManager;
-    gameData_ = gameData;
-  }
   // The reward of the level just completed, paid through the multiplier bar.
   void SetLevelReward(int reward);
   // The money counter follows the player's money.
@@ -95,10 +88,6 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
 
   int levelReward = 0;
   int shownMoney = 0;
-
- protected:
-  GameManager* gameManager_ = nullptr;
-  GameData* gameData_ = nullptr;
 
  private:
   engine::Routine FloatingBonusBar();

@@ -10,8 +10,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // Shown after the death sequence: why the level failed, a restart button and a skip button that
 // leads back to the start screen (through an interstitial when one is ready).
 class LevelFailedScreen final : public ScreenOf<LevelFailedScreen> {
@@ -22,7 +20,6 @@ class LevelFailedScreen final : public ScreenOf<LevelFailedScreen> {
   engine::Handle<engine::Text> failedMessageText;  // shows `failedMessage`
   bool isSkipLevel = false;                        // a skip is under way
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
   // Why the level failed, when it was not a hazard ("Clue not collected!").
   void FailedMessage(const std::string& text);
 
@@ -36,9 +33,6 @@ class LevelFailedScreen final : public ScreenOf<LevelFailedScreen> {
   void OnRewardedFailed();
 
   std::string failedMessage;
-
- protected:
-  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

@@ -13,8 +13,6 @@
 
 namespace lightfoot {
 
-class GameManager;
-
 // Shown after the last level of a location: the whole clue word of the location and the icon of
 // the next one; continue moves on to it.
 class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
@@ -28,16 +26,11 @@ class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
   std::vector<engine::Handle<ClueWordLetter>> clueWordLetters;
   float letterSpacing = 110.f;  // reference units between two cells
 
-  void Init(GameManager* gameManager) { gameManager_ = gameManager; }
-
   void Open() override;
   void Close() override;
   void UpdateClueWord();
   // The continue button.
   void Continue();
-
- protected:
-  GameManager* gameManager_ = nullptr;
 };
 
 }  // namespace lightfoot

@@ -10,9 +10,6 @@
 
 namespace lightfoot {
 
-class GameData;
-class GameManager;
-
 // Offers a locked skin to try for one level: the claim button puts it on, no thanks goes on to
 // the start screen without it.
 class SkinTrialScreen final : public ScreenOf<SkinTrialScreen> {
@@ -24,21 +21,12 @@ class SkinTrialScreen final : public ScreenOf<SkinTrialScreen> {
   engine::Handle<engine::Button> claimSkinButton;
   engine::Handle<engine::Button> noThanksButton;
 
-  void Init(GameManager* gameManager, GameData* gameData) {
-    gameManager_ = gameManager;
-    gameData_ = gameData;
-  }
-
   void Open() override;
   void Close() override;
   // The claim button (`bonus` is not used).
   void Continue(bool bonus);
   // Puts the trial skin on and restarts the menu flow.
   void Play();
-
- protected:
-  GameManager* gameManager_ = nullptr;
-  GameData* gameData_ = nullptr;
 };
 
 }  // namespace lightfoot

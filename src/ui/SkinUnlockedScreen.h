@@ -12,9 +12,6 @@
 
 namespace lightfoot {
 
-class GameData;
-class GameManager;
-
 // Shown when the level complete screen earned a skin: the skin's rarity and name, a claim button
 // (by a rewarded advertisement) and a no-thanks button that leads to the next level.
 class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
@@ -27,19 +24,10 @@ class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
   engine::Handle<engine::Button> noThanksButton;
   const Configuration::Skin* rewardSkin = nullptr;  // the skin on show
 
-  void Init(GameManager* gameManager, GameData* gameData) {
-    gameManager_ = gameManager;
-    gameData_ = gameData;
-  }
-
   void Open() override;
   // The claim button passes true, the no-thanks button false.
   void Continue(bool bonus);
   void ShowNoThanks();
-
- protected:
-  GameManager* gameManager_ = nullptr;
-  GameData* gameData_ = nullptr;
 
  private:
   engine::Routine NextLevelRoutine();

@@ -6,27 +6,16 @@
 
 namespace lightfoot {
 
-class GameData;
-class GameManager;
-
 // The skins collection. The list itself comes with the skins shop; for now the screen only leads
 // back to the menu.
 class SkinsScreen final : public ScreenOf<SkinsScreen> {
  public:
   static constexpr const char* Name = "SkinsScreen";
 
-  void Init(GameManager* gameManager, GameData* gameData) {
-    gameManager_ = gameManager;
-    gameData_ = gameData;
-  }
   // The back button.
   void Back() const;
   // True while a skin is being unlocked (the screen must not close then).
   bool IsUnlocking = false;
-
- protected:
-  GameManager* gameManager_ = nullptr;
-  GameData* gameData_ = nullptr;
 };
 
 }  // namespace lightfoot

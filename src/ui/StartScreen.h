@@ -16,9 +16,6 @@
 
 namespace lightfoot {
 
-class GameData;
-class GameManager;
-
 // The menu between levels: the mission number (or the gift-level title), the coins, the roadmap
 // of the location's levels, the location icons, the settings panel with the sound switch, and
 // the skins and play buttons.
@@ -50,11 +47,6 @@ class StartScreen final : public ScreenOf<StartScreen> {
   engine::Handle<engine::Text> money;
   float roadmapSpacing = 60.f;  // reference units from one bar to the next
 
-  void Init(GameManager* gameManager, GameData* gameData) {
-    gameManager_ = gameManager;
-    gameData_ = gameData;
-  }
-
   void Open() override;
   void SkinsNotificationIcon(bool show);
   // The settings button: shows or hides the settings panel.
@@ -66,10 +58,6 @@ class StartScreen final : public ScreenOf<StartScreen> {
   void UpdateMoneyCount(int from, int to);
   void UpdateRoadMap();
   void UpdateSettingsButtons();
-
- protected:
-  GameManager* gameManager_ = nullptr;
-  GameData* gameData_ = nullptr;
 };
 
 }  // namespace lightfoot

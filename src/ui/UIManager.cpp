@@ -14,19 +14,13 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
-#include "ui/BonusCaseScreen.h"
-#include "ui/CompleteStoryScreen.h"
+#include "services/SoundManager.h"
 #include "ui/ConsentScreen.h"
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/InitialScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
-#include "ui/NextLocationScreen.h"
-#include "ui/SkinTrialScreen.h"
-#include "ui/SkinUnlockedScreen.h"
-#include "ui/SkinsScreen.h"
-#include "ui/StartScreen.h"
 #include "ui/TermsScreen.h"
 
 namespace lightfoot {
@@ -66,25 +60,11 @@ void UIManager::Initialize(GameData* gameData, GameManager* gameManager,
     }
   }
 
-  // Each screen gets its references once; a missing screen is a scene fault, reported once.
-  auto init = [this](auto* screen, auto&&... arguments) {
-    if (screen) {
-      screen->Init(arguments...);
-    }
-  };
-  init(GetScreen<TermsScreen>(), gameManager);
-  init(GetScreen<ConsentScreen>(), gameManager);
-  init(GetScreen<BonusCaseScreen>(), gameManager);
-  init(GetScreen<GameScreen>(), gameManager);
-  init(GetScreen<InitialScreen>(), gameManager);
-  init(GetScreen<LevelCompleteScreen>(), gameManager, gameData);
-  init(GetScreen<LevelFailedScreen>(), gameManager);
-  init(GetScreen<NextLocationScreen>(), gameManager);
-  init(GetScreen<SkinsScreen>(), gameManager, gameData);
-  init(GetScreen<SkinUnlockedScreen>(), gameManager, gameData);
-  init(GetScreen<SkinTrialScreen>(), gameManager, gameData);
-  init(GetScreen<StartScreen>(), gameManager, gameData);
-  init(GetScreen<CompleteStoryScreen>(), gameManager);
+  // Every screen gets the same context, so no list here names the screens.
+  const ScreenContext context{gameManager_, gameData_, soundManager_, this};
+  for (const auto& handle : screens) {
+    if (UIScreen* screen = handle.Get()) screen->Init(context);
+  }
 
   for (const auto& handle : screens) {
     if (UIScreen* screen = handle.Get()) screen->Close();

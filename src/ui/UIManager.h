@@ -90,9 +90,11 @@ class UIManager final : public engine::ComponentOf<UIManager> {
 
   static inline UIManager* instance_ = nullptr;
 
-  GameData* gameData_ = nullptr;
-  GameManager* gameManager_ = nullptr;
-  SoundManager* soundManager_ = nullptr;
+  // The managers live on other objects of the same scene; handles, so one destroyed before the
+  // screen manager reads as empty instead of dangling.
+  engine::Handle<GameData> gameData_;
+  engine::Handle<GameManager> gameManager_;
+  engine::Handle<SoundManager> soundManager_;
   std::vector<engine::Handle<UIScreen>> activeScreens_;
   CameraState cameraState_ = CameraState::Main;
   bool isInitialized_ = false;

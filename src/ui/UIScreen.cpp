@@ -9,6 +9,11 @@ void UIScreen::CacheCanvas() {
   if (!canvas.Get()) canvas = GetObject().GetComponent<engine::Canvas>();
 }
 
+void UIScreen::Init(const ScreenContext& context) {
+  gameManager_ = context.gameManager;
+  gameData_ = context.gameData;
+}
+
 void UIScreen::Open() {
   CacheCanvas();
   GetObject().SetActive(true);

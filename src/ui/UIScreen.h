@@ -7,17 +7,24 @@
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
 
+#include "ui/ScreenContext.h"
+
 namespace lightfoot {
 
 // Base of every screen: a component on the screen's root object, a direct child of the screen
 // manager's object. Only the screen manager opens and closes screens; an override of Open or
-// Close calls the base first.
+// Close calls the base first. The manager initialises every screen it finds with the same
+// context, so a new screen joins by being added to the scene; no list names it.
 class UIScreen : public engine::Component {
  public:
   engine::Handle<engine::Canvas> canvas;  // looked up on the screen's own object when empty
   std::function<void()> OnClose;          // run at the end of every Close
 
   bool IsOpen() const { return isOpen_; }
+
+  // Called by the screen manager once it has found the screen, before the screen is first shown.
+  // Keeps the managers; a screen that needs more overrides this and calls the base first.
+  virtual void Init(const ScreenContext& context);
 
   // Activates the screen's object and enables its canvas.
   virtual void Open();
@@ -28,6 +35,11 @@ class UIScreen : public engine::Component {
   virtual std::string_view ScreenName() const = 0;
 
   void RemapHandles(const engine::RemapTable& table) override;
+
+ protected:
+  // From the context; empty before Init and once the manager's object is gone.
+  engine::Handle<GameManager> gameManager_;
+  engine::Handle<GameData> gameData_;
 
  private:
   void CacheCanvas();

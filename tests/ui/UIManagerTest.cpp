@@ -9,10 +9,27 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
+#include "services/SoundManager.h"
 #include "support/ScreenTree.h"
 
 namespace lightfoot {
 namespace {
+
+// A screen no list in the game names: it joins by being a child of the manager's object.
+class ProbeScreen final : public ScreenOf<ProbeScreen> {
+ public:
+  static constexpr const char* Name = "ProbeScreen";
+  void Init(const ScreenContext& context) override {
+    UIScreen::Init(context);
+    received = context;
+    ++inits;
+  }
+  GameManager* Game() const { return gameManager_.Get(); }
+  GameData* Data() const { return gameData_.Get(); }
+
+  ScreenContext received;
+  int inits = 0;
+};
 
 class UIManagerTest : public testsupport::ServicesFixture {
  protected:
@@ -72,6 +89,24 @@ TEST_F(UIManagerTest, RegistersEveryChildScreenClosed) {
   for (const auto& screen : ui->screens) EXPECT_FALSE(screen->IsOpen()) << screen->ScreenName();
   EXPECT_EQ(ui->GetActiveScreens(), "");
   EXPECT_TRUE(ui->IsInitialized());
+}
+
+TEST_F(UIManagerTest, ANewChildScreenGetsTheContextOnceAndStartsClosed) {
+  engine::SceneObject* object =
+      Scene().CreateObject("ProbeScreen", &ui->GetObject().GetTransform());
+  auto* probe = object->AddComponent<ProbeScreen>();
+  ui->Initialize(gameData, game, nullptr);
+  EXPECT_EQ(probe->inits, 1);
+  EXPECT_EQ(probe->Game(), game);
+  EXPECT_EQ(probe->Data(), gameData);
+  EXPECT_EQ(probe->received.ui.Get(), ui);
+  EXPECT_FALSE(probe->received.soundManager);
+  EXPECT_FALSE(probe->IsOpen());
+  EXPECT_EQ(ui->GetScreen<ProbeScreen>(), probe);
+  // The screens keep handles: once the managers' object is gone they read as empty.
+  Scene().DestroyImmediate(&game->GetObject());
+  EXPECT_EQ(probe->Game(), nullptr);
+  EXPECT_EQ(probe->Data(), nullptr);
 }
 
 TEST_F(UIManagerTest, ShowingAnActiveScreenAgainListsItTwice) {
