@@ -27,6 +27,8 @@
 #include "core/Startup.h"
 #include "objects/ObjectPool.h"
 #include "save/GameData.h"
+#include "services/AdOverlay.h"
+#include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
 #include "services/SoundManager.h"
@@ -52,6 +54,7 @@
 #include "ui/StartScreen.h"
 #include "ui/TermsScreen.h"
 #include "ui/UIManager.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 
@@ -591,6 +594,11 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
 
   // The services first: they live across scene loads and others report through them.
   scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  engine::SceneObject* ads = scene.CreateObject("Advertisement");
+  Advertisement* advertisement = ads->AddComponent<Advertisement>();
+  advertisement->placements = Advertisement::DefaultPlacements();
+  advertisement->random = [] { return Extensions::Range(0.f, 1.f); };
+  advertisement->overlay = AdOverlay::Build(*ads);
 
   std::array<engine::Camera*, 2> cameras{};
   for (size_t i = 0; i < cameras.size(); ++i) {

@@ -27,6 +27,7 @@
 #include "content/GameComponents.h"
 #include "core/GameManager.h"
 #include "core/Startup.h"
+#include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
 #include "util/Extensions.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
       });
   lightfoot::GameScene scene =
       lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
+  if (lightfoot::Advertisement* ads = lightfoot::Advertisement::Instance())
+    ads->Configure(services);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) {

@@ -69,7 +69,10 @@ engine::Routine Startup::StartSequence() {
 
   firebase->Initialize();
   analyticEvents->Initialize();
-  Advertisement::Init(gameManager.Get());
+  Advertisement::Initialize(gameManager.Get(), [manager = gameManager] {
+    const GameManager* live = manager.Get();
+    return live ? live->CompletedLevelsCount() : 0;
+  });
   openSubscription_ = Advertisement::OnOpen.Add(
       [this](const Advertisement::Placement& placement) { OnAdvertisementOpen(placement); });
   fetchSubscription_ = FirebaseManager::OnFetch.Add([this] { ApplyRemoteConfig(); });
@@ -155,7 +158,7 @@ void Startup::ApplyRemoteConfig() {
 void Startup::OnAdvertisementOpen(const Advertisement::Placement& placement) {
   if (placement.type != Advertisement::Placement::Type::Interstitial) return;
   GameManager& manager = *gameManager;
-  if (placement.name == "Interstitial_restart") {
+  if (placement.placement == "Interstitial_restart") {
     const std::string location = manager.Location() ? manager.Location()->id : std::string();
     AnalyticEvents::ReportEvent("restart_interstitial",
                                 {{"location", location}, {"level", manager.Level() + 1}});

@@ -111,6 +111,45 @@ const Field kFields[] = {
        settings.adTestUnits = units;
        return true;
      }},
+    {"adNetwork",
+     "an object with latencySeconds and rewardEventDelaySeconds (0 to 60), fillRate (0 to 1), "
+     "interstitialSeconds and rewardedSeconds (0 to 60), bannerMicros, interstitialMicros and "
+     "rewardedMicros (whole numbers from 0) and currency (a text)",
+     [](const json& value, const fs::path&, ServiceSettings& settings) {
+       if (!value.is_object()) return false;
+       AdNetwork::Settings network = settings.adNetwork;
+       for (const auto& [key, entry] : value.items()) {
+         float* seconds = key == "latencySeconds"            ? &network.latencySeconds
+                          : key == "rewardEventDelaySeconds" ? &network.rewardEventDelaySeconds
+                          : key == "interstitialSeconds"     ? &network.interstitialSeconds
+                          : key == "rewardedSeconds"         ? &network.rewardedSeconds
+                                                             : nullptr;
+         std::int64_t* micros = key == "bannerMicros"         ? &network.bannerMicros
+                                : key == "interstitialMicros" ? &network.interstitialMicros
+                                : key == "rewardedMicros"     ? &network.rewardedMicros
+                                                              : nullptr;
+         if (seconds) {
+           if (!entry.is_number()) return false;
+           const double number = entry.get<double>();
+           if (!(number >= 0.0 && number <= 60.0)) return false;
+           *seconds = static_cast<float>(number);
+         } else if (micros) {
+           if (!entry.is_number_integer() || entry.get<std::int64_t>() < 0) return false;
+           *micros = entry.get<std::int64_t>();
+         } else if (key == "fillRate") {
+           if (!entry.is_number()) return false;
+           const double rate = entry.get<double>();
+           if (!(rate >= 0.0 && rate <= 1.0)) return false;
+           network.fillRate = static_cast<float>(rate);
+         } else if (key == "currency") {
+           if (!ReadText(entry, network.currency) || network.currency.empty()) return false;
+         } else {
+           return false;
+         }
+       }
+       settings.adNetwork = network;
+       return true;
+     }},
     {"pushToken", "a text",
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        return ReadText(value, settings.pushToken);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "services/AdNetwork.h"
 #include "services/PushMessaging.h"
 
 namespace lightfoot {
@@ -39,6 +40,8 @@ class ServiceSettings {
 
   bool adTestMode = true;  // every ad request uses the test unit of its kind
   AdTestUnits adTestUnits;
+  // The local ad network: load latency, fill rate, countdowns of the test ads, revenue.
+  AdNetwork::Settings adNetwork;
 
   // Delivered by the push-messaging layer when it starts, so the notifications can be seen on a
   // desktop; no token means none is delivered.

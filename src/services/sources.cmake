@@ -1,4 +1,7 @@
 target_sources(lf_services PRIVATE
+  services/AdNetwork.cpp
+  services/AdOverlay.cpp
+  services/Advertisement.cpp
   services/AnalyticEvents.cpp
   services/AnalyticsCapture.cpp
   services/AnalyticsSink.cpp

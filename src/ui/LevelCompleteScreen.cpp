@@ -24,6 +24,7 @@ constexpr const char* BarRoutineName = "FloatingBonusBar";
 constexpr const char* NextLevelRoutineName = "NextLevel";
 constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
 constexpr const char* ClaimPlacement = "Reward_ClaimX";
+constexpr const char* LevelInterstitial = "Interstitial_lvl";
 constexpr float BonusBarDelay = 0.01f;
 constexpr float NextLevelDelay = 1.f;
 
@@ -63,6 +64,9 @@ void LevelCompleteScreen::Open() {
   UIScreen::Open();
   if (!gameManager_) return;
   gameManager_->UpdateTrialSkin();
+  Advertisement::SkipInterstitial(false);
+  continued_ = false;
+  SetInteractable(continueTutorialButton, true);
   jackpotMoney = 0;
   earnedSkin = nullptr;
   SetActive(jackpot, false);
@@ -125,6 +129,8 @@ void LevelCompleteScreen::Close() {
   StopRoutine(BarRoutineName);
 }
 
+void LevelCompleteScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
+
 engine::Routine LevelCompleteScreen::FloatingBonusBar() {
   invertBonusBar = false;
   engine::Slider* bar = bonusMultiplier.Get();
@@ -158,6 +164,7 @@ int LevelCompleteScreen::GetBonusValue() const {
 }
 
 void LevelCompleteScreen::GetReward() {
+  if (continued_) return;
   AnalyticEvents::ReportEvent("Reward_claim");
   CancelInvoke(RewardButtonRefresh);
   StopRoutine(BarRoutineName);
@@ -165,7 +172,14 @@ void LevelCompleteScreen::GetReward() {
 }
 
 void LevelCompleteScreen::Continue(bool bonus) {
+  // Every paying control pays once per opening: a second tap (or a tap on another control)
+  // before the next screen is ignored.
+  if (continued_) return;
+  continued_ = true;
   SetInteractable(noThanksButton, false);
+  SetInteractable(nextButton, false);
+  SetInteractable(continueTutorialButton, false);
+  SetInteractable(claimRewardButton, false);
   CancelInvoke(RewardButtonRefresh);
   StopRoutine(BarRoutineName);
   if (engine::Text* label = moneyText.Get()) {
@@ -173,8 +187,15 @@ void LevelCompleteScreen::Continue(bool bonus) {
       group->GetObject().SetActive(false);
   }
   if (bonus) {
-    // The desktop build has no ad network yet: a requested advertisement fails at once.
-    OnRewardedFailed();
+    engine::Handle<LevelCompleteScreen> self(this);
+    rewardedAd_.Subscribe(
+        [self](const Advertisement::Placement&) {
+          if (LevelCompleteScreen* screen = self.Get()) screen->OnRewarded();
+        },
+        [self](const Advertisement::Placement&) {
+          if (LevelCompleteScreen* screen = self.Get()) screen->OnRewardedFailed();
+        });
+    Advertisement::Show(ClaimPlacement);
     return;
   }
   if (!gameManager_) return;
@@ -185,7 +206,20 @@ void LevelCompleteScreen::Continue(bool bonus) {
   StartNextLevel();
 }
 
+void LevelCompleteScreen::OnRewarded() {
+  rewardedAd_.Unsubscribe();
+  Advertisement::SkipInterstitial(true);
+  if (gameManager_) {
+    gameManager_->updateMoneyView = false;
+    gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
+    gameManager_->SetMoney(gameManager_->Money() + rewardValue * GetBonusValue());
+  }
+  StartNextLevel();
+}
+
 void LevelCompleteScreen::OnRewardedFailed() {
+  rewardedAd_.Unsubscribe();
+  Advertisement::SkipInterstitial(true);
   if (gameManager_) gameManager_->SetMoney(gameManager_->Money() + rewardValue);
   StartNextLevel();
 }
@@ -199,8 +233,17 @@ engine::Routine LevelCompleteScreen::NextLevelRoutine() {
   SetInteractable(claimRewardButton, false);
   SetInteractable(nextButton, false);
   co_await engine::WaitForSeconds{NextLevelDelay};
-  // No interstitial can be shown without an ad network; its callback would lead on at once.
-  NextScreen();
+  if (Advertisement::skipInterstitial) {
+    NextScreen();
+    co_return;
+  }
+  engine::Handle<LevelCompleteScreen> self(this);
+  Advertisement::Show(
+      LevelInterstitial,
+      [self](bool) {
+        if (LevelCompleteScreen* screen = self.Get()) screen->NextScreen();
+      },
+      true, true);
 }
 
 void LevelCompleteScreen::NextScreen() {

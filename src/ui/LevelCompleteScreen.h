@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include "content/Configuration.h"
+#include "services/RewardedAdSubscription.h"
 #include "ui/ClueWordLetter.h"
 #include "ui/UIScreen.h"
 
@@ -74,6 +75,7 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
 
   void Open() override;
   void Close() override;
+  void OnDisable() override;
   // The claim button.
   void GetReward();
   // The no-thanks, next and tutorial-continue buttons pass false.
@@ -93,9 +95,12 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Routine FloatingBonusBar();
   engine::Routine NextLevelRoutine();
   void StartNextLevel();
+  void OnRewarded();
   void OnRewardedFailed();
 
   int reward_ = 0;
+  bool continued_ = false;             // a paying control was pressed since the screen opened
+  RewardedAdSubscription rewardedAd_;  // only between a claim and its answer
 };
 
 }  // namespace lightfoot

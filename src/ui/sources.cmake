@@ -9,8 +9,10 @@ target_sources(lf_game PRIVATE
   ui/LevelCompleteScreen.cpp
   ui/LevelFailedScreen.cpp
   ui/NextLocationScreen.cpp
+  ui/SkinRenderer.cpp
   ui/SkinTrialScreen.cpp
   ui/SkinUnlockedScreen.cpp
+  ui/SkinsListItem.cpp
   ui/SkinsScreen.cpp
   ui/StartScreen.cpp
   ui/TermsScreen.cpp

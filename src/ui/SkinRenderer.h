@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "engine/AssetRef.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace lightfoot {
+
+// A small off-screen studio: a copy of a skin's character model and a camera that renders it
+// into a texture, which a UI element shows. The studio comes from a template (a camera, a light
+// and a "Stage" child where the model stands); whatever object the skin's model template holds
+// is copied, so the preview always shows the model the character wears in play.
+class SkinRenderer final : public engine::ComponentOf<SkinRenderer> {
+ public:
+  static constexpr const char* StageName = "Stage";
+
+  engine::Handle<engine::Camera> cam;
+  engine::Handle<engine::Transform> root;
+  engine::Handle<engine::Animator> animator;
+
+  // A copy of the studio template at the top of the scene, moved by `offset` from the template's
+  // position so that no two studios see each other; an empty studio when the template is missing.
+  static SkinRenderer* Create(engine::Scene& scene, const engine::TemplateRef& studio,
+                              glm::vec3 offset);
+
+  // Points the camera at `texture`, copies `model` under the stage and freezes or animates it.
+  void Setup(std::shared_ptr<engine::RenderTexture> texture, const engine::TemplateRef& model,
+             bool animated);
+  // False: the model stands still (controller speed 0); true: speed 1 and the "Idle" state.
+  void Animate(bool animate);
+  // Plays the named state of the model.
+  void Play(std::string_view state);
+  // The model copy on the stage, if any.
+  engine::SceneObject* Model() const;
+
+  void RemapHandles(const engine::RemapTable& table) override;
+};
+
+}  // namespace lightfoot

@@ -1,0 +1,121 @@
+#include "ui/SkinsListItem.h"
+
+#include <fmt/format.h>
+
+#include "engine/Remap.h"
+#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+#include "save/GameData.h"
+#include "ui/SkinRenderer.h"
+
+namespace lightfoot {
+
+namespace {
+using Rarity = Configuration::Skin::Rarity;
+
+template <typename Widget>
+void SetShown(const engine::Handle<Widget>& widget, bool shown) {
+  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
+}
+void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
+  if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
+}
+}  // namespace
+
+void SkinsListItem::Init(GameData* gameData, const Configuration::Skin* skin,
+                         SkinRenderer* renderer,
+                         std::shared_ptr<engine::RenderTexture> renderTexture,
+                         engine::Color color) {
+  gameData_ = gameData;
+  skin_ = skin;
+  skinRenderer = renderer;
+  texture_ = std::move(renderTexture);
+  if (engine::RawImage* image = icon.Get()) image->texture = texture_;
+  if (engine::Image* image = background.Get()) startColor = image->color;
+  selectedColor = color;
+  UpdateItem();
+}
+
+engine::Animation* SkinsListItem::Animations() const { return animations.Get(); }
+
+bool SkinsListItem::IsUnknown() const {
+  if (!skin_ || !gameData_) return true;
+  const GameData::Skin* saved = gameData_->GetSkin(skin_->id);
+  const bool unlocked = saved && saved->unlocked;
+  const bool explored = saved && saved->explored;
+  if (skin_->rarity == Rarity::Epic && !unlocked) return true;
+  if (explored) return false;
+  if (skin_->rarity == Rarity::Rare) return true;
+  return gameData_->Progress().CompletedLevelsCount() < skin_->levelsToUnlock;
+}
+
+void SkinsListItem::UpdateItem() {
+  SetShown(shine, selected);
+  SetShown(lockIcon, false);
+  SetShown(unknownIcon, false);
+  SetShown(icon, false);
+  SetShown(unlockLabel, false);
+  if (!skin_ || !gameData_) return;
+  const GameData::Skin* saved = gameData_->GetSkin(skin_->id);
+  const int watched = saved ? saved->watchedAds : 0;
+  const bool unlocked = saved && saved->unlocked;
+  const bool counting = watched < skin_->adsToUnlock;
+  SetShown(label, counting);
+  if (engine::Text* counter = counterOuter.Get()) {
+    counter->text = fmt::format("{0}/{1}", watched, skin_->adsToUnlock);
+  }
+  const bool unknown = IsUnknown();
+  if (engine::Text* caption = unlockLabel.Get()) {
+    caption->text = skin_->rarity == Rarity::Rare ? std::string("BONUS\nGAME")
+                                                  : fmt::format("LVL {0}", skin_->levelsToUnlock);
+  }
+  SetShown(unlockLabel, skin_->rarity != Rarity::Epic && unknown);
+  if (unlocked) {
+    SetShown(icon, true);
+  } else if (unknown) {
+    SetShown(unknownIcon, true);
+  } else {
+    SetShown(icon, true);
+  }
+  if (!counting) SetShown(lockIcon, !unlocked);
+}
+
+void SkinsListItem::Show(bool show) {
+  GetObject().SetActive(show);
+  if (SkinRenderer* renderer = skinRenderer.Get()) renderer->GetObject().SetActive(show);
+}
+
+void SkinsListItem::Select(bool select) {
+  selected = select;
+  if (engine::Image* image = background.Get()) image->color = select ? selectedColor : startColor;
+  if (engine::Outline* outline = mainOutline.Get()) {
+    outline->effectColor = select ? SelectedOutline : engine::Color::White();
+  }
+  SetShown(shine, select);
+  if (SkinRenderer* renderer = skinRenderer.Get()) renderer->Animate(select);
+}
+
+void SkinsListItem::Play(std::string_view animation) {
+  if (SkinRenderer* renderer = skinRenderer.Get()) renderer->Play(animation);
+}
+
+void SkinsListItem::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(icon);
+  table.Remap(background);
+  table.Remap(unknownIcon);
+  table.Remap(unlockLabel);
+  table.Remap(mainOutline);
+  table.Remap(animations);
+  table.Remap(shine);
+  table.Remap(lockIcon);
+  table.Remap(label);
+  table.Remap(counterOuter);
+  table.Remap(skinRenderer);
+}
+
+}  // namespace lightfoot
