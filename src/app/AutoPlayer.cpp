@@ -79,9 +79,12 @@ bool Contains(const std::vector<SwipeDirection>& moves, SwipeDirection move) {
   return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
+// The active list may still name a screen that a later show closed (a screen shown twice is
+// listed twice and only its first entry goes), so the screen itself must say it is open.
 bool IsOpen(const UIManager& ui, std::string_view name) {
   for (const auto& handle : ui.ActiveScreens()) {
-    if (const UIScreen* screen = handle.Get(); screen && screen->ScreenName() == name) return true;
+    const UIScreen* screen = handle.Get();
+    if (screen && screen->ScreenName() == name && screen->IsOpen()) return true;
   }
   return false;
 }

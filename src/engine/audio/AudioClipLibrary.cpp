@@ -98,7 +98,8 @@ const std::vector<std::string>& AudioClipLibrary::EffectNames() {
 
 const std::vector<std::string>& AudioClipLibrary::MusicNames() {
   static const std::vector<std::string> names{"music_menu", "music_location", "music_tutorial",
-                                              "music_city", "music_lab"};
+                                              "music_city", "music_harbor", "music_lab",
+                                              "music_vault"};
   return names;
 }
 
@@ -179,7 +180,9 @@ AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
   // The locations of the content each get a variation of the play theme.
   add(Theme("music_tutorial", 110.f, {0, 5, 7, 5}, 0.6f));
   add(Theme("music_city", 128.f, {-3, -3, 0, -5}, 1.f));
+  add(Theme("music_harbor", 120.f, {-2, 3, -5, 0}, 0.8f));
   add(Theme("music_lab", 136.f, {-5, -1, -8, -3}, 1.f));
+  add(Theme("music_vault", 144.f, {-7, -3, -1, -5}, 1.f));
   return clips;
 }
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Writes the skin templates (data/templates/Skins/<id>.json) from the Agent template and the
+table below, and the matching `skins` list of data/config.json (ids, rarities, availabilities,
+prices and unlock routes). Every skin shares the Agent's animations, hit box and pieces; what
+differs is the look: suit, skin and visor colours.
+Run from the repository root: scripts/author-skins.py
+"""
+import json
+import os
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+USUAL, RARE, EPIC, LEGEND, EVENT = range(5)
+DEFAULT, GIFT, CASE = range(3)
+
+# id, rarity, availability, cost, levelsToUnlock, adsToUnlock, suit, skin, visor
+# The first skin is the one every player starts with. Usual skins are earned by completed
+# levels (the road map shows them) or bought; "Redmask" and "Brannock" are the first trial skins;
+# Rare skins are won in the bonus case game (Case) or as gift-level prizes (Gift); Epic, Legend
+# and Event skins are bought or unlocked with rewarded advertisements in the skins screen.
+SKINS = [
+    ("Agent", USUAL, [DEFAULT], 0, 0, 0, "#1E1E1E", "#E0B89A", "#101010"),
+    ("Ninja", USUAL, [DEFAULT], 1500, 3, 0, "#202040", "#E0B89A", "#C02020"),
+    ("Redmask", USUAL, [DEFAULT], 2000, 7, 0, "#A01818", "#D8A888", "#F4F4F4"),
+    ("Scout", USUAL, [DEFAULT], 2000, 12, 3, "#4A6B2A", "#C89070", "#303010"),
+    ("Brannock", USUAL, [DEFAULT], 2500, 18, 0, "#6B4A2A", "#F0C8A8", "#204060"),
+    ("Courier", USUAL, [DEFAULT], 2500, 25, 0, "#E07020", "#8A5A3A", "#101010"),
+    ("Diver", USUAL, [DEFAULT], 3000, 33, 2, "#1A6A8A", "#E0B89A", "#FFD040"),
+    ("Hacker", USUAL, [DEFAULT], 3000, 42, 0, "#203020", "#D0A080", "#30FF60"),
+    ("Cyborg", RARE, [CASE], 4000, 0, 0, "#7A8A99", "#B0C0D0", "#00E0FF"),
+    ("Ghost", RARE, [GIFT], 4000, 0, 0, "#E8E8F0", "#F0E0D0", "#8080FF"),
+    ("Sentinel", RARE, [CASE], 4000, 0, 0, "#305080", "#C89878", "#FF8000"),
+    ("Corsair", RARE, [GIFT], 4500, 0, 0, "#602030", "#A87050", "#E0C060"),
+    ("Golden", EPIC, [DEFAULT], 8000, 0, 0, "#E0B020", "#E0B89A", "#101010"),
+    ("Falcon", EPIC, [DEFAULT], 6000, 0, 4, "#5A5F6A", "#C8A080", "#FFB000"),
+    ("Phantom", LEGEND, [CASE, GIFT], 12000, 0, 5, "#301040", "#E0B89A", "#101010"),
+    ("Shadow", LEGEND, [DEFAULT], 15000, 0, 8, "#0A0A0A", "#707070", "#FF0040"),
+    ("Frost", EVENT, [DEFAULT], 5000, 0, 3, "#A0E0FF", "#F8E8E0", "#FFFFFF"),
+    ("Reveller", EVENT, [DEFAULT], 5000, 0, 2, "#C02080", "#E8B898", "#FFE000"),
+]
+
+
+def recolour(node, colours):
+    for component in node.get("components", []):
+        if component["type"] == "MeshRenderer":
+            material = component["fields"]["material"]
+            if material["name"] in colours:
+                material["color"] = colours[material["name"]] + "FF"
+    for child in node.get("children", []):
+        recolour(child, colours)
+
+
+def main():
+    with open(os.path.join(DATA, "templates", "Skins", "Agent.json"), encoding="utf-8") as f:
+        base = json.load(f)
+    entries = []
+    for skin_id, rarity, availability, cost, levels, ads, suit, skin, visor in SKINS:
+        template = json.loads(json.dumps(base))
+        recolour(template, {"Suit": suit, "Skin": skin, "Visor": visor})
+        with open(os.path.join(DATA, "templates", "Skins", skin_id + ".json"), "w",
+                  encoding="utf-8") as out:
+            json.dump(template, out, indent=2)
+            out.write("\n")
+        entries.append({"id": skin_id, "rarity": rarity, "availability": availability,
+                        "cost": cost, "prefab": "Skins/" + skin_id, "levelsToUnlock": levels,
+                        "adsToUnlock": ads})
+    path = os.path.join(DATA, "config.json")
+    with open(path, encoding="utf-8") as f:
+        config = json.load(f)
+    config["skins"] = entries
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(config, out, indent=2)
+        out.write("\n")
+    print(f"{len(entries)} skins")
+
+
+if __name__ == "__main__":
+    main()
