@@ -3,8 +3,10 @@
 // previous file as config.json.bak. Nothing is written when a step fails or the result would not
 // load.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/AtomicFile.h"
@@ -16,6 +18,7 @@
 #include "content/import/ImportError.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolContent.h"
+#include "util/Extensions.h"
 
 namespace lightfoot::tool {
 
@@ -26,6 +29,8 @@ struct ImportOptions {
   std::string levelsFile;
   std::string rangesFile;
   bool sheet = false;
+  // Seeds the shuffles of the clue letters and keys, so the same tables give the same content.
+  std::optional<std::uint32_t> seed;
 };
 
 int CountLevels(const Configuration& config) {
@@ -73,6 +78,7 @@ int RunImport(const ToolOptions& options, const ImportOptions& import) {
     ranges = std::make_unique<CsvRowSource>(import.rangesFile, CsvRowSource::RangesHeader());
   }
 
+  if (import.seed) Extensions::Seed(*import.seed);
   try {
     content.config.FetchLevels(*levels, content.store);
     if (ranges) content.config.GetObstacleRangeSettings(*ranges);
@@ -108,6 +114,8 @@ ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options) {
                      ->check(CLI::ExistingFile);
   command->add_option("--ranges", import->rangesFile, "The obstacle range table (CSV)")
       ->check(CLI::ExistingFile);
+  command->add_option("--seed", import->seed,
+                      "Seed of the clue-letter and key shuffles (repeatable imports)");
   auto* sheet = command->add_flag("--sheet", import->sheet,
                                   "Read every table not given as a file from the spreadsheet");
   command->callback([levels, sheet] {

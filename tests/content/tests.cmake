@@ -11,3 +11,17 @@ lf_test(test_content
 # The tool tests run the real lightfoot-tool binary.
 add_dependencies(test_content lightfoot-tool)
 target_compile_definitions(test_content PRIVATE LF_TOOL_PATH="$<TARGET_FILE:lightfoot-tool>")
+
+# The installed content: the game's own checks of its levels, skins and templates.
+lf_test(test_installed_content
+  content/InstalledContentTest.cpp
+)
+# Every installed level played by the bot through the real game scene.
+lf_test(test_installed_levels
+  content/InstalledLevelsTest.cpp
+)
+target_link_libraries(test_installed_levels PRIVATE lf_app)
+# The levels are authored as tables: config.json must be what they give.
+add_test(NAME InstalledContent.ConfigMatchesTheLevelTables
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/import-levels --check
+                 --tool $<TARGET_FILE:lightfoot-tool>)

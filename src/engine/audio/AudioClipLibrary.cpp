@@ -98,7 +98,7 @@ const std::vector<std::string>& AudioClipLibrary::EffectNames() {
 
 const std::vector<std::string>& AudioClipLibrary::MusicNames() {
   static const std::vector<std::string> names{"music_menu", "music_location", "music_tutorial",
-                                              "music_city", "music_harbor", "music_lab",
+                                              "music_city", "music_harbor",   "music_lab",
                                               "music_vault"};
   return names;
 }

@@ -1,0 +1,115 @@
+// Every level of the installed content, played from its start by the bot through the real game
+// scene: with the moves its obstacles declare it is complete, and (outside the tutorial) with
+// wrong moves it fails, so no level can be passed by swiping anything.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/StoredSettings.h"
+
+#include "app/AutoPlayer.h"
+#include "app/GameScene.h"
+#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/ServicesHarness.h"
+
+namespace lightfoot {
+namespace {
+
+struct LevelCase {
+  std::string location;
+  int level = 0;
+  AutoPlayer::Mode mode = AutoPlayer::Mode::Correct;
+};
+
+// One case per level and mode, read from the installed configuration when the tests are listed.
+std::vector<LevelCase> InstalledLevels() {
+  std::vector<LevelCase> cases;
+  const Configuration config = LoadConfiguration(std::string(LF_DATA_DIR) + "/config.json");
+  for (const auto& location : config.locations) {
+    for (int level = 0; level < static_cast<int>(location.levels.size()); ++level) {
+      cases.push_back({location.id, level, AutoPlayer::Mode::Correct});
+      if (location.id != Configuration::Location::TutorialId) {
+        cases.push_back({location.id, level, AutoPlayer::Mode::Wrong});
+      }
+    }
+  }
+  return cases;
+}
+
+class InstalledLevelsTest : public testsupport::ServicesFixture,
+                            public testing::WithParamInterface<LevelCase> {
+ protected:
+  InstalledLevelsTest() {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+    RegisterGameComponents(registry_);
+    config_ = LoadContent(LF_DATA_DIR, Engine().Templates(), registry_);
+  }
+  ~InstalledLevelsTest() override {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+  }
+
+  // Plays one level from the saved progress at `location`/`level` (first run answered).
+  AutoPlayer::Result PlayOne(const LevelCase& c) {
+    std::ofstream(dataDir_.Path() / GameData::FileName)
+        << R"({"version":1,"location":")" << c.location << R"(","level":)" << c.level
+        << R"(,"completeTutorial":true})";
+    engine::CurrentSettings().SetInt("prefsVersion", 1);
+    engine::CurrentSettings().SetInt("terms", 1);
+    engine::CurrentSettings().SetInt("consent", 1);
+    FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+    scene_ = BuildGameScene(Engine(), config_, "");
+    AutoPlayer* bot = Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
+    bot->backend = &backend_;
+    bot->startup = scene_.startup;
+    bot->levels = 1;
+    bot->mode = c.mode;
+    for (int frame = 0; frame < 20000 && !bot->IsDone(); frame += 60) Step(60);
+    EXPECT_TRUE(bot->IsDone()) << "the level did not end";
+    return bot->Results().empty() ? AutoPlayer::Result{} : bot->Results().front();
+  }
+
+  engine::ComponentRegistry registry_;
+  Configuration config_;
+  GameScene scene_;
+};
+
+TEST_P(InstalledLevelsTest, CorrectMovesCompleteAndWrongMovesFail) {
+  const LevelCase& c = GetParam();
+  const AutoPlayer::Result result = PlayOne(c);
+  EXPECT_EQ(result.location, c.location);
+  EXPECT_EQ(result.level, c.level + 1);
+  EXPECT_FALSE(result.giftLevel);
+  if (c.mode == AutoPlayer::Mode::Correct) {
+    EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+    std::size_t obstacles = 0;
+    for (const auto& location : config_.locations) {
+      if (location.id == c.location) obstacles = location.levels.at(c.level).obstacles.size();
+    }
+    EXPECT_EQ(result.obstaclesPassed, static_cast<int>(obstacles));
+  } else {
+    EXPECT_FALSE(result.complete) << AutoPlayer::Describe(result);
+    EXPECT_NE(result.deathType, Trigger::Type::None) << AutoPlayer::Describe(result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, InstalledLevelsTest, testing::ValuesIn(InstalledLevels()),
+                         [](const testing::TestParamInfo<LevelCase>& param) {
+                           return param.param.location + "_" +
+                                  std::to_string(param.param.level + 1) +
+                                  (param.param.mode == AutoPlayer::Mode::Correct ? "_correct"
+                                                                                 : "_wrong");
+                         });
+
+}  // namespace
+}  // namespace lightfoot
