@@ -40,6 +40,8 @@ float WorldZ(const engine::Handle<ObstacleController>& controller) {
   ObstacleController* live = controller.Get();
   return live ? live->GetTransform().Position().z : 0.f;
 }
+
+float PlayerZ(const Player& player) { return player.transform->Position().z; }
 }  // namespace
 
 void ObstacleSystem::Init() {
@@ -306,8 +308,7 @@ void ObstacleSystem::ScrollObstacles() {
   Player* player = FirstPlayer();
   if (!player || !player->transform.Get()) return;
   const float dt = engine::Time::DeltaTime();
-  const auto playerZ = [player] { return player->transform->Position().z; };
-  if (!obstacles.empty()) distanceToFirstObstacle = WorldZ(obstacles.front()) - playerZ();
+  if (!obstacles.empty()) distanceToFirstObstacle = WorldZ(obstacles.front()) - PlayerZ(*player);
 
   const Configuration::Obstacle::Settings& settings = sharedObstacleSettings;
   bool projectorMoved = false;
@@ -316,66 +317,17 @@ void ObstacleSystem::ScrollObstacles() {
     if (!transform) continue;
     transform->Translate(glm::vec3(0.f, 0.f, -speedByLevel * dt));
     const float z = transform->Position().z;
-    distanceToObstacle = std::abs(playerZ() - z);
+    distanceToObstacle = std::abs(PlayerZ(*player) - z);
     const float d = distanceToObstacle;
     if (!obstacles.empty()) {
       isMinDistance = distanceToFirstObstacle <= settings.minDistance;
       isCriticalDistance = distanceToFirstObstacle <= settings.criticalDistance;
     }
 
-    // Selection feeds the swipe helper.
-    if (!obstacle.selected && d <= settings.selectDistance) {
-      obstacle.selected = true;
-      manager.importantMove = obstacle.importantMove;
-      manager.correctMoves = obstacle.helperMoves;
-    }
-    // The slow-motion window: opens at slowMotionDistance, closes slowMotionRange nearer.
-    if (!obstacle.slowMotion && !manager.isMakingTrick && d <= settings.slowMotionDistance &&
-        z > playerZ()) {
-      obstacle.slowMotion = true;
-      manager.isSlowMotion = true;
-    }
-    if (d <= settings.slowMotionDistance - slowMotionRange) manager.isSlowMotion = false;
-    if (d <= NearToPlayerDistance && manager.isSlowMotion &&
-        obstacle.type != ObstacleType::Destructible && !manager.IsGiftLevel()) {
-      manager.IsNearToPlayer = true;
-      if (ObstacleController* controller = GetObstacleController(obstacle)) {
-        projector = controller->projector;
-      }
-    }
-    // Once per frame, not once per obstacle: the projector sinks at projectorMoveSpeed.
-    if (manager.IsNearToPlayer && !projectorMoved) {
-      projectorMoved = true;
-      if (engine::SceneObject* sinking = projector.Get()) {
-        sinking->GetTransform().Translate(glm::vec3(0.f, -settings.projectorMoveSpeed * dt, 0.f));
-      }
-    }
-    if (manager.isSlowMotion && !player->isInSwipeRange) player->isInSwipeRange = true;
-
-    if (!obstacle.enableFlamers &&
-        d <= settings.enableFlamersDistance + obstacle.enableFlamersOffset) {
-      obstacle.enableFlamers = true;
-      if (ObstacleController* controller = ControllerOf(obstacle)) {
-        controller->enableFlamers = true;
-        controller->changeFlamersState = false;
-        controller->changeFlamersStateTime = 0.f;
-      }
-    }
-
-    // Entering, passing and leaving: at most one of them per obstacle and frame.
-    if (!obstacle.enter && d <= settings.tutorialDistance) {
-      obstacle.enter = true;
-      OnObstacleTutorial(*player, obstacle);
-    } else if (!obstacle.enter && d <= settings.enterDistance) {
-      obstacle.enter = true;
-      DisableTimingZone();
-    } else if (!obstacle.passed && z <= playerZ()) {
-      obstacle.passed = true;
-      OnPassedObstacle(*player, obstacle);
-    } else if (!obstacle.exit && obstacle.passed && d >= settings.exitDistance) {
-      obstacle.exit = true;
-      ReportObstaclePlayability(obstacle, true);
-    }
+    OpenSelectionWindow(obstacle, d);
+    OpenSlowMotionWindow(*player, obstacle, d, z, projectorMoved);
+    OpenFlamersWindow(obstacle, d);
+    RaisePassEvents(*player, obstacle, d, z);
 
     if (z <= RevealNextDistance && obstacles.size() > 1) {
       if (ObstacleController* next = obstacles[1].Get()) {
@@ -392,6 +344,75 @@ void ObstacleSystem::ScrollObstacles() {
     }
 
     SetSnapPath();
+  }
+}
+
+void ObstacleSystem::OpenSelectionWindow(Obstacle& obstacle, float d) {
+  // Selection feeds the swipe helper.
+  if (obstacle.selected || d > sharedObstacleSettings.selectDistance) return;
+  GameManager& manager = *_gameManager;
+  obstacle.selected = true;
+  manager.importantMove = obstacle.importantMove;
+  manager.correctMoves = obstacle.helperMoves;
+}
+
+void ObstacleSystem::OpenSlowMotionWindow(Player& player, Obstacle& obstacle, float d, float z,
+                                          bool& projectorMoved) {
+  GameManager& manager = *_gameManager;
+  const Configuration::Obstacle::Settings& settings = sharedObstacleSettings;
+  // Opens at slowMotionDistance, closes slowMotionRange nearer.
+  if (!obstacle.slowMotion && !manager.isMakingTrick && d <= settings.slowMotionDistance &&
+      z > PlayerZ(player)) {
+    obstacle.slowMotion = true;
+    manager.isSlowMotion = true;
+  }
+  if (d <= settings.slowMotionDistance - slowMotionRange) manager.isSlowMotion = false;
+  if (d <= NearToPlayerDistance && manager.isSlowMotion &&
+      obstacle.type != ObstacleType::Destructible && !manager.IsGiftLevel()) {
+    manager.IsNearToPlayer = true;
+    if (ObstacleController* controller = GetObstacleController(obstacle)) {
+      projector = controller->projector;
+    }
+  }
+  // Once per frame, not once per obstacle: the projector sinks at projectorMoveSpeed.
+  if (manager.IsNearToPlayer && !projectorMoved) {
+    projectorMoved = true;
+    if (engine::SceneObject* sinking = projector.Get()) {
+      sinking->GetTransform().Translate(
+          glm::vec3(0.f, -settings.projectorMoveSpeed * engine::Time::DeltaTime(), 0.f));
+    }
+  }
+  if (manager.isSlowMotion && !player.isInSwipeRange) player.isInSwipeRange = true;
+}
+
+void ObstacleSystem::OpenFlamersWindow(Obstacle& obstacle, float d) {
+  if (obstacle.enableFlamers ||
+      d > sharedObstacleSettings.enableFlamersDistance + obstacle.enableFlamersOffset) {
+    return;
+  }
+  obstacle.enableFlamers = true;
+  if (ObstacleController* controller = ControllerOf(obstacle)) {
+    controller->enableFlamers = true;
+    controller->changeFlamersState = false;
+    controller->changeFlamersStateTime = 0.f;
+  }
+}
+
+void ObstacleSystem::RaisePassEvents(Player& player, Obstacle& obstacle, float d, float z) {
+  const Configuration::Obstacle::Settings& settings = sharedObstacleSettings;
+  // Entering, passing and leaving: at most one of them per obstacle and frame.
+  if (!obstacle.enter && d <= settings.tutorialDistance) {
+    obstacle.enter = true;
+    OnObstacleTutorial(player, obstacle);
+  } else if (!obstacle.enter && d <= settings.enterDistance) {
+    obstacle.enter = true;
+    DisableTimingZone();
+  } else if (!obstacle.passed && z <= PlayerZ(player)) {
+    obstacle.passed = true;
+    OnPassedObstacle(player, obstacle);
+  } else if (!obstacle.exit && obstacle.passed && d >= settings.exitDistance) {
+    obstacle.exit = true;
+    ReportObstaclePlayability(obstacle, true);
   }
 }
 

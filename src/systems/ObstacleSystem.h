@@ -145,6 +145,22 @@ class ObstacleSystem final : public ecs::InitSystem,
  private:
   void RefreshSettings();
   void SetUpLevel();
+  // The steps of SpawnObstacle. PlaceObstacle copies the record's template to its place in the
+  // corridor; null when the template is missing or has no controller (the copy is destroyed).
+  ObstacleController* PlaceObstacle(const Configuration::Obstacle& obstacle);
+  void AddProjector(ObstacleController& controller);
+  void SetLaserColors(ObstacleController& controller, const Configuration::Obstacle& obstacle);
+  void SetWallMaterial(ObstacleController& controller);
+  void AddClue(ObstacleController& controller);
+  void AddKey(ObstacleController& controller, const Configuration::Obstacle& obstacle);
+  void AddGifts(ObstacleController& controller);
+  // The windows ScrollObstacles opens as an obstacle nears (d: its distance to the player), and
+  // the entering, passing and leaving events it raises.
+  void OpenSelectionWindow(Obstacle& obstacle, float d);
+  void OpenSlowMotionWindow(Player& player, Obstacle& obstacle, float d, float z,
+                            bool& projectorMoved);
+  void OpenFlamersWindow(Obstacle& obstacle, float d);
+  void RaisePassEvents(Player& player, Obstacle& obstacle, float d, float z);
   void RemoveObstacle(ecs::Entity entity, Obstacle& obstacle);
   void PlaceElevator();
   // False when the frame's Run ends here.

@@ -2,7 +2,6 @@
 // marker, the tutorial pause, passing and leaving obstacles with their analytics, hazard
 // contacts, pickups, and the end of the level at the elevator with the clue check and the reward.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -97,10 +96,8 @@ void ObstacleSystem::OnSwipe(SwipeDirection direction) {
   if (!manager.isTutorial && goodTiming && correct) {
     const auto& messages = manager.Config().floatingMessages;
     if (!messages.empty()) {
-      std::string text =
-          messages[static_cast<size_t>(Extensions::Range(0, static_cast<int>(messages.size())))];
-      std::transform(text.begin(), text.end(), text.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      const std::string text = Extensions::Upper(
+          messages[static_cast<size_t>(Extensions::Range(0, static_cast<int>(messages.size())))]);
       if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) screen->ShowFloatingMessage(text);
     }
     DisableTimingZone();

@@ -2,7 +2,6 @@
 // gifts; the timing-zone marker; scenery from the pool; and the child items (clue, key, booster)
 // placed at the anchors of the obstacle's correct moves.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -54,18 +53,6 @@ void RemoveCloneSuffix(std::string& name) {
   if (at != std::string::npos) name.erase(at, std::char_traits<char>::length(CloneSuffix));
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 bool IsLeftHand(SwipeDirection direction) {
   return direction == SwipeDirection::Left || direction == SwipeDirection::UpLeft ||
          direction == SwipeDirection::DownLeft;
@@ -74,22 +61,44 @@ bool IsLeftHand(SwipeDirection direction) {
 SwipeDirection RandomOf(const std::vector<SwipeDirection>& moves) {
   return moves[static_cast<size_t>(Extensions::Range(0, static_cast<int>(moves.size())))];
 }
+// The letter model of `letter` among the alphabet's templates (named in lower case), or null.
+const engine::SceneObject* FindLetterModel(const Configuration& config, const std::string& letter) {
+  const engine::TemplateStore& templates = engine::Engine::Current().Templates();
+  const std::string lower = Extensions::Lower(letter);
+  for (const engine::TemplateRef& ref : config.alphabet) {
+    const engine::SceneObject* candidate = templates.Get(ref.path);
+    if (candidate && candidate->name == lower) return candidate;
+  }
+  return nullptr;
+}
 }  // namespace
 
 ObstacleController* ObstacleSystem::SpawnObstacle(const Configuration::Obstacle& obstacle,
                                                   bool /*preview*/) {
   GameManager& manager = *_gameManager;
-  Configuration& config = manager.Config();
-  Configuration::Level& level = manager.GetCurrentLevel();
-  const Configuration::Location* location = manager.Location();
-  const bool giftLevel = manager.IsGiftLevel();
-
   std::string obstacleId = "Empty";
-  if (!giftLevel) obstacleId = level.GetObstacleId(obstacle).value_or("");
+  if (!manager.IsGiftLevel())
+    obstacleId = manager.GetCurrentLevel().GetObstacleId(obstacle).value_or("");
   FirebaseManager::SetCustomKey("spawn_obstacle",
                                 fmt::format("location: {0} level: {1} obstacle: {2}", LocationId(),
                                             manager.Level(), obstacleId));
 
+  ObstacleController* controller = PlaceObstacle(obstacle);
+  if (!controller) return nullptr;
+  AddProjector(*controller);
+  SetLaserColors(*controller, obstacle);
+  controller->Init(obstacle);
+  spawnedRecords_.emplace_back(controller, spawnObstacle);
+  SetWallMaterial(*controller);
+  CheckTutorial();
+  AddClue(*controller);
+  AddKey(*controller, obstacle);
+  if (manager.IsGiftLevel()) AddGifts(*controller);
+  return controller;
+}
+
+ObstacleController* ObstacleSystem::PlaceObstacle(const Configuration::Obstacle& obstacle) {
+  GameManager& manager = *_gameManager;
   float z = obstacle.distance;
   if (!obstacles.empty()) {
     if (ObstacleController* last = obstacles.back().Get()) z += last->GetTransform().Position().z;
@@ -108,125 +117,133 @@ ObstacleController* ObstacleSystem::SpawnObstacle(const Configuration::Obstacle&
   ObstacleController* controller = object->GetComponent<ObstacleController>();
   if (!controller) {
     engine::Log::Error("Obstacle {0} has no ObstacleController!", object->name);
+    // Nothing knows of the copy yet, so it goes at once: left in the scene it would stay in the
+    // corridor for good, and a deferred destroy would still let it start and convert.
+    if (engine::Scene* scene = object->GetScene()) scene->DestroyImmediate(object);
     return nullptr;
   }
 
-  const float unscaledDistance = config.sharedObstacleSettings.distance;
+  const Configuration::Obstacle::Settings& shared = manager.Config().sharedObstacleSettings;
   controller->SetDestructibleMotionMultiplier(
-      config.sharedObstacleSettings.movableSpeedOverRange.Evaluate(obstacle.distance),
-      unscaledDistance != 0.f ? obstacle.distance / unscaledDistance : 0.f);
+      shared.movableSpeedOverRange.Evaluate(obstacle.distance),
+      shared.distance != 0.f ? obstacle.distance / shared.distance : 0.f);
+  return controller;
+}
 
-  if (engine::SceneObject* projectorCopy = Copy(config.projectorPrefab, &transform)) {
-    controller->projector = projectorCopy;
-    projectorCopy->GetTransform().localPosition = glm::vec3(
-        0.f, ProjectorHeight, -(sharedObstacleSettings.tutorialDistance + ProjectorBackOffset));
-  }
+void ObstacleSystem::AddProjector(ObstacleController& controller) {
+  const Configuration& config = _gameManager->Config();
+  engine::SceneObject* projectorCopy = Copy(config.projectorPrefab, &controller.GetTransform());
+  if (!projectorCopy) return;
+  controller.projector = projectorCopy;
+  projectorCopy->GetTransform().localPosition = glm::vec3(
+      0.f, ProjectorHeight, -(sharedObstacleSettings.tutorialDistance + ProjectorBackOffset));
+}
 
+void ObstacleSystem::SetLaserColors(ObstacleController& controller,
+                                    const Configuration::Obstacle& obstacle) {
+  const Configuration& config = _gameManager->Config();
   if (config.laserColorMode == LaserColorMode::Random) {
     const int colors = static_cast<int>(config.randomLaserColors.size());
-    if (colors > 0) {
-      const int start = Extensions::Range(0, colors);
-      // With a single colour there is no other one to end with.
-      const int end = colors > 1 ? Extensions::RandomExcept(colors, {start}) : start;
-      controller->startColor = config.randomLaserColors[static_cast<size_t>(start)];
-      controller->endColor = config.randomLaserColors[static_cast<size_t>(end)];
-    }
+    if (colors <= 0) return;
+    const int start = Extensions::Range(0, colors);
+    // With a single colour there is no other one to end with.
+    const int end = colors > 1 ? Extensions::RandomExcept(colors, {start}) : start;
+    controller.startColor = config.randomLaserColors[static_cast<size_t>(start)];
+    controller.endColor = config.randomLaserColors[static_cast<size_t>(end)];
   } else if (config.laserColorMode == LaserColorMode::Color) {
-    controller->startColor = obstacle.startColor;
-    controller->endColor = obstacle.endColor;
+    controller.startColor = obstacle.startColor;
+    controller.endColor = obstacle.endColor;
   }
+}
 
-  controller->Init(obstacle);
-  spawnedRecords_.emplace_back(controller, spawnObstacle);
-
-  if (location && !location->destructibleWallMaterial.Empty()) {
-    engine::Material material;
-    material.name = location->destructibleWallMaterial.name;
-    for (const auto& handle : controller->DestructibleObjects()) {
-      DestructibleObject* destructible = handle.Get();
-      if (destructible && destructible->TriggerType() == Trigger::Type::Wall) {
-        destructible->Setup(material);
-      }
+void ObstacleSystem::SetWallMaterial(ObstacleController& controller) {
+  const Configuration::Location* location = _gameManager->Location();
+  if (!location || location->destructibleWallMaterial.Empty()) return;
+  engine::Material material;
+  material.name = location->destructibleWallMaterial.name;
+  for (const auto& handle : controller.DestructibleObjects()) {
+    DestructibleObject* destructible = handle.Get();
+    if (destructible && destructible->TriggerType() == Trigger::Type::Wall) {
+      destructible->Setup(material);
     }
   }
+}
 
-  CheckTutorial();
-
+void ObstacleSystem::AddClue(ObstacleController& controller) {
+  GameManager& manager = *_gameManager;
+  const Configuration& config = manager.Config();
+  const Configuration::Level& level = manager.GetCurrentLevel();
+  const Configuration::Location* location = manager.Location();
   // The clue letter of the record at the spawn index.
   const bool hasRecord =
       spawnObstacle >= 0 && spawnObstacle < static_cast<int>(level.obstacles.size());
   const std::string letter =
       hasRecord ? level.obstacles[static_cast<size_t>(spawnObstacle)].clue : std::string();
-  if (location && !location->clue.empty() && !letter.empty()) {
-    if (engine::SceneObject* clueObject = Copy(config.cluePrefab, &transform)) {
-      engine::TemplateStore& templates = engine::Engine::Current().Templates();
-      const engine::SceneObject* model = nullptr;
-      const std::string lower = Lower(letter);
-      for (const engine::TemplateRef& ref : config.alphabet) {
-        const engine::SceneObject* candidate = templates.Get(ref.path);
-        if (candidate && candidate->name == lower) {
-          model = candidate;
-          break;
-        }
-      }
-      if (model) {
-        engine::Transform& clueTransform = clueObject->GetTransform();
-        engine::SceneObject* letterObject =
-            engine::Engine::Current().GetScene().Instantiate(*model, &clueTransform);
-        const glm::vec3 angles = clueTransform.EulerAngles();
-        clueTransform.SetEulerAngles(glm::vec3(angles.x, 0.f, angles.z));
-        engine::Transform& letterTransform = letterObject->GetTransform();
-        letterTransform.localScale = glm::vec3(1.5f);
-        letterTransform.localPosition = glm::vec3(0.f, -0.5f, 0.f);
-        letterTransform.SetLocalEulerAngles(glm::vec3(0.f, 180.f, 0.f));
-        const Clue* clue = clueObject->GetComponent<Clue>();
-        if (engine::SceneObject* part = clue ? clue->part.Get() : nullptr) {
-          letterTransform.SetParent(&part->GetTransform(), true);
-        }
-        if (clueTransform.ChildCount() > 0) {
-          controller->clue = &clueTransform.GetChild(0)->GetObject();
-        }
-      } else {
-        engine::Log::Warning("Letter {0} not found!", Upper(letter));
-      }
-    }
+  if (!location || location->clue.empty() || letter.empty()) return;
+  engine::SceneObject* clueObject = Copy(config.cluePrefab, &controller.GetTransform());
+  if (!clueObject) return;
+  const engine::SceneObject* model = FindLetterModel(config, letter);
+  if (!model) {
+    engine::Log::Warning("Letter {0} not found!", Extensions::Upper(letter));
+    return;
   }
+  engine::Transform& clueTransform = clueObject->GetTransform();
+  engine::SceneObject* letterObject =
+      engine::Engine::Current().GetScene().Instantiate(*model, &clueTransform);
+  const glm::vec3 angles = clueTransform.EulerAngles();
+  clueTransform.SetEulerAngles(glm::vec3(angles.x, 0.f, angles.z));
+  engine::Transform& letterTransform = letterObject->GetTransform();
+  letterTransform.localScale = glm::vec3(1.5f);
+  letterTransform.localPosition = glm::vec3(0.f, -0.5f, 0.f);
+  letterTransform.SetLocalEulerAngles(glm::vec3(0.f, 180.f, 0.f));
+  const Clue* clue = clueObject->GetComponent<Clue>();
+  if (engine::SceneObject* part = clue ? clue->part.Get() : nullptr) {
+    letterTransform.SetParent(&part->GetTransform(), true);
+  }
+  if (clueTransform.ChildCount() > 0) controller.clue = &clueTransform.GetChild(0)->GetObject();
+}
 
+void ObstacleSystem::AddKey(ObstacleController& controller,
+                            const Configuration::Obstacle& obstacle) {
+  GameManager& manager = *_gameManager;
+  const Configuration& config = manager.Config();
+  const Configuration::Location* location = manager.Location();
   const bool firstLocation =
       location && !config.locations.empty() && location == &config.locations.front();
-  if (!manager.IsGetLocationBonus && obstacle.key && !firstLocation) {
-    if (engine::SceneObject* keyObject = Copy(config.keyPrefab, &transform)) {
-      controller->key = keyObject;
-    }
+  if (manager.IsGetLocationBonus || !obstacle.key || firstLocation) return;
+  if (engine::SceneObject* keyObject = Copy(config.keyPrefab, &controller.GetTransform())) {
+    controller.key = keyObject;
   }
+}
 
-  if (giftLevel) {
-    const Player* player = FirstPlayer();
-    const int anchorCount = player ? static_cast<int>(player->anchors.size()) : 0;
-    if (engine::SceneObject* giftObject = Copy(config.giftPrefab, &transform)) {
-      if (Gift* gift = giftObject->GetComponent<Gift>())
-        gift->Setup(false, 10 * Extensions::Range(1, 6));
-      if (anchorCount > 1) {
-        const int k = Extensions::Range(1, anchorCount);
-        if (engine::Transform* anchor = player->anchors[static_cast<size_t>(k)].Get()) {
-          giftObject->GetTransform().localPosition = AnchorScale * anchor->Position();
-        }
-      }
-    }
-    if (hasRecord && spawnObstacle == static_cast<int>(level.obstacles.size()) - 1) {
-      if (engine::SceneObject* finalObject = Copy(config.giftPrefab, &transform)) {
-        finalGift = finalObject->GetComponent<Gift>();
-        if (Gift* gift = finalGift.Get()) gift->Setup(true, 0);
-        if (engine::Transform* anchor = Anchor(SwipeDirection::Down)) {
-          glm::vec3 position = AnchorScale * anchor->Position();
-          position.z += FinalGiftOffset;
-          finalObject->GetTransform().localPosition = position;
-        }
+void ObstacleSystem::AddGifts(ObstacleController& controller) {
+  GameManager& manager = *_gameManager;
+  const Configuration& config = manager.Config();
+  engine::Transform& transform = controller.GetTransform();
+  const Player* player = FirstPlayer();
+  const int anchorCount = player ? static_cast<int>(player->anchors.size()) : 0;
+  if (engine::SceneObject* giftObject = Copy(config.giftPrefab, &transform)) {
+    if (Gift* gift = giftObject->GetComponent<Gift>())
+      gift->Setup(false, 10 * Extensions::Range(1, 6));
+    if (anchorCount > 1) {
+      const int k = Extensions::Range(1, anchorCount);
+      if (engine::Transform* anchor = player->anchors[static_cast<size_t>(k)].Get()) {
+        giftObject->GetTransform().localPosition = AnchorScale * anchor->Position();
       }
     }
   }
-
-  return controller;
+  // The last record of the level also carries the final gift, far beyond the return point.
+  const int last = static_cast<int>(manager.GetCurrentLevel().obstacles.size()) - 1;
+  if (spawnObstacle < 0 || spawnObstacle != last) return;
+  engine::SceneObject* finalObject = Copy(config.giftPrefab, &transform);
+  if (!finalObject) return;
+  finalGift = finalObject->GetComponent<Gift>();
+  if (Gift* gift = finalGift.Get()) gift->Setup(true, 0);
+  if (engine::Transform* anchor = Anchor(SwipeDirection::Down)) {
+    glm::vec3 position = AnchorScale * anchor->Position();
+    position.z += FinalGiftOffset;
+    finalObject->GetTransform().localPosition = position;
+  }
 }
 
 void ObstacleSystem::SetTimimgZone(engine::Transform* parent, TimingZoneHint hint) {

@@ -1,11 +1,10 @@
 #include "ui/NextLocationScreen.h"
 
-#include <algorithm>
-
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 
@@ -17,10 +16,7 @@ void NextLocationScreen::Open() {
         icon->picture = next->icons[1];
       }
       if (engine::Text* name = locationName.Get()) {
-        std::string caption = next->id;
-        std::transform(caption.begin(), caption.end(), caption.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        name->text = "NEXT: " + caption;
+        name->text = "NEXT: " + Extensions::Upper(next->id);
       }
     }
   }

@@ -1,7 +1,5 @@
 #include "ui/StartScreen.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/Scene.h"
@@ -10,18 +8,13 @@
 
 #include "core/GameManager.h"
 #include "services/SoundManager.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 
 namespace {
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
 }
 }  // namespace
 
@@ -107,7 +100,8 @@ void StartScreen::UpdateRoadMap() {
   if (engine::Image* icon = nextLocation.Get(); icon && next && !next->icons.empty()) {
     icon->picture = next->icons[0];
   }
-  if (engine::Text* name = locationName.Get()) name->text = location ? Upper(location->id) : "";
+  if (engine::Text* name = locationName.Get())
+    name->text = location ? Extensions::Upper(location->id) : "";
 
   engine::Scene* scene = GetObject().GetScene();
   for (auto& bar : roadmapItems) {

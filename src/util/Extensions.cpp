@@ -1,5 +1,7 @@
 #include "util/Extensions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +40,18 @@ int Extensions::RandomExcept(int n, const std::vector<int>& excluded) {
     }
   }
   return result;
+}
+
+std::string Extensions::Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::string Extensions::Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
 std::string Extensions::ElapsedToTimeFormat(float seconds) {

@@ -46,6 +46,10 @@ class Extensions {
     target = source;
   }
 
+  // The text in upper or lower case (ASCII letters only; other bytes stay as they are).
+  static std::string Upper(std::string text);
+  static std::string Lower(std::string text);
+
   // "mm:ss" of a duration: 75.5 s gives "01:15".
   static std::string ElapsedToTimeFormat(float seconds);
 

@@ -174,6 +174,23 @@ TEST_F(ObstacleSpawnTest, AnObstacleWithoutAControllerReferenceUsesItsOwnControl
   EXPECT_EQ(first->color, first->endColor);
 }
 
+TEST_F(ObstacleSpawnTest, ATemplateWithoutAControllerLeavesNoCopyBehind) {
+  // Marked for conversion like a real obstacle: a copy left behind would become an entity.
+  engine::SceneObject* broken = Engine().Templates().Create("Obstacles/Broken", "Broken");
+  broken->AddComponent<lightfoot::ObstacleProvider>()->value.moves = {SwipeDirection::Up};
+  broken->AddComponent<ecs::ConvertToEntity>();
+  config_.locations[0].levels[1].obstacles[0] = Record("Obstacles/Broken");
+  BuildScene();
+  GoTo(0, 1);
+  manager_->SetState(GameState::Start);
+  EXPECT_TRUE(log_.Contains("Obstacle Broken has no ObstacleController!"));
+  EXPECT_TRUE(system_->obstacles.empty());
+  EXPECT_EQ(Scene().Find("Broken"), nullptr);
+  Step(2);
+  EXPECT_EQ(ObstacleEntities(), 0);
+  EXPECT_TRUE(Scene().FindAll<lightfoot::ObstacleProvider>(/*includeInactive=*/true).empty());
+}
+
 TEST_F(ObstacleSpawnTest, ColourModeTakesTheRecordColours) {
   config_.laserColorMode = lightfoot::LaserColorMode::Color;
   auto& record = config_.locations[0].levels[0].obstacles[0];
