@@ -30,10 +30,10 @@
 #include "services/AdOverlay.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
+#include "services/AppReview.h"
 #include "services/FirebaseManager.h"
 #include "services/SoundManager.h"
 #include "ui/AddMoneyView.h"
-#include "ui/AppReview.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/ClueWordLetter.h"
@@ -458,6 +458,32 @@ void LayoutCompleteStory(Layout& ui, CompleteStoryScreen& screen) {
                                  [&screen] { screen.Continue(false); });
 }
 
+// The rating dialog over the screens on show: a dimmed backdrop, a card with five star buttons
+// (each star an empty look with its filled look as child 1), rate and later.
+void LayoutReview(Layout& ui, ReviewScreen& screen) {
+  ui.Fill("Dim", Dim);
+  engine::Image* card = ui.Panel("Card", Middle, {0.f, 0.f}, {920.f, 860.f}, Backdrop);
+  engine::SceneObject* panel = &card->GetObject();
+  ui.Label("Title", "ENJOYING THE GAME?", Top, {0.f, -110.f}, {860.f, 120.f}, 72.f, TextColor,
+           panel);
+  ui.Label("Body", "Tell us with a few stars.", Top, {0.f, -220.f}, {860.f, 90.f}, 48.f, SoftText,
+           panel);
+  for (int i = 0; i < 5; ++i) {
+    const int stars = i + 1;
+    engine::Button* star =
+        ui.MakeButton("Star", "", Middle, {(static_cast<float>(i) - 2.f) * 160.f, 20.f},
+                      {130.f, 130.f}, Quiet, [&screen, stars] { screen.Rate(stars); }, panel);
+    engine::SceneObject* filled = ui.Stretched("Filled", &star->GetObject());
+    filled->AddComponent<engine::Image>()->color = Warm;
+    filled->GetComponent<engine::Image>()->raycastTarget = false;
+    screen.ratingStars.emplace_back(&star->GetObject());
+  }
+  ui.MakeButton("RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
+                [&screen] { screen.Rate(); }, panel);
+  ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, {600.f, 110.f},
+                [&screen] { screen.Later(); });
+}
+
 void LayoutMessage(Layout& ui, const char* title, const char* body, Color background) {
   ui.Fill("Background", background);
   ui.Label("Title", title, Middle, {0.f, 120.f}, {1000.f, 130.f}, 96.f, TextColor);
@@ -541,9 +567,7 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   AddScreen<LevelFailedScreen>(scene, *root, LayoutLevelFailed);
   AddScreen<NextLocationScreen>(scene, *root, LayoutNextLocation);
   AddScreen<CompleteStoryScreen>(scene, *root, LayoutCompleteStory);
-  AddScreen<ReviewScreen>(scene, *root, [](Layout& ui, ReviewScreen&) {
-    LayoutMessage(ui, "ENJOYING THE GAME?", "Rate it in the store.", Backdrop);
-  });
+  AddScreen<ReviewScreen>(scene, *root, LayoutReview);
   AddScreen<ConnectionScreen>(scene, *root, [](Layout& ui, ConnectionScreen&) {
     LayoutMessage(ui, "NO CONNECTION", "Check your internet connection to go on.", Backdrop);
   });
@@ -637,6 +661,9 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   built.gameManager->ui = built.ui;
   built.gameManager->addMoneyView = addMoney;
   built.gameManager->appReview = review;
+  review->ui = built.ui;
+  if (auto* dialog = scene.FindFirst<ReviewScreen>(true)) dialog->appReview = review;
+  if (auto* story = scene.FindFirst<CompleteStoryScreen>(true)) story->appReview = review;
   built.gameManager->snapMoveTarget = &snapTarget->GetTransform();
   built.gameManager->connectionProbeUrl = connectionProbeUrl;
 

@@ -1,6 +1,6 @@
-// lightfoot: the game. Reads the command line, loads the content (refusing to start when it is
-// broken), starts the services, builds the game scene and runs it in a window, or headless when
-// asked or when no window can be opened.
+// lightfoot: the game. Reads the command line, opens a window (or runs headless when asked or
+// when no window can be opened) and starts in the loading scene, which loads the content
+// (refusing to start when it is broken), starts the services and builds the game scene.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +13,6 @@
 #include <fmt/format.h>
 
 #include "engine/App.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -23,13 +21,15 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
+#include "app/LoadingScene.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
 #include "core/Startup.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
+#include "ui/StartScreen.h"
+#include "ui/UIManager.h"
 #include "util/Extensions.h"
 
 namespace {
@@ -47,6 +47,39 @@ struct Options {
   engine::DesktopOptions desktop;
   std::string autoplay;
   int levels = 1;
+};
+
+// Passes the frame loop on to the real backend and logs, once each, how long after process
+// start the first frame (the loading scene) and the first frame of the start screen were drawn.
+class StartTimingBackend final : public engine::Backend {
+ public:
+  StartTimingBackend(engine::Backend& inner, const lightfoot::GameLoad& load)
+      : inner_(inner), load_(load) {}
+  bool PumpEvents(engine::Engine& engine) override { return inner_.PumpEvents(engine); }
+  float FrameTime(engine::Engine& engine) override { return inner_.FrameTime(engine); }
+  void Draw(engine::Engine& engine) override {
+    inner_.Draw(engine);
+    if (!firstFrame_) {
+      firstFrame_ = true;
+      engine::Log::Info("First frame drawn {0:.3f} s after process start",
+                        engine::App::SecondsSinceProcessStart());
+    }
+    if (!startScreen_ && load_.scene.ui) {
+      const auto* start = load_.scene.ui->GetScreen<lightfoot::StartScreen>();
+      if (start && start->IsOpen()) {
+        startScreen_ = true;
+        engine::Log::Info("Start screen first drawn {0:.3f} s after process start",
+                          engine::App::SecondsSinceProcessStart());
+      }
+    }
+  }
+  const char* Name() const override { return inner_.Name(); }
+
+ private:
+  engine::Backend& inner_;
+  const lightfoot::GameLoad& load_;
+  bool firstFrame_ = false;
+  bool startScreen_ = false;
 };
 
 }  // namespace
@@ -95,19 +128,6 @@ int main(int argc, char** argv) {
   settings.version = Version;
   engine::Engine engine(settings);
 
-  // Broken content stops here, before anything of it runs.
-  lightfoot::Configuration config;
-  engine::ComponentRegistry registry;
-  lightfoot::RegisterGameComponents(registry);
-  try {
-    config = lightfoot::LoadContent(options.contentDir, engine.Templates(), registry);
-  } catch (const engine::ContentError& error) {
-    for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "lightfoot: the content in %s is broken; not starting.\n",
-                 options.contentDir.c_str());
-    return 1;
-  }
-
   const lightfoot::ServiceSettings services =
       lightfoot::ServiceSettings::Load(options.contentDir, options.dataDir);
   lightfoot::FirebaseManager::Configure(services, options.dataDir, Version);
@@ -116,10 +136,6 @@ int main(int argc, char** argv) {
       [](lightfoot::GameState state, lightfoot::GameState) {
         engine::Log::Info("Game state: {0}", lightfoot::GameStateName(state));
       });
-  lightfoot::GameScene scene =
-      lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
-  if (lightfoot::Advertisement* ads = lightfoot::Advertisement::Instance())
-    ads->Configure(services);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) {
@@ -129,27 +145,43 @@ int main(int argc, char** argv) {
     backend = engine::CreateDesktopBackend(options.desktop);
     if (!backend) engine::Log::Warning("No window could be opened; running headless instead.");
   }
+  engine::HeadlessBackend* headless = nullptr;
   if (!backend) {
     engine::Log::Info("Running headless (seed {0}).", seed);
-    auto headless = std::make_unique<engine::HeadlessBackend>();
-    if (autoplaying) {
-      auto* bot =
-          engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
-      bot->backend = headless.get();
-      bot->startup = scene.startup;
-      bot->levels = options.levels;
-      bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
-                                              : lightfoot::AutoPlayer::Mode::Correct;
-      bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
-        fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
-        std::fflush(stdout);
-      };
-    }
-    backend = std::move(headless);
+    auto owned = std::make_unique<engine::HeadlessBackend>();
+    headless = owned.get();
+    backend = std::move(owned);
   }
 
-  engine.Run(*backend, options.frames);
+  // The app starts in the loading scene; it loads the content (broken content stops it here,
+  // before anything of it runs) and builds the game scene while its first frames are drawn.
+  lightfoot::GameLoad load;
+  load.contentDir = options.contentDir;
+  load.connectionProbeUrl = services.connectionProbeUrl;
+  load.storeUrl = services.storeUrl;
+  load.reviewEmail = services.reviewEmail;
+  load.onBuilt = [&engine, &options, &services, autoplaying,
+                  headless](lightfoot::GameScene& scene) {
+    // Still inactive: the advertising component takes its settings before it wakes.
+    if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
+      ads->Configure(services);
+    if (!autoplaying) return;
+    auto* bot = engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
+    bot->backend = headless;
+    bot->startup = scene.startup;
+    bot->levels = options.levels;
+    bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
+                                            : lightfoot::AutoPlayer::Mode::Correct;
+    bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
+      fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
+      std::fflush(stdout);
+    };
+  };
+  lightfoot::BuildLoadingScene(engine, load);
+  StartTimingBackend timed(*backend, load);
+
+  engine.Run(timed, options.frames);
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
-  return 0;
+  return load.exitCode;
 }

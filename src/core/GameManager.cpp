@@ -96,7 +96,7 @@ void GameManager::SetMoney(int value) {
   value = std::max(value, 0);
   if (value != money_ && gameData_ && gameData_->HasProgress()) gameData_->Progress().money = value;
   if (value > money_ && updateMoneyView) {
-    if (AddMoneyView* view = addMoneyView.Get()) view->Play(value - money_);
+    if (AddMoneyView* view = addMoneyView.Get()) view->AddMoney(value - money_);
   }
   updateMoneyView = true;
   money_ = value;

@@ -13,7 +13,7 @@
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "services/SoundManager.h"
-#include "ui/AppReview.h"
+#include "services/AppReview.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/GameScreen.h"
@@ -128,7 +128,7 @@ void GameManager::NextLevel() {
     gameData_->Progress().locationBonus = true;
     OpenBonusGame();
   }
-  if (AppReview* review = appReview.Get()) review->RepeatCounter();
+  if (AppReview* review = appReview.Get()) review->SetRepeatCounter(review->RepeatCounter() + 1);
 }
 
 void GameManager::OpenBonusGame() {

@@ -3,15 +3,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -35,6 +34,23 @@ std::string App::DefaultDataPath(const std::string& folder) {
   return folder + "-data";
 }
 
+double App::SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size()) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 3 (the state) is the first after the name; the start time is field 22.
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return -1.0;
+  double uptime = 0.0;
+  if (!(std::ifstream("/proc/uptime") >> uptime)) return -1.0;
+  return uptime - static_cast<double>(startTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 void App::Quit() { Engine::Current().GetApp().quitRequested = true; }
 bool App::IsQuitting() { return Engine::HasCurrent() && Engine::Current().GetApp().quitRequested; }
 
@@ -53,46 +69,28 @@ bool IsOpenableUrl(const std::string& url) {
     rest = url.substr(7);
     size_t at = rest.find('@');
     if (at == std::string::npos || at == 0 || at + 1 >= rest.size()) return false;
-  } else if (url.rfind("market://", 0) == 0) {
-    rest = url.substr(9);
-    if (rest.empty()) return false;
   } else {
     return false;
   }
   // Only the characters an address may carry unescaped; everything else must be %-escaped.
-  static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
+  static const std::string allowed = "-._~:/?#[]@!$&()*+,;=%";
   for (char c : rest) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalnum(u)) continue;
-    if (c == '\'') return false;
+    if (std::isalnum(static_cast<unsigned char>(c))) continue;
     if (allowed.find(c) == std::string::npos) return false;
   }
   return true;
 }
 
-bool SpawnSystemOpener(const std::string& url) {
-  pid_t pid = 0;
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  int result = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-  if (result != 0) {
-    Log::Warning("Cannot open {0}: xdg-open could not be started", url);
-    return false;
-  }
-  std::thread([pid] {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }).detach();
+bool LogUrlOpener(const std::string& url) {
+  Log::Info("Open URL: {0}", url);
   return true;
 }
 
 bool App::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning(
-        "Refused to open the address {0}: only well-formed https, mailto and market "
-        "addresses are opened",
-        url);
+    Log::Warning("Refused to open the address {0}: only well-formed https and mailto addresses "
+                 "are opened",
+                 url);
     return false;
   }
   auto& opener = Engine::Current().GetApp().urlOpener;

@@ -19,20 +19,22 @@ class App {
   static const std::string& Version();
   static bool IsFocused();
   static bool IsPaused();
-  // Opens an https, mailto or market address with the system's handler, without blocking the
-  // frame. Anything else, or an address with spaces, quotes or control characters, is refused
-  // with a warning. Returns whether the address was handed on.
+  // Opens an https or mailto address with the system's handler (the desktop backend's opener;
+  // headless, the address is only logged). Anything else, or an address with spaces, quotes or
+  // control characters, is refused with a warning. Returns whether the address was handed on.
   static bool OpenUrl(const std::string& url);
   static void Quit();  // the backend stops after the current frame
+  // Seconds since the operating system started this process (its start time from /proc), or
+  // -1 where that is unknown. Needs no engine.
+  static double SecondsSinceProcessStart();
   static bool IsQuitting();
 };
 
 // Whether `url` is a well-formed address that may be handed to the system's opener.
 bool IsOpenableUrl(const std::string& url);
 
-// The default opener: posix_spawnp of xdg-open with the address as its only argument, no shell;
-// the child is reaped on a detached thread so the frame never waits for it.
-bool SpawnSystemOpener(const std::string& url);
+// The opener of runs without a window: logs "Open URL: {0}" with the address and opens nothing.
+bool LogUrlOpener(const std::string& url);
 
 struct AppState {
   int targetFrameRate = -1;  // -1: the backend's default
@@ -43,8 +45,9 @@ struct AppState {
   bool focused = true;
   bool paused = false;
   bool quitRequested = false;
-  // Hands a validated address to the system; the desktop backend sets its own.
-  std::function<bool(const std::string&)> urlOpener = SpawnSystemOpener;
+  // Hands a validated address to the system; the desktop backend sets SDL's opener while it
+  // lives.
+  std::function<bool(const std::string&)> urlOpener = LogUrlOpener;
 };
 
 }  // namespace engine

@@ -87,7 +87,8 @@ class Component : public Object {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
   // Calls by name after a delay of game time, optionally repeated every `rate` seconds. They end
-  // with CancelInvoke or the component's destruction.
+  // with CancelInvoke, the deactivation of the component's object (also through a parent) or
+  // the component's destruction; disabling only the component leaves them running.
   void Invoke(std::string name, float delay, std::function<void()> action);
   void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> action);
   void CancelInvoke(std::string_view name);

@@ -86,6 +86,19 @@ void Engine::RunFrame(float realDeltaSeconds) {
   scene_->RunRoutines();
   scene_->RunEndOfFrame();
   scene_->RunDestruction();
+  if (loading_) {
+    // Held by a local: a step may start another load, which replaces loading_.
+    std::shared_ptr<SceneLoadOperation> loading = loading_;
+    loading->Advance();
+    if (loading->IsDone() && loading_ == loading) loading_.reset();
+  }
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(
+    std::vector<SceneLoadOperation::Step> steps, SceneObject* root) {
+  if (root) root->SetActive(false);
+  loading_ = std::make_shared<SceneLoadOperation>(std::move(steps), Handle<SceneObject>(root));
+  return loading_;
 }
 
 std::uint64_t Engine::Run(Backend& backend, std::uint64_t maxFrames) {
@@ -113,6 +126,7 @@ void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   app_.quitRequested = true;
+  loading_.reset();
   scene_->NotifyQuit();
   if (!settings_.FilePath().empty()) settings_.Save();
   scene_->Clear();

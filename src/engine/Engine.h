@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
+#include "engine/SceneLoad.h"
 #include "engine/StoredSettings.h"
 #include "engine/TemplateStore.h"
 #include "engine/Time.h"
@@ -52,8 +53,15 @@ class Engine {
   // One frame, in this order: main-thread queue; pointer snapshot; physics steps (OnPhysicsStep,
   // then the trigger pass) for the game time that has accumulated; OnStart of new components;
   // OnFrame; due routines and delayed calls; OnEndOfFrame and end-of-frame routines; deferred
-  // destruction. Drawing is the backend's, after this returns.
+  // destruction; one step of the scene load in progress, if any. Drawing is the backend's,
+  // after this returns.
   void RunFrame(float realDeltaSeconds);
+
+  // Starts building a scene in steps, one per frame, under the inactive `root` (see
+  // SceneLoadOperation). One load at a time: a new one replaces the one in progress.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::vector<SceneLoadOperation::Step> steps,
+                                                     SceneObject* root);
+  const std::shared_ptr<SceneLoadOperation>& SceneLoading() const { return loading_; }
 
   // Runs frames with the backend until it or the game asks to quit, or `maxFrames` frames
   // (0: no limit) have run. Returns the number of frames run.
@@ -74,6 +82,7 @@ class Engine {
   std::shared_ptr<MainThreadQueue> queue_;
   TemplateStore templates_;
   std::unique_ptr<Scene> scene_;
+  std::shared_ptr<SceneLoadOperation> loading_;
   std::uint64_t serial_ = 0;
   bool shutDown_ = false;
 };

@@ -79,6 +79,11 @@ void Scene::SetLive(Component& component, bool live) {
     if (!component.started_) pendingStart_.emplace_back(&component);
   } else {
     routines_.StopAll(&component);
+    // Delayed and repeated calls end when the object is deactivated (or destroyed), not when
+    // the component alone is disabled: a screen closed in the middle of its timers must not
+    // have them fire into its next opening.
+    if (!component.GetObject().ActiveInHierarchy() || component.GetObject().destroying_)
+      routines_.CancelAllInvokes(&component);
     component.OnDisable();
   }
 }

@@ -61,6 +61,17 @@ class Scene {
     return found;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  // Objects in creation order, destroyed ones included until the destruction phase removes them.
+  SceneObject* ObjectAt(size_t index) const { return objects_[index].get(); }
+
+  // While held, new objects and components get no life-cycle calls and changes of activity are
+  // not followed. For building a whole tree that is parented under an inactive root before the
+  // hold ends (a scene loaded with its activation held back); hold only for one call.
+  void HoldLifecycle() { ++suspendLifecycle_; }
+  void ReleaseLifecycle(SceneObject& root) {
+    --suspendLifecycle_;
+    UpdateLiveness(root);
+  }
 
   RoutineScheduler& Routines() { return routines_; }
 

@@ -91,6 +91,21 @@ const Field kFields[] = {
        settings.connectionProbeUrl = url;
        return true;
      }},
+    {"storeUrl", "an https address",
+     [](const json& value, const fs::path&, ServiceSettings& settings) {
+       if (!value.is_string() || !StartsWith(value.get<std::string>(), "https://")) return false;
+       settings.storeUrl = value.get<std::string>();
+       return true;
+     }},
+    {"reviewEmail", "a mail address",
+     [](const json& value, const fs::path&, ServiceSettings& settings) {
+       if (!value.is_string()) return false;
+       const std::string address = value.get<std::string>();
+       const size_t at = address.find('@');
+       if (at == std::string::npos || at == 0 || at + 1 >= address.size()) return false;
+       settings.reviewEmail = address;
+       return true;
+     }},
     {"adTestMode", "true or false",
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        return ReadBool(value, settings.adTestMode);

@@ -38,6 +38,11 @@ class ServiceSettings {
   // A well-known, always-reachable page; the level flow's connection check fetches it.
   std::string connectionProbeUrl = "https://example.com/";
 
+  // The game's store page (rated well, or the last level done) and the feedback address (rated
+  // poorly), opened by the rate reminder and the complete-story screen.
+  std::string storeUrl = "https://lightfoot.example.org/store";
+  std::string reviewEmail = "feedback@lightfoot.example.org";
+
   bool adTestMode = true;  // every ad request uses the test unit of its kind
   AdTestUnits adTestUnits;
   // The local ad network: load latency, fill rate, countdowns of the test ads, revenue.

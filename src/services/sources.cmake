@@ -7,6 +7,7 @@ target_sources(lf_services PRIVATE
   services/AnalyticsSink.cpp
   services/CrashReporter.cpp
   services/FirebaseManager.cpp
+  services/Loader.cpp
   services/PushMessaging.cpp
   services/RemoteConfigDefaults.cpp
   services/RemoteConfigService.cpp
@@ -14,3 +15,6 @@ target_sources(lf_services PRIVATE
   services/ServiceSettings.cpp
   services/ServiceSuite.cpp
 )
+
+# The rate reminder shows a screen, so it is built with the game (it needs the screen manager).
+target_sources(lf_game PRIVATE services/AppReview.cpp)

@@ -2,21 +2,29 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Text.h"
 
 namespace lightfoot {
 
-// The coin gain animation of the in-level display. Play shows the gained amount; the animation
-// itself comes with the in-level display, listeners (and tests) follow OnPlayed.
+// The pop-up that shows the amount gained whenever money grows ("+{0}"), for about a second.
+// It lives for the whole game (the screen manager activates it at start) and shows one pop-up at
+// a time; a second AddMoney within the second restarts it.
 class AddMoneyView final : public engine::ComponentOf<AddMoneyView> {
  public:
-  engine::Event<int> OnPlayed;
+  engine::Handle<engine::Animation> anim;  // found on its own object at start when empty
+  engine::Handle<engine::Text> text;
+  bool addMoney = false;     // a pop-up has been started
+  float displayTime = 0.f;   // seconds left
+  int lastAmount = 0;        // the amount of the last pop-up
+  engine::Event<int> OnPlayed;  // raised by every AddMoney, with the amount
 
-  void Play(int amount) {
-    lastAmount = amount;
-    OnPlayed.Invoke(amount);
-  }
+  void AddMoney(int amount);
 
-  int lastAmount = 0;  // the amount of the last animation
+  void OnStart() override;
+  void OnEndOfFrame() override;
+  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -1,11 +1,21 @@
 #include "ui/CompleteStoryScreen.h"
 
+#include "engine/App.h"
+#include "engine/Remap.h"
 #include "engine/SceneObject.h"
 
 #include "core/GameManager.h"
 #include "services/AnalyticEvents.h"
+#include "services/AppReview.h"
 
 namespace lightfoot {
+
+void CompleteStoryScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(appReview);
+  table.Remap(goToStore);
+  table.Remap(dismiss);
+}
 
 void CompleteStoryScreen::Open() {
   UIScreen::Open();
@@ -15,8 +25,10 @@ void CompleteStoryScreen::Open() {
 }
 
 void CompleteStoryScreen::Continue(bool openStore) {
-  // The store address belongs to the rate reminder; until it has one only the event is reported.
-  if (openStore) AnalyticEvents::ReportEvent("no_levels_feedback");
+  if (openStore) {
+    AnalyticEvents::ReportEvent("no_levels_feedback");
+    if (AppReview* review = appReview.Get()) engine::App::OpenUrl(review->GetStoreUrl());
+  }
   if (engine::Button* button = goToStore.Get()) button->GetObject().SetActive(false);
   if (engine::Button* button = dismiss.Get()) button->GetObject().SetActive(false);
 }

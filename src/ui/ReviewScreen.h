@@ -1,16 +1,36 @@
 #pragma once
 
-#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
 
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
 
-// A screen registered under the screen manager. Its layout is scene content; the operations
-// below are what the game calls on it.
+class AppReview;
+
+// The rating dialog of the rate reminder: five stars (each star's child at index 1 is its filled
+// look), a rate and a later button. Opens at five stars.
 class ReviewScreen final : public ScreenOf<ReviewScreen> {
  public:
   static constexpr const char* Name = "ReviewScreen";
+
+  engine::Handle<AppReview> appReview;
+  std::vector<engine::Handle<engine::SceneObject>> ratingStars;
+  int rating = 5;
+
+  void Open() override;
+  // A star button: 1 to 5.
+  void Rate(int stars);
+  // The rate button.
+  void Rate();
+  // The later button.
+  void Later();
+  void UpdateRatingStars();
+
+  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -9,6 +9,8 @@ target_sources(lf_game PRIVATE
   ui/LevelCompleteScreen.cpp
   ui/LevelFailedScreen.cpp
   ui/NextLocationScreen.cpp
+  ui/ReviewScreen.cpp
+  ui/RoadmapItem.cpp
   ui/SkinRenderer.cpp
   ui/SkinTrialScreen.cpp
   ui/SkinUnlockedScreen.cpp

@@ -79,7 +79,7 @@ TEST_F(PlatformTest, PointerDownAndUpLastOneFrameAndPositionsFollowEvents) {
   EXPECT_FALSE(engine::Input::GetPointerUp());
 }
 
-TEST_F(PlatformTest, OnlyWellFormedHttpsMailtoAndMarketAddressesAreOpened) {
+TEST_F(PlatformTest, OnlyWellFormedHttpsAndMailtoAddressesAreOpened) {
   std::vector<std::string> opened;
   Engine().GetApp().urlOpener = [&](const std::string& url) {
     opened.push_back(url);
@@ -89,19 +89,25 @@ TEST_F(PlatformTest, OnlyWellFormedHttpsMailtoAndMarketAddressesAreOpened) {
     const char* url;
     bool accepted;
   };
-  for (Case c :
-       {Case{"https://example.org/page?x=1&y=%20", true},
-        Case{"mailto:team@example.org?subject=Hi%20there", true},
-        Case{"market://details?id=com.example.game", true}, Case{"http://example.org", false},
-        Case{"file:///etc/passwd", false}, Case{"https://", false},
-        Case{"https://exa mple.org", false}, Case{"https://example.org/\"; rm -rf ~", false},
-        Case{"https://example.org/\nline", false}, Case{"mailto:nobody", false},
-        Case{"javascript:alert(1)", false}}) {
+  for (Case c : {Case{"https://example.org/page?x=1&y=%20", true},
+                 Case{"mailto:team@example.org?subject=Hi%20there", true},
+                 Case{"market://details?id=com.example.game", false},
+                 Case{"https://example.org/it's", false},
+                 Case{"http://example.org", false}, Case{"file:///etc/passwd", false},
+                 Case{"https://", false}, Case{"https://exa mple.org", false},
+                 Case{"https://example.org/\"; rm -rf ~", false},
+                 Case{"https://example.org/\nline", false}, Case{"mailto:nobody", false},
+                 Case{"javascript:alert(1)", false}}) {
     opened.clear();
     EXPECT_EQ(engine::App::OpenUrl(c.url), c.accepted) << c.url;
     EXPECT_EQ(opened.size(), c.accepted ? 1u : 0u) << c.url;
   }
   EXPECT_TRUE(log_.ContainsSubstring("Refused to open the address file:///etc/passwd"));
+}
+
+TEST_F(PlatformTest, WithoutAWindowAnAddressIsLoggedNotOpened) {
+  EXPECT_TRUE(engine::App::OpenUrl("https://example.org/store"));
+  EXPECT_TRUE(log_.ContainsSubstring("Open URL: https://example.org/store"));
 }
 
 TEST_F(PlatformTest, WorkerThreadsReachTheMainThreadAtTheStartOfTheNextFrame) {

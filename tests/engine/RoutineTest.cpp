@@ -173,6 +173,44 @@ TEST_F(RoutineTest, DelayedAndRepeatedCallsByNameWithCancel) {
   EXPECT_EQ(repeated, 4);
 }
 
+TEST_F(RoutineTest, DelayedCallsEndWithDeactivationButNotWithDisabling) {
+  struct Case {
+    const char* what;
+    std::function<void(Host&, engine::SceneObject&)> act;
+    bool ends;
+  };
+  std::vector<Case> cases = {
+      {"own deactivation", [](Host& h, engine::SceneObject&) { h.GetObject().SetActive(false); },
+       true},
+      {"parent deactivation", [](Host&, engine::SceneObject& parent) { parent.SetActive(false); },
+       true},
+      // Disabling the component alone leaves its calls running.
+      {"disabling", [](Host& h, engine::SceneObject&) { h.SetEnabled(false); }, false},
+  };
+  for (auto& c : cases) {
+    engine::SceneObject* parent = Scene().CreateObject("Parent");
+    auto* owner =
+        Scene().CreateObject(c.what, &parent->GetTransform())->AddComponent<Host>();
+    int calls = 0;
+    int once = 0;
+    owner->InvokeRepeating("Tick", 0.f, 0.25f, [&] { ++calls; });
+    owner->Invoke("Later", 0.5f, [&] { ++once; });
+    StepSeconds(0.3f);
+    c.act(*owner, *parent);
+    const bool ended = c.ends;
+    EXPECT_EQ(owner->IsInvoking("Tick"), !ended) << c.what;
+    StepSeconds(0.7f);
+    // Reactivating does not bring ended calls back.
+    parent->SetActive(true);
+    owner->GetObject().SetActive(true);
+    StepSeconds(0.5f);
+    // Calls every 0.25 s from 0: two before 0.3 s, seven up to 1.5 s.
+    EXPECT_EQ(calls, ended ? 2 : 7) << c.what;
+    EXPECT_EQ(once, ended ? 0 : 1) << c.what;
+    owner->CancelInvoke();
+  }
+}
+
 }  // namespace
 
 namespace {

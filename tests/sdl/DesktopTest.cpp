@@ -242,6 +242,15 @@ TEST_F(DesktopFixture, CorridorWithALaserAndALabel) {
   stbi_image_free(png);
 }
 
+TEST_F(DesktopFixture, AddressesGoToTheDesktopWhileTheWindowLivesAndToTheLogAfterwards) {
+  // The check comes before any opener: a refused address reaches neither.
+  EXPECT_FALSE(engine::App::OpenUrl("file:///etc/passwd"));
+  EXPECT_FALSE(log_.ContainsSubstring("Open URL:"));
+  backend_.reset();
+  EXPECT_TRUE(engine::App::OpenUrl("mailto:team@example.org?subject=Hi"));
+  EXPECT_TRUE(log_.ContainsSubstring("Open URL: mailto:team@example.org?subject=Hi"));
+}
+
 TEST_F(DesktopFixture, ResizeKeepsTheUiInsideTheWindow) {
   engine::SceneObject* canvas = MakeCanvas();
   engine::SceneObject* panel = Scene().CreateObject("Panel", &canvas->GetTransform());

@@ -3,6 +3,7 @@ lf_test(test_services
   services/AnalyticsSinkTest.cpp
   services/CrashReporterTest.cpp
   services/FirebaseManagerTest.cpp
+  services/LoaderTest.cpp
   services/RemoteConfigServiceTest.cpp
   services/WebRequestTest.cpp
 )

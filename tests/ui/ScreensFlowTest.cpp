@@ -16,11 +16,15 @@
 #include "core/Startup.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
+#include "services/AnalyticsCapture.h"
+#include "services/AppReview.h"
 #include "services/ServicesHarness.h"
 #include "services/SoundManager.h"
+#include "ui/CompleteStoryScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/ReviewScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/UIManager.h"
 
@@ -246,6 +250,110 @@ TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLeve
   EXPECT_EQ(scene.gameManager->Level(), 2);
   EXPECT_EQ(scene.gameManager->State(), GameState::Start);
   EXPECT_EQ(Shown(), "StartScreen");
+}
+
+// The rate reminder, driven through its counter as the level flow drives it (one per advance to
+// a next level) and answered through the dialog's buttons.
+class RateReminderTest : public ScreensFlowTest {
+ protected:
+  void StartReminder() {
+    Start(/*answered=*/true);
+    review = scene.gameManager->appReview.Get();
+    ASSERT_NE(review, nullptr);
+    review->androidStoreUrl = "https://store.example.org/lightfoot";
+    review->reviewEmail = "team@example.org";
+  }
+  // One advance to a next level; returns whether the dialog came up.
+  bool Advance() {
+    review->SetRepeatCounter(review->RepeatCounter() + 1);
+    Step();
+    return Shown() == "ReviewScreen";
+  }
+
+  AppReview* review = nullptr;
+  AnalyticsCapture events;
+};
+
+TEST_F(RateReminderTest, AFreshInstallAsksAtTheSecondAdvanceThenEveryFifthUntilRated) {
+  StartReminder();
+  ASSERT_EQ(Shown(), "StartScreen");
+  std::vector<int> asked;
+  for (int advance = 1; advance <= 12; ++advance) {
+    if (!Advance()) continue;
+    asked.push_back(advance);
+    EXPECT_EQ(engine::CurrentSettings().GetInt("appReviewRate", 0), 5);
+    // "Later": the screens of before come back and the count starts again.
+    Click("ReviewScreen", "LaterButton");
+    EXPECT_EQ(Shown(), "StartScreen");
+    EXPECT_EQ(review->RepeatCounter(), 0);
+  }
+  EXPECT_EQ(asked, (std::vector<int>{2, 7, 12}));
+  EXPECT_EQ(events.Count("rate_popup_success"), 0);
+}
+
+TEST_F(RateReminderTest, AGoodRatingOpensTheStoreAndNeverAsksAgainAlsoAfterARestart) {
+  StartReminder();
+  Advance();
+  ASSERT_TRUE(Advance());
+  // The dialog opens at five stars; star 4 then rate.
+  auto* dialog = scene.ui->GetScreen<ReviewScreen>();
+  EXPECT_EQ(dialog->rating, 5);
+  Click("ReviewScreen", "Star");  // the first star: one star
+  EXPECT_EQ(dialog->rating, 1);
+  dialog->Rate(4);
+  int filled = 0;
+  for (auto& star : dialog->ratingStars)
+    filled += star->GetTransform().Children()[1]->GetObject().ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(filled, 4);
+  Click("ReviewScreen", "RateButton");
+  EXPECT_EQ(Shown(), "StartScreen");
+  EXPECT_TRUE(log_.ContainsSubstring("Open URL: https://store.example.org/lightfoot"));
+  EXPECT_EQ(engine::CurrentSettings().GetInt("rateApp", 0), 1);
+  EXPECT_EQ(events.Count("rate_popup_success"), 1);
+  for (int advance = 0; advance < 12; ++advance) EXPECT_FALSE(Advance());
+
+  // A new app start: the stored keys survive, the count in memory starts at 0.
+  engine::CurrentSettings().Save();
+  AppReview fresh;
+  fresh.ui = review->ui;
+  for (int advance = 0; advance < 12; ++advance) fresh.SetRepeatCounter(fresh.RepeatCounter() + 1);
+  Step();
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(RateReminderTest, APoorRatingOpensTheFeedbackMailOnlyWhenAskedTo) {
+  struct Case {
+    bool feedbackIfLowRate;
+    const char* opened;
+    int successEvents;
+  };
+  StartReminder();
+  for (const Case c : {Case{true, "Open URL: mailto:team@example.org?subject=Lightfoot&body=", 2},
+                       Case{false, "Open URL: https://store.example.org/lightfoot", 1}}) {
+    engine::CurrentSettings().SetInt("rateApp", 0);  // not rated yet
+    events.Clear();
+    review->feedbackIfLowRate = c.feedbackIfLowRate;
+    Advance();
+    ASSERT_TRUE(Advance());
+    auto* dialog = scene.ui->GetScreen<ReviewScreen>();
+    dialog->Rate(2);
+    Click("ReviewScreen", "RateButton");
+    EXPECT_TRUE(log_.ContainsSubstring(c.opened)) << c.opened;
+    EXPECT_EQ(events.Count("rate_popup_success"), c.successEvents) << c.opened;
+  }
+}
+
+TEST_F(RateReminderTest, TheCompleteStoryStoreButtonOpensTheStorePageAndHidesBothButtons) {
+  StartReminder();
+  for (bool openStore : {true, false}) {
+    scene.ui->ShowScreen<CompleteStoryScreen>();
+    Step();
+    Click("CompleteStoryScreen", openStore ? "StoreButton" : "DismissButton");
+    EXPECT_EQ(Find("CompleteStoryScreen", "StoreButton"), nullptr);
+    EXPECT_EQ(Find("CompleteStoryScreen", "DismissButton"), nullptr);
+    EXPECT_EQ(events.Count("no_levels_feedback"), 1);
+    EXPECT_EQ(log_.ContainsSubstring("Open URL: https://store.example.org/lightfoot"), true);
+  }
 }
 
 }  // namespace

@@ -131,7 +131,18 @@ class SdlBackend final : public DesktopBackend {
   bool subsystemsUp_ = false;
 };
 
+// The desktop's handler for an address the engine has already checked: SDL hands it to the
+// system (xdg-open and the like) as one argument, never through a shell.
+bool SdlUrlOpener(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("Cannot open {0}: {1}", url, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 SdlBackend::~SdlBackend() {
+  if (Engine::HasCurrent()) Engine::Current().GetApp().urlOpener = LogUrlOpener;
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (controller_) SDL_GameControllerClose(controller_);
   renderer_.reset();  // its GL objects go while the context lives
@@ -200,6 +211,7 @@ bool SdlBackend::Open(std::string* error) {
             drawableHeight_, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             vsync_ ? "on" : "off", audioDevice_ ? SDL_GetCurrentAudioDriver() : "none");
   lastFrame_ = frameDeadline_ = Clock::now();
+  if (Engine::HasCurrent()) Engine::Current().GetApp().urlOpener = SdlUrlOpener;
   return true;
 }
 

@@ -1,0 +1,45 @@
+#include "ui/ReviewScreen.h"
+
+#include "engine/Remap.h"
+#include "engine/Transform.h"
+
+#include "services/AppReview.h"
+
+namespace lightfoot {
+
+void ReviewScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(appReview);
+  table.Remap(ratingStars);
+}
+
+void ReviewScreen::Open() {
+  UIScreen::Open();
+  rating = 5;
+  UpdateRatingStars();
+}
+
+void ReviewScreen::UpdateRatingStars() {
+  for (size_t i = 0; i < ratingStars.size(); ++i) {
+    engine::SceneObject* star = ratingStars[i].Get();
+    if (!star) continue;
+    const auto& children = star->GetTransform().Children();
+    if (children.size() < 2) continue;
+    children[1]->GetObject().SetActive(static_cast<int>(i) < rating);
+  }
+}
+
+void ReviewScreen::Rate(int stars) {
+  rating = stars;
+  UpdateRatingStars();
+}
+
+void ReviewScreen::Rate() {
+  if (AppReview* review = appReview.Get()) review->Rate(rating);
+}
+
+void ReviewScreen::Later() {
+  if (AppReview* review = appReview.Get()) review->Rate(0);
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,82 @@
+// The app's start through the loading scene: the loading canvas is what the first frames show,
+// the game scene is built in steps under an inactive root and takes over once the bar is full
+// and the services are ready, carrying the service object along.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/App.h"
+#include "engine/ui/Canvas.h"
+
+#include "app/LoadingScene.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "services/Advertisement.h"
+#include "services/FirebaseManager.h"
+#include "services/Loader.h"
+#include "services/ServicesHarness.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+namespace {
+
+class LoadingSceneTest : public testsupport::ServicesFixture {
+ protected:
+  LoadingSceneTest() {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+    FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+    load.contentDir = std::string(LF_TEST_FIXTURES) + "/content";
+    load.storeUrl = "https://store.example.org/lightfoot";
+  }
+  ~LoadingSceneTest() override {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+  }
+
+  GameLoad load;
+};
+
+TEST_F(LoadingSceneTest, TheLoadingSceneShowsFirstAndTheGameSceneTakesOverWithTheServiceObject) {
+  Loader* loader = BuildLoadingScene(Engine(), load);
+  engine::Handle<Loader> handle(loader);
+  Step();
+  // The first frame: only the loading canvas, no game object has been created yet.
+  EXPECT_EQ(engine::Canvas::InDrawOrder().size(), 1u);
+  EXPECT_EQ(Scene().FindFirst<GameManager>(true), nullptr);
+  // The steps (content, sounds, game scene) run one per frame; the scene stays inactive.
+  Step(4);
+  ASSERT_NE(load.scene.gameManager, nullptr);
+  EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());
+  EXPECT_FALSE(load.scene.startup->IsStarted());
+  EXPECT_EQ(load.scene.gameManager->appReview->GetStoreUrl(), "https://store.example.org/lightfoot");
+
+  // The real progress is soon above 0.4, so the bar runs from 0 to full at 0.25 per second in
+  // about four seconds; then the game scene runs its start-up.
+  ASSERT_TRUE(StepUntil([this] { return load.scene.gameManager->State() == GameState::Start; },
+                        600));
+  EXPECT_FALSE(handle) << "the loading scene is gone";
+  FirebaseManager* service = FirebaseManager::GetInstance();
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(service->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(service->GetTransform().Parent()->GetObject().name, "GameScene");
+  EXPECT_EQ(Scene().FindAll<FirebaseManager>().size(), 1u) << "the game scene's copy went away";
+  EXPECT_TRUE(log_.ContainsSubstring("Startup load scene"));
+  EXPECT_EQ(load.exitCode, 0);
+}
+
+TEST_F(LoadingSceneTest, BrokenContentStopsTheAppBeforeTheGameSceneIsBuilt) {
+  const auto broken = dataDir_.Path() / "broken";
+  std::filesystem::create_directories(broken / "templates");
+  std::ofstream(broken / "config.json") << R"({"locations": "none"})";
+  load.contentDir = broken.string();
+  BuildLoadingScene(Engine(), load);
+  Step(10);
+  EXPECT_EQ(load.exitCode, 1);
+  EXPECT_TRUE(engine::App::IsQuitting());
+  EXPECT_EQ(Scene().FindFirst<GameManager>(true), nullptr);
+}
+
+}  // namespace
+}  // namespace lightfoot
