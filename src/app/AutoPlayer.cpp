@@ -18,6 +18,7 @@
 #include "systems/ObstacleSystem.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/ReviewScreen.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -166,6 +167,9 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     // location the state stays LevelComplete while the next-location screen is open (below).
     Finish(game, true);
     game.NextLevel();
+  } else if (IsOpen(*ui, "ReviewScreen")) {
+    // The rate reminder: "later", so the dialog comes back at its rhythm.
+    if (auto* dialog = ui->GetScreen<ReviewScreen>()) dialog->Later();
   } else if (IsOpen(*ui, "TermsScreen")) {
     game.AcceptTerms();
   } else if (IsOpen(*ui, "ConsentScreen")) {

@@ -470,16 +470,17 @@ void LayoutReview(Layout& ui, ReviewScreen& screen) {
            panel);
   for (int i = 0; i < 5; ++i) {
     const int stars = i + 1;
-    engine::Button* star =
-        ui.MakeButton("Star", "", Middle, {(static_cast<float>(i) - 2.f) * 160.f, 20.f},
-                      {130.f, 130.f}, Quiet, [&screen, stars] { screen.Rate(stars); }, panel);
+    engine::Button* star = ui.MakeButton(
+        "Star", "", Middle, {(static_cast<float>(i) - 2.f) * 160.f, 20.f}, {130.f, 130.f}, Quiet,
+        [&screen, stars] { screen.Rate(stars); }, panel);
     engine::SceneObject* filled = ui.Stretched("Filled", &star->GetObject());
     filled->AddComponent<engine::Image>()->color = Warm;
     filled->GetComponent<engine::Image>()->raycastTarget = false;
     screen.ratingStars.emplace_back(&star->GetObject());
   }
-  ui.MakeButton("RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
-                [&screen] { screen.Rate(); }, panel);
+  ui.MakeButton(
+      "RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
+      [&screen] { screen.Rate(); }, panel);
   ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, {600.f, 110.f},
                 [&screen] { screen.Later(); });
 }

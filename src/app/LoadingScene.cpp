@@ -59,19 +59,20 @@ engine::Text* Label(engine::Scene& scene, const char* name, engine::SceneObject&
 std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(engine::Engine& engine,
                                                              GameLoad& load) {
   std::vector<engine::SceneLoadOperation::Step> steps;
-  steps.push_back({"content", [&engine, &load](engine::SceneLoadOperation&) {
-                     RegisterGameComponents(load.registry);
-                     try {
-                       load.config = LoadContent(load.contentDir, engine.Templates(), load.registry);
-                     } catch (const engine::ContentError& error) {
-                       // Broken content stops the app before anything of it runs.
-                       for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
-                       std::fprintf(stderr, "lightfoot: the content in %s is broken; not starting.\n",
-                                    load.contentDir.c_str());
-                       load.exitCode = 1;
-                       engine::App::Quit();
-                     }
-                   }});
+  steps.push_back(
+      {"content", [&engine, &load](engine::SceneLoadOperation&) {
+         RegisterGameComponents(load.registry);
+         try {
+           load.config = LoadContent(load.contentDir, engine.Templates(), load.registry);
+         } catch (const engine::ContentError& error) {
+           // Broken content stops the app before anything of it runs.
+           for (const auto& line : error.Errors()) std::fprintf(stderr, "%s\n", line.c_str());
+           std::fprintf(stderr, "lightfoot: the content in %s is broken; not starting.\n",
+                        load.contentDir.c_str());
+           load.exitCode = 1;
+           engine::App::Quit();
+         }
+       }});
   steps.push_back({"sounds", [](engine::SceneLoadOperation&) {
                      // Waits for the synthesis started at program start, if it is still running.
                      (void)engine::AudioClipLibrary::Instance().Get("music_menu");
@@ -119,8 +120,8 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   Label(scene, "Title", *root, "LIGHTFOOT", {0.f, 260.f}, 150.f, Title);
   Label(scene, "Caption", *root, "LOADING", {0.f, -140.f}, 56.f, Soft);
 
-  engine::SceneObject* track = Node(scene, "ProgressBar", *root, {0.5f, 0.5f}, {0.f, -40.f},
-                                    {760.f, 36.f});
+  engine::SceneObject* track =
+      Node(scene, "ProgressBar", *root, {0.5f, 0.5f}, {0.f, -40.f}, {760.f, 36.f});
   track->AddComponent<engine::Image>()->color = BarTrack;
   engine::Slider* bar = track->AddComponent<engine::Slider>();
   engine::SceneObject* fill = scene.CreateObject("Fill", &track->GetTransform());
@@ -131,8 +132,8 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   bar->interactable = false;
   bar->SetValue(0.f);
 
-  engine::SceneObject* popup = Node(scene, "ConnectionPopup", *root, {0.5f, 0.f}, {0.f, 300.f},
-                                    {900.f, 120.f});
+  engine::SceneObject* popup =
+      Node(scene, "ConnectionPopup", *root, {0.5f, 0.f}, {0.f, 300.f}, {900.f, 120.f});
   auto* popupText = popup->AddComponent<engine::Text>();
   popupText->text = "Connecting...";
   popupText->fontSize = 48.f;

@@ -19,11 +19,11 @@ class Loader;
 struct GameLoad {
   std::string contentDir;
   std::string connectionProbeUrl;
-  std::string storeUrl;     // the rate reminder's store page and feedback address
+  std::string storeUrl;  // the rate reminder's store page and feedback address
   std::string reviewEmail;
   Configuration config;
   engine::ComponentRegistry registry;
-  GameScene scene;  // filled by the game-scene step
+  GameScene scene;   // filled by the game-scene step
   int exitCode = 0;  // 1 when the content was broken (the app then quits)
   // Runs once the game scene has been built (still inactive); the program adds its bot here.
   std::function<void(GameScene&)> onBuilt;

@@ -88,9 +88,10 @@ bool LogUrlOpener(const std::string& url) {
 
 bool App::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning("Refused to open the address {0}: only well-formed https and mailto addresses "
-                 "are opened",
-                 url);
+    Log::Warning(
+        "Refused to open the address {0}: only well-formed https and mailto addresses "
+        "are opened",
+        url);
     return false;
   }
   auto& opener = Engine::Current().GetApp().urlOpener;

@@ -15,9 +15,9 @@ class AddMoneyView final : public engine::ComponentOf<AddMoneyView> {
  public:
   engine::Handle<engine::Animation> anim;  // found on its own object at start when empty
   engine::Handle<engine::Text> text;
-  bool addMoney = false;     // a pop-up has been started
-  float displayTime = 0.f;   // seconds left
-  int lastAmount = 0;        // the amount of the last pop-up
+  bool addMoney = false;        // a pop-up has been started
+  float displayTime = 0.f;      // seconds left
+  int lastAmount = 0;           // the amount of the last pop-up
   engine::Event<int> OnPlayed;  // raised by every AddMoney, with the amount
 
   void AddMoney(int amount);

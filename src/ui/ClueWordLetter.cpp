@@ -40,7 +40,13 @@ void ClueWordLetter::OnFrame() {
   }
 }
 
+void ClueWordLetter::PlayAnimation() {
+  ++animationPlays;
+  if (engine::Animation* pulse = anim.Get()) pulse->Play();
+}
+
 void ClueWordLetter::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(anim);
   table.Remap(background);
   table.Remap(outline);
   table.Remap(symbol);

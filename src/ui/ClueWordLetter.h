@@ -5,6 +5,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@ namespace lightfoot {
 // on its own character.
 class ClueWordLetter final : public engine::ComponentOf<ClueWordLetter> {
  public:
+  engine::Handle<engine::Animation> anim;    // the cell's pulse
   engine::Handle<engine::Image> background;  // hidden for a space
   engine::Handle<engine::Outline> outline;
   engine::Handle<engine::Text> symbol;
@@ -31,8 +33,9 @@ class ClueWordLetter final : public engine::ComponentOf<ClueWordLetter> {
   void Set(const std::string& value);
   void Set(const std::string& value, engine::Color backgroundColor, bool outlined);
   void Shuffle() { shuffle = true; }
-  // The pulse is a scene animation; cells made in code have none.
-  void PlayAnimation() {}
+  // Plays the pulse; counts the plays (the level complete screen's reveal is checked by them).
+  void PlayAnimation();
+  int animationPlays = 0;
 
   void OnFrame() override;
   void RemapHandles(const engine::RemapTable& table) override;

@@ -12,8 +12,8 @@ namespace lightfoot {
 class CoinsCounter final : public engine::ComponentOf<CoinsCounter> {
  public:
   engine::Handle<engine::Text> counterText;
-  bool count = false;       // counting
-  float lerpTime = 0.f;     // seconds counted so far
+  bool count = false;    // counting
+  float lerpTime = 0.f;  // seconds counted so far
   int countFrom = 0;
   int countTo = 0;
   float countDuration = 1.f;  // seconds

@@ -1,7 +1,11 @@
 target_sources(lf_game PRIVATE
+  ui/AddMoneyView.cpp
   ui/BonusCaseScreen.cpp
   ui/BonusGameScreen.cpp
+  ui/CUITrail.cpp
+  ui/ClueRenderer.cpp
   ui/ClueWordLetter.cpp
+  ui/CoinsCounter.cpp
   ui/CompleteStoryScreen.cpp
   ui/ConsentScreen.cpp
   ui/GameScreen.cpp
@@ -18,6 +22,7 @@ target_sources(lf_game PRIVATE
   ui/SkinsScreen.cpp
   ui/StartScreen.cpp
   ui/TermsScreen.cpp
+  ui/TestUI.cpp
   ui/UIManager.cpp
   ui/UIScreen.cpp
 )

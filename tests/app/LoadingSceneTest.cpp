@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/Startup.h"
 #include "services/Advertisement.h"
+#include "services/AppReview.h"
 #include "services/FirebaseManager.h"
 #include "services/Loader.h"
 #include "services/ServicesHarness.h"
@@ -50,12 +51,13 @@ TEST_F(LoadingSceneTest, TheLoadingSceneShowsFirstAndTheGameSceneTakesOverWithTh
   ASSERT_NE(load.scene.gameManager, nullptr);
   EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());
   EXPECT_FALSE(load.scene.startup->IsStarted());
-  EXPECT_EQ(load.scene.gameManager->appReview->GetStoreUrl(), "https://store.example.org/lightfoot");
+  EXPECT_EQ(load.scene.gameManager->appReview->GetStoreUrl(),
+            "https://store.example.org/lightfoot");
 
   // The real progress is soon above 0.4, so the bar runs from 0 to full at 0.25 per second in
   // about four seconds; then the game scene runs its start-up.
-  ASSERT_TRUE(StepUntil([this] { return load.scene.gameManager->State() == GameState::Start; },
-                        600));
+  ASSERT_TRUE(
+      StepUntil([this] { return load.scene.gameManager->State() == GameState::Start; }, 600));
   EXPECT_FALSE(handle) << "the loading scene is gone";
   FirebaseManager* service = FirebaseManager::GetInstance();
   ASSERT_NE(service, nullptr);

@@ -39,7 +39,8 @@ class GameManagerTest : public testsupport::ServicesFixture {
     gameData = object->AddComponent<GameData>();
     gameData->Initialize(config);
     ui = testsupport::MakeScreenTree(Scene());
-    moneyView = object->AddComponent<AddMoneyView>();
+    // The pop-up hides its own object while it shows nothing: it gets one of its own.
+    moneyView = Scene().CreateObject("AddMoneyView")->AddComponent<AddMoneyView>();
     manager = object->AddComponent<GameManager>();
     manager->SetConfig(&config);
     ui->Initialize(gameData, manager, nullptr);

@@ -89,15 +89,15 @@ TEST_F(PlatformTest, OnlyWellFormedHttpsAndMailtoAddressesAreOpened) {
     const char* url;
     bool accepted;
   };
-  for (Case c : {Case{"https://example.org/page?x=1&y=%20", true},
-                 Case{"mailto:team@example.org?subject=Hi%20there", true},
-                 Case{"market://details?id=com.example.game", false},
-                 Case{"https://example.org/it's", false},
-                 Case{"http://example.org", false}, Case{"file:///etc/passwd", false},
-                 Case{"https://", false}, Case{"https://exa mple.org", false},
-                 Case{"https://example.org/\"; rm -rf ~", false},
-                 Case{"https://example.org/\nline", false}, Case{"mailto:nobody", false},
-                 Case{"javascript:alert(1)", false}}) {
+  for (Case c :
+       {Case{"https://example.org/page?x=1&y=%20", true},
+        Case{"mailto:team@example.org?subject=Hi%20there", true},
+        Case{"market://details?id=com.example.game", false},
+        Case{"https://example.org/it's", false}, Case{"http://example.org", false},
+        Case{"file:///etc/passwd", false}, Case{"https://", false},
+        Case{"https://exa mple.org", false}, Case{"https://example.org/\"; rm -rf ~", false},
+        Case{"https://example.org/\nline", false}, Case{"mailto:nobody", false},
+        Case{"javascript:alert(1)", false}}) {
     opened.clear();
     EXPECT_EQ(engine::App::OpenUrl(c.url), c.accepted) << c.url;
     EXPECT_EQ(opened.size(), c.accepted ? 1u : 0u) << c.url;

@@ -189,8 +189,7 @@ TEST_F(RoutineTest, DelayedCallsEndWithDeactivationButNotWithDisabling) {
   };
   for (auto& c : cases) {
     engine::SceneObject* parent = Scene().CreateObject("Parent");
-    auto* owner =
-        Scene().CreateObject(c.what, &parent->GetTransform())->AddComponent<Host>();
+    auto* owner = Scene().CreateObject(c.what, &parent->GetTransform())->AddComponent<Host>();
     int calls = 0;
     int once = 0;
     owner->InvokeRepeating("Tick", 0.f, 0.25f, [&] { ++calls; });

@@ -28,7 +28,8 @@ class LoaderTest : public testsupport::ServicesFixture {
     loader->loadNextScene = [this] {
       std::vector<engine::SceneLoadOperation::Step> steps;
       for (size_t i = 0; i < gates.size(); ++i)
-        steps.push_back({"step", [](engine::SceneLoadOperation&) {}, [this, i] { return static_cast<bool>(gates[i]); }});
+        steps.push_back({"step", [](engine::SceneLoadOperation&) {},
+                         [this, i] { return static_cast<bool>(gates[i]); }});
       auto operation = Engine().LoadSceneAsync(std::move(steps), gameRoot);
       operation->onActivated = [this] { ++activations; };
       return operation;

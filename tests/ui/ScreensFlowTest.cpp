@@ -276,7 +276,7 @@ class RateReminderTest : public ScreensFlowTest {
 
 TEST_F(RateReminderTest, AFreshInstallAsksAtTheSecondAdvanceThenEveryFifthUntilRated) {
   StartReminder();
-  ASSERT_EQ(Shown(), "StartScreen");
+  const std::string before = Shown();
   std::vector<int> asked;
   for (int advance = 1; advance <= 12; ++advance) {
     if (!Advance()) continue;
@@ -284,7 +284,7 @@ TEST_F(RateReminderTest, AFreshInstallAsksAtTheSecondAdvanceThenEveryFifthUntilR
     EXPECT_EQ(engine::CurrentSettings().GetInt("appReviewRate", 0), 5);
     // "Later": the screens of before come back and the count starts again.
     Click("ReviewScreen", "LaterButton");
-    EXPECT_EQ(Shown(), "StartScreen");
+    EXPECT_EQ(Shown(), before);
     EXPECT_EQ(review->RepeatCounter(), 0);
   }
   EXPECT_EQ(asked, (std::vector<int>{2, 7, 12}));
@@ -293,6 +293,7 @@ TEST_F(RateReminderTest, AFreshInstallAsksAtTheSecondAdvanceThenEveryFifthUntilR
 
 TEST_F(RateReminderTest, AGoodRatingOpensTheStoreAndNeverAsksAgainAlsoAfterARestart) {
   StartReminder();
+  const std::string before = Shown();
   Advance();
   ASSERT_TRUE(Advance());
   // The dialog opens at five stars; star 4 then rate.
@@ -306,7 +307,7 @@ TEST_F(RateReminderTest, AGoodRatingOpensTheStoreAndNeverAsksAgainAlsoAfterARest
     filled += star->GetTransform().Children()[1]->GetObject().ActiveSelf() ? 1 : 0;
   EXPECT_EQ(filled, 4);
   Click("ReviewScreen", "RateButton");
-  EXPECT_EQ(Shown(), "StartScreen");
+  EXPECT_EQ(Shown(), before);
   EXPECT_TRUE(log_.ContainsSubstring("Open URL: https://store.example.org/lightfoot"));
   EXPECT_EQ(engine::CurrentSettings().GetInt("rateApp", 0), 1);
   EXPECT_EQ(events.Count("rate_popup_success"), 1);
@@ -318,7 +319,7 @@ TEST_F(RateReminderTest, AGoodRatingOpensTheStoreAndNeverAsksAgainAlsoAfterARest
   fresh.ui = review->ui;
   for (int advance = 0; advance < 12; ++advance) fresh.SetRepeatCounter(fresh.RepeatCounter() + 1);
   Step();
-  EXPECT_EQ(Shown(), "StartScreen");
+  EXPECT_EQ(Shown(), before);
 }
 
 TEST_F(RateReminderTest, APoorRatingOpensTheFeedbackMailOnlyWhenAskedTo) {
@@ -330,7 +331,8 @@ TEST_F(RateReminderTest, APoorRatingOpensTheFeedbackMailOnlyWhenAskedTo) {
   StartReminder();
   for (const Case c : {Case{true, "Open URL: mailto:team@example.org?subject=Lightfoot&body=", 2},
                        Case{false, "Open URL: https://store.example.org/lightfoot", 1}}) {
-    engine::CurrentSettings().SetInt("rateApp", 0);  // not rated yet
+    engine::CurrentSettings().SetInt("rateApp", 0);  // not rated yet, as on a fresh install
+    engine::CurrentSettings().SetInt("appReviewRate", 0);
     events.Clear();
     review->feedbackIfLowRate = c.feedbackIfLowRate;
     Advance();

@@ -1,0 +1,35 @@
+#include "ui/TestUI.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Remap.h"
+
+#include "core/GameManager.h"
+
+namespace lightfoot {
+
+void TestUI::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(animatorClip);
+  table.Remap(animatorSpeed);
+  table.Remap(isRunning);
+  table.Remap(playerAnimator);
+  table.Remap(gameManager);
+}
+
+void TestUI::OnFrame() {
+  const engine::Animator* animator = playerAnimator.Get();
+  if (engine::Text* text = animatorClip.Get()) {
+    text->text = "Animator clip: " + std::string(animator ? animator->CurrentClipName() : "");
+  }
+  if (engine::Text* text = animatorSpeed.Get()) {
+    text->text = fmt::format("Animator speed: {0}", animator ? animator->speed : 0.f);
+  }
+  if (engine::Text* text = isRunning.Get()) {
+    const GameManager* manager = gameManager.Get();
+    text->text = fmt::format("Is running: {0}", manager && manager->isRunning ? "True" : "False");
+  }
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Text.h"
+
+namespace lightfoot {
+
+class GameManager;
+
+// A debug overlay: the clip the player's animation controller plays on layer 0, its speed and
+// the game manager's running flag, refreshed each frame. Registers itself as Instance when
+// created. Built into debug scenes only (the release scene has none).
+class TestUI final : public engine::ComponentOf<TestUI> {
+ public:
+  static TestUI* Instance() { return instance_; }
+
+  engine::Handle<engine::Text> animatorClip;
+  engine::Handle<engine::Text> animatorSpeed;
+  engine::Handle<engine::Text> isRunning;
+  engine::Handle<engine::Animator> playerAnimator;
+  engine::Handle<GameManager> gameManager;
+
+  void OnCreate() override { instance_ = this; }
+  void OnDestroy() override {
+    if (instance_ == this) instance_ = nullptr;
+  }
+  void OnFrame() override;
+  void RemapHandles(const engine::RemapTable& table) override;
+
+ private:
+  static inline TestUI* instance_ = nullptr;
+};
+
+}  // namespace lightfoot
