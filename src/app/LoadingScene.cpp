@@ -92,7 +92,7 @@ std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(engine::Engine& eng
                          object->GetTransform().SetParent(&root->GetTransform(), false);
                      }
                      scene.ReleaseLifecycle(*root);
-                     if (GameManager* manager = load.scene.gameManager) {
+                     if (GameManager* manager = load.scene.gameManager.Get()) {
                        if (AppReview* review = manager->appReview.Get()) {
                          review->androidStoreUrl = load.storeUrl;
                          review->reviewEmail = load.reviewEmail;

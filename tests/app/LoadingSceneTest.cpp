@@ -48,7 +48,7 @@ TEST_F(LoadingSceneTest, TheLoadingSceneShowsFirstAndTheGameSceneTakesOverWithTh
   EXPECT_EQ(Scene().FindFirst<GameManager>(true), nullptr);
   // The steps (content, sounds, game scene) run one per frame; the scene stays inactive.
   Step(4);
-  ASSERT_NE(load.scene.gameManager, nullptr);
+  ASSERT_TRUE(load.scene.gameManager);
   EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());
   EXPECT_FALSE(load.scene.startup->IsStarted());
   EXPECT_EQ(load.scene.gameManager->appReview->GetStoreUrl(),
