@@ -8,9 +8,13 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,7 +40,9 @@
 #include "ui/AddMoneyView.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
+#include "ui/CUITrail.h"
 #include "ui/ClueWordLetter.h"
+#include "ui/CoinsCounter.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
@@ -47,6 +53,7 @@
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
 #include "ui/ReviewScreen.h"
+#include "ui/RoadmapItem.h"
 #include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
@@ -266,8 +273,11 @@ void LayoutStart(Layout& ui, StartScreen& screen) {
   screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
                                  SoftText, menu, Align::MiddleLeft);
   ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
-  screen.money = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm, menu,
-                          Align::MiddleLeft);
+  engine::Text* coins = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f,
+                                 Warm, menu, Align::MiddleLeft);
+  auto* counter = coins->GetObject().AddComponent<CoinsCounter>();
+  counter->counterText = coins;
+  screen.money = counter;
   screen.level =
       ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
   engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, menu);
@@ -278,9 +288,27 @@ void LayoutStart(Layout& ui, StartScreen& screen) {
       ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
   engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
   screen.roadmapContent = content;
+  // One bar: its event icon sits on it, and the bar of the level about to be played flashes.
   engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
+  engine::Image* icon =
+      ui.Panel("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
+  icon->raycastTarget = false;
+  auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& pulse = flashing->AddClip({"Flashing", 0.8f, true});
+  pulse.AddTrack("", engine::AnimationClip::Property::Alpha,
+                 engine::Curve({{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}));
+  flashing->clip = "Flashing";
+  auto* item = bar->GetObject().AddComponent<RoadmapItem>();
+  item->image = bar;
+  item->rectTransform = bar->GetObject().GetComponent<engine::RectTransform>();
+  item->eventImage = icon;
+  item->flashing = flashing;
   bar->GetObject().SetActive(false);
-  screen.roadmapItem = &bar->GetObject();
+  screen.roadmapItem = item;
+  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
+  // their colour.
+  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
+                            {"Icons/Skin"}, {"Icons/Gift"}};
   screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
                                     {1000.f, 150.f}, 120.f, Warm, menu)
                                ->GetObject();
@@ -302,6 +330,32 @@ void LayoutStart(Layout& ui, StartScreen& screen) {
       ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
 }
 
+// The screen direction of a swipe (x right, y up), for the hint's arrow.
+glm::vec2 WayOf(SwipeDirection direction) {
+  constexpr float d = 0.7071f;
+  switch (direction) {
+    case SwipeDirection::Right:
+      return {1.f, 0.f};
+    case SwipeDirection::Left:
+      return {-1.f, 0.f};
+    case SwipeDirection::Up:
+      return {0.f, 1.f};
+    case SwipeDirection::Down:
+      return {0.f, -1.f};
+    case SwipeDirection::UpRight:
+      return {d, d};
+    case SwipeDirection::UpLeft:
+      return {-d, d};
+    case SwipeDirection::DownRight:
+      return {d, -d};
+    case SwipeDirection::DownLeft:
+      return {-d, -d};
+    case SwipeDirection::None:
+      break;
+  }
+  return {0.f, 0.f};
+}
+
 void LayoutGame(Layout& ui, GameScreen& screen) {
   engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
   screen.progressBar = bar;
@@ -318,6 +372,18 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
   key->raycastTarget = false;
   key->GetObject().SetActive(false);
   screen.keyPrefab = &key->GetObject();
+  // A glow behind the key row flashes when a key is collected.
+  engine::Image* glow =
+      ui.Panel("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
+  glow->raycastTarget = false;
+  glow->GetTransform().SetSiblingIndex(0);
+  auto* pulse = glow->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& flash = pulse->AddClip({"KeyCounter", 0.4f});
+  flash.AddTrack("", engine::AnimationClip::Property::Alpha,
+                 engine::Curve({{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
+  pulse->clip = "KeyCounter";
+  glow->GetObject().SetActive(false);
+  screen.keyCounterAnimation = pulse;
   engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
   time->GetObject().SetActive(false);
   screen.levelTime = time;
@@ -332,8 +398,39 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
   hint->raycastTarget = false;
   screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
                                   TextColor, &hint->GetObject());
+  // An arrow beside the hint moves the way to swipe: one animator state per direction.
+  engine::Image* arrow =
+      ui.Panel("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
+  arrow->raycastTarget = false;
+  auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
+  for (int d = 1; d <= 8; ++d) {
+    const auto direction = static_cast<SwipeDirection>(d);
+    const glm::vec2 way = WayOf(direction) * 120.f;
+    engine::AnimationClip clip(std::string(SwipeDirectionName(direction)), 0.8f, true);
+    clip.AddTrack("", engine::AnimationClip::Property::PositionX,
+                  engine::Curve::Linear(0.f, 0.f, 0.8f, way.x));
+    clip.AddTrack("", engine::AnimationClip::Property::PositionY,
+                  engine::Curve::Linear(0.f, 150.f, 0.8f, 150.f + way.y));
+    animator->AddState(std::string(SwipeDirectionName(direction)), std::move(clip));
+  }
+  screen.tutorialAnimator = animator;
   hint->GetObject().SetActive(false);
   screen.tutorial = &hint->GetObject();
+  // Confetti over the gift level's title.
+  for (float side : {-300.f, 300.f}) {
+    engine::SceneObject* burst = ui.Node("Confetti", Top, {side, -160.f}, {10.f, 10.f});
+    auto* confetti = burst->AddComponent<engine::ParticleEffect>();
+    confetti->burst = 40;
+    confetti->duration = 0.5f;
+    confetti->rate = 0.f;
+    confetti->startSpeed = 500.f;
+    confetti->speedSpread = 0.8f;
+    confetti->gravity = {0.f, -900.f, 0.f};
+    confetti->lifetime = 1.5f;
+    confetti->startSize = 16.f;
+    confetti->color = Warm;
+    screen.giftLevelConfetti.emplace_back(confetti);
+  }
   engine::Button* test = ui.MakeButton(
       "TestButton", "WIN", TopLeft, {110.f, -260.f}, {160.f, 90.f}, Quiet,
       [] {
@@ -351,8 +448,11 @@ void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
   ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
   screen.money = coins;
-  screen.coinsCounter = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f, Warm,
-                                 coins, Align::MiddleLeft);
+  engine::Text* counterText = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f,
+                                       Warm, coins, Align::MiddleLeft);
+  auto* counter = counterText->GetObject().AddComponent<CoinsCounter>();
+  counter->counterText = counterText;
+  screen.coinsCounter = counter;
   engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
   ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
   screen.moneyText =
@@ -367,6 +467,11 @@ void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
   screen.skinProgressGroup = skin;
   ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
+  // The next skin's silhouette beside the bar; it swells while the bar fills.
+  engine::Image* silhouette = ui.Panel("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f},
+                                       {0.05f, 0.05f, 0.08f, 1.f}, skin);
+  silhouette->raycastTarget = false;
+  screen.skinImage = silhouette;
   engine::Image* outline =
       ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
   screen.clueOutline = &outline->GetObject();
@@ -385,6 +490,14 @@ void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
   screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
   screen.jackpotAmount =
       ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
+  // The jackpot's amount rises and fades when it is paid.
+  auto* jackpotClip = screen.jackpotAmount->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& rise = jackpotClip->AddClip({"JackpotAmount", 0.8f});
+  rise.AddTrack("", engine::AnimationClip::Property::PositionY,
+                engine::Curve::Linear(0.f, -60.f, 0.8f, 40.f));
+  rise.AddTrack("", engine::AnimationClip::Property::Alpha,
+                engine::Curve::Linear(0.f, 1.f, 0.8f, 0.f));
+  screen.jackpotMoneyAnimation = jackpotClip;
 
   // The multiplier bar: five zones under a swinging pointer.
   engine::SceneObject* barGroup = ui.Node("BonusBar", Middle, {0.f, -200.f}, {900.f, 90.f});
@@ -639,6 +752,21 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
     cameras[i]->SetEnabled(i == 0);
   }
 
+  // The finger trail: a fading ribbon a little in front of the main camera, on during play only.
+  engine::SceneObject* trailObject = scene.CreateObject("SwipeTrail");
+  engine::SceneObject* ribbon = scene.CreateObject("Trail", &trailObject->GetTransform());
+  auto* line = ribbon->AddComponent<engine::LineRenderer>();
+  line->startWidth = 0.004f;
+  line->endWidth = 0.012f;
+  line->SetColors({1.f, 1.f, 1.f, 0.f}, {0.6f, 0.9f, 1.f, 0.85f});
+  ribbon->SetActive(false);
+  auto* trail = trailObject->AddComponent<CUITrail>();
+  trail->trailPrefab = ribbon;
+  trail->Cam = cameras[0];
+  trail->distanceFromCamera = 0.5f;
+  trail->clearSpeed = 1.5f;
+  trail->SetEnabled(false);
+
   engine::SceneObject* managers = scene.CreateObject("Managers");
   built.gameData = managers->AddComponent<GameData>();
   SoundManager* sound = managers->AddComponent<SoundManager>();
@@ -651,6 +779,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   moneyView->SetActive(false);
   built.ui = BuildScreens(scene, *moneyView);
   for (engine::Camera* camera : cameras) built.ui->cameras.emplace_back(camera);
+  built.ui->swipeRenderer = trail;
 
   engine::SceneObject* snapTarget = scene.CreateObject("SnapMoveTarget");
   snapTarget->AddComponent<LevelScrollProvider>()->value.type = ComponentType::SnapTarget;

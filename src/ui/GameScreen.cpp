@@ -10,36 +10,13 @@
 #include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
+#include "services/Advertisement.h"
 
 namespace lightfoot {
 
 namespace {
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
-const char* HintFor(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::Right:
-      return "SWIPE RIGHT";
-    case SwipeDirection::Left:
-      return "SWIPE LEFT";
-    case SwipeDirection::Up:
-      return "SWIPE UP";
-    case SwipeDirection::Down:
-      return "SWIPE DOWN";
-    case SwipeDirection::UpRight:
-      return "SWIPE UP-RIGHT";
-    case SwipeDirection::UpLeft:
-      return "SWIPE UP-LEFT";
-    case SwipeDirection::DownRight:
-      return "SWIPE DOWN-RIGHT";
-    case SwipeDirection::DownLeft:
-      return "SWIPE DOWN-LEFT";
-    case SwipeDirection::None:
-      break;
-  }
-  return "";
 }
 
 // Copies of `prefab` in a centred row under `parent`, `spacing` apart.
@@ -73,6 +50,11 @@ void GameScreen::Open() {
   SetActive(progressBar, false);
   const bool gift = gameManager_ && gameManager_->IsGiftLevel();
   SetActive(gift ? giftLevelTitle : progressBar, true);
+  if (gift) {
+    for (auto& effect : giftLevelConfetti) {
+      if (engine::ParticleEffect* confetti = effect.Get()) confetti->Play();
+    }
+  }
   if (engine::Text* label = floatingMessageLabel.Get()) {
     label->GetTransform().localScale = {0.f, 0.f, 1.f};
     label->GetObject().SetActive(false);
@@ -80,7 +62,9 @@ void GameScreen::Open() {
   floatingLeft_ = 0.f;
   if (gameManager_) gameManager_->PlayLocationMusic(true);
   FillProgressBar();
+  Advertisement::HideAll();
   RebuildKeys();
+  PlayTutorialAnimation();
   SetActive(tutorial, tutorialShown);
   ShowLevelTimer(levelTimerShown);
 }
@@ -128,11 +112,18 @@ void GameScreen::ShowTutorial(SwipeDirection direction, const std::string& text)
   tutorialShown = true;
   tutorialDirection = direction;
   tutorialText = text;
-  if (engine::Text* label = tutorialLabel.Get()) {
-    label->text =
-        text.empty() ? HintFor(direction) : fmt::format("{0}\n{1}", HintFor(direction), text);
-  }
+  // The hint says what the content says; the animation shows the direction.
+  if (engine::Text* label = tutorialLabel.Get()) label->text = text;
   SetActive(tutorial, true);
+  PlayTutorialAnimation();
+}
+
+void GameScreen::PlayTutorialAnimation() {
+  engine::Animator* animator = tutorialAnimator.Get();
+  if (animator && animator->GetObject().ActiveInHierarchy() &&
+      tutorialDirection != SwipeDirection::None) {
+    animator->Play(SwipeDirectionName(tutorialDirection));
+  }
 }
 
 void GameScreen::CloseTutorial() {
@@ -181,6 +172,18 @@ void GameScreen::UpdateKeysCount(int count) {
     if (engine::Image* slot = keyItems[i].Get()) {
       slot->color = keySprites[static_cast<int>(i) < count ? 1 : 0];
     }
+  }
+  if (count <= 0) return;
+  if (engine::Animation* animation = keyCounterAnimation.Get()) {
+    animation->GetObject().SetActive(true);
+    animation->Play();
+  }
+}
+
+void GameScreen::OnDisable() {
+  if (engine::Animation* animation = keyCounterAnimation.Get()) {
+    animation->Stop();
+    animation->GetObject().SetActive(false);
   }
 }
 

@@ -7,6 +7,9 @@
 #include "engine/Color.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,6 +31,10 @@ class GameScreen final : public ScreenOf<GameScreen> {
   engine::Handle<engine::Button> testButton;
   engine::Handle<engine::Text> tutorialLabel;  // shows `tutorialText`
   engine::Handle<engine::SceneObject> tutorial;
+  // Animates the hint; its states are named after the swipe directions ("Right", "UpLeft", ...).
+  engine::Handle<engine::Animator> tutorialAnimator;
+  std::vector<engine::Handle<engine::ParticleEffect>> giftLevelConfetti;  // played on gift levels
+  engine::Handle<engine::Animation> keyCounterAnimation;  // plays when the key count changes
   engine::Handle<engine::SceneObject> giftLevelTitle;
   engine::Handle<engine::SceneObject> progressBar;
   engine::Handle<engine::SceneObject> progressItemPrefab;  // one mark (an Image)
@@ -62,6 +69,8 @@ class GameScreen final : public ScreenOf<GameScreen> {
   void DisableKeys();
 
   void OnFrame() override;
+  // The key counter animation stops and its object hides.
+  void OnDisable() override;
 
   bool levelTimerShown = true;
   bool tutorialShown = false;
@@ -73,6 +82,7 @@ class GameScreen final : public ScreenOf<GameScreen> {
 
  private:
   void RebuildKeys();
+  void PlayTutorialAnimation();
   float floatingLeft_ = 0.f;  // seconds the praise message still shows
 };
 

@@ -27,6 +27,9 @@ constexpr const char* ClaimPlacement = "Reward_ClaimX";
 constexpr const char* LevelInterstitial = "Interstitial_lvl";
 constexpr float BonusBarDelay = 0.01f;
 constexpr float NextLevelDelay = 1.f;
+constexpr const char* SilhouetteRoutineName = "SilhouetteSpecialEffect";
+constexpr const char* ClueWordRoutineName = "AnimateClueWord";
+constexpr int SilhouetteFrames = 40;
 
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* target = object.Get()) target->SetActive(active);
@@ -53,7 +56,7 @@ void LevelCompleteScreen::SetReward(int value) {
 
 void LevelCompleteScreen::RefreshMoney(int amount) {
   shownMoney = amount;
-  if (engine::Text* label = coinsCounter.Get()) label->text = std::to_string(amount);
+  if (CoinsCounter* counter = coinsCounter.Get()) counter->UpdateCounter(amount);
 }
 
 void LevelCompleteScreen::UpdateMoneyCounter() {
@@ -64,6 +67,8 @@ void LevelCompleteScreen::Open() {
   UIScreen::Open();
   if (!gameManager_) return;
   gameManager_->UpdateTrialSkin();
+  if (engine::Image* silhouette = skinImage.Get())
+    silhouetteOriginalScale = silhouette->GetTransform().localScale;
   Advertisement::SkipInterstitial(false);
   continued_ = false;
   SetInteractable(continueTutorialButton, true);
@@ -71,6 +76,8 @@ void LevelCompleteScreen::Open() {
   earnedSkin = nullptr;
   SetActive(jackpot, false);
   SetActive(jackpotAmount, false);
+  if (engine::Animation* clip = jackpotMoneyAnimation.Get()) clip->GetObject().SetActive(false);
+  SetActive(skinImage, false);
   SetActive(skinFill, false);
   SetActive(skinsCommingSoon, false);
   SetActive(skinProgress, false);
@@ -199,6 +206,7 @@ void LevelCompleteScreen::Continue(bool bonus) {
     return;
   }
   if (!gameManager_) return;
+  PlayJackpot();
   gameManager_->updateMoneyView = false;
   gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
   gameManager_->SetMoney(gameManager_->Money() + rewardValue);
@@ -209,6 +217,7 @@ void LevelCompleteScreen::Continue(bool bonus) {
 void LevelCompleteScreen::OnRewarded() {
   rewardedAd_.Unsubscribe();
   Advertisement::SkipInterstitial(true);
+  PlayJackpot();
   if (gameManager_) {
     gameManager_->updateMoneyView = false;
     gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
@@ -262,6 +271,10 @@ void LevelCompleteScreen::ShowNoThanks() {
 
 void LevelCompleteScreen::ShowClue() { SetActive(clueOutline, true); }
 
+void LevelCompleteScreen::PlayJackpot() {
+  if (engine::Animation* clip = jackpotMoneyAnimation.Get()) clip->Play("JackpotAmount");
+}
+
 void LevelCompleteScreen::UpdateRewardButton() {
   const bool ready = Advertisement::IsReady(ClaimPlacement);
   SetInteractable(claimRewardButton, ready);
@@ -312,6 +325,10 @@ void LevelCompleteScreen::UpdateSkinProgress() {
     SetActive(skinsCommingSoon, true);
     return;
   }
+  if (engine::Image* silhouette = skinImage.Get()) {
+    silhouette->color.a = 1.f;
+    silhouette->GetObject().SetActive(true);
+  }
   SetActive(skinFill, true);
   SetActive(skinProgress, true);
   const Configuration::Skin* previous = nullptr;
@@ -336,12 +353,41 @@ void LevelCompleteScreen::UpdateSkinProgress() {
     earnedSkin = next;
     gameManager_->UnlockSkin = true;
   }
+  engine::Image* fillImage = skinFill.Get();
+  if (fillImage && fillImage->fillAmount == 1.f) fillImage->fillAmount = 0.f;
   const float shown = fill == 0.f ? 1.f : fill;
   SetActive(clueOutline, fill == 0.f);
   if (engine::Text* label = skinProgress.Get()) {
     label->text = fmt::format("{0}%", static_cast<int>(std::lround(shown * 100.f)));
   }
-  if (engine::Image* image = skinFill.Get()) image->fillAmount = std::clamp(shown, 0.f, 1.f);
+  if (fillImage) fillImage->fillAmount = 0.f;
+  StopRoutine(SilhouetteRoutineName);
+  StartRoutine(SilhouetteSpecialEffect(shown), SilhouetteRoutineName);
+}
+
+engine::Routine LevelCompleteScreen::SilhouetteSpecialEffect(float target) {
+  engine::Image* fillImage = skinFill.Get();
+  float amount = fillImage ? fillImage->fillAmount : 0.f;
+  const glm::vec3 endScale = silhouetteOriginalScale * 1.2f;
+  const float fillStep = (target - amount) / static_cast<float>(SilhouetteFrames);
+  glm::vec3 scaleStep =
+      2.f * (endScale - silhouetteOriginalScale) / static_cast<float>(SilhouetteFrames);
+  co_await engine::WaitForSeconds{0.25f};
+  // The fill runs up in 40 frames; the silhouette swells to 1.2 times over the first 20 and
+  // shrinks back over the last 20.
+  while (amount < target && fillStep > 0.f) {
+    amount += fillStep;
+    if (engine::Image* fillNow = skinFill.Get()) fillNow->fillAmount = amount;
+    if (engine::Image* silhouette = skinImage.Get()) {
+      glm::vec3& scale = silhouette->GetTransform().localScale;
+      scale += scaleStep;
+      if (scaleStep.x > 0.f && scale.x >= endScale.x - 1e-5f) scaleStep = -scaleStep;
+    }
+    co_await engine::NextFrame{};
+  }
+  if (engine::Image* fillNow = skinFill.Get()) fillNow->fillAmount = target;
+  if (engine::Image* silhouette = skinImage.Get())
+    silhouette->GetTransform().localScale = silhouetteOriginalScale;
 }
 
 void LevelCompleteScreen::UpdateClueWord() {
@@ -387,6 +433,28 @@ void LevelCompleteScreen::UpdateClueWord() {
     letter->Set(std::string(1, shown), background, isCurrent);
     copy->SetActive(true);
     if (shown != ' ' && shown != '?') letter->shuffle = true;
+  }
+  CancelInvoke(ClueWordRoutineName);
+  Invoke(ClueWordRoutineName, 1.f, [this] { AnimateClueWord(); });
+}
+
+void LevelCompleteScreen::AnimateClueWord() {
+  if (!GetObject().ActiveInHierarchy()) return;
+  StopRoutine(ClueWordRoutineName);
+  StartRoutine(AnimateClueWordRoutine(), ClueWordRoutineName);
+}
+
+engine::Routine LevelCompleteScreen::AnimateClueWordRoutine() {
+  for (size_t i = 0; i < clueWordLetters.size(); ++i) {
+    if (ClueWordLetter* letter = clueWordLetters[i].Get()) letter->PlayAnimation();
+    co_await engine::WaitForSeconds{clueWordLettersDelay};
+  }
+  co_await engine::WaitForSeconds{animateClueWordDelay};
+  for (size_t i = 0; i < clueWordLetters.size(); ++i) {
+    ClueWordLetter* letter = clueWordLetters[i].Get();
+    if (!letter || letter->Value() != currentLetter) continue;
+    letter->PlayAnimation();
+    co_await engine::WaitForSeconds{animateClueWordDelay};
   }
 }
 

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/Color.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +19,7 @@
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
 #include "ui/ClueWordLetter.h"
+#include "ui/CoinsCounter.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -40,12 +44,14 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   float bonusBarSpeed = 1.f;
   engine::Handle<engine::SceneObject> clueOutline;
   engine::Handle<engine::SceneObject> money;  // the coin group
-  engine::Handle<engine::Text> coinsCounter;
+  engine::Handle<CoinsCounter> coinsCounter;
   engine::Handle<engine::SceneObject> clueWord;
   engine::Handle<engine::SceneObject> clueWordLetterPrefab;
   engine::Handle<engine::Image> jackpot;
   engine::Handle<engine::Text> jackpotAmount;
-  engine::Handle<engine::SceneObject> skinProgressGroup;  // hidden with the skin progress
+  engine::Handle<engine::Animation> jackpotMoneyAnimation;  // plays "JackpotAmount" when paid
+  engine::Handle<engine::Image> skinImage;                  // the next skin's silhouette
+  engine::Handle<engine::SceneObject> skinProgressGroup;    // hidden with the skin progress
   engine::Handle<engine::Image> skinFill;
   engine::Handle<engine::SceneObject> skinsCommingSoon;
   engine::Handle<engine::Text> skinProgress;
@@ -60,7 +66,11 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   int rewardValue = 0;
   std::string currentLetter;
   int jackpotMoney = 0;
-  float letterSpacing = 110.f;  // reference units between two clue cells
+  float letterSpacing = 110.f;             // reference units between two clue cells
+  glm::vec3 silhouetteOriginalScale{1.f};  // the silhouette's scale when the screen opened
+  // The screen's fixed waits, seconds of scaled game time.
+  float clueWordLettersDelay = 0.1f;
+  float animateClueWordDelay = 0.5f;
   // The skin earned here; the game manager only keeps a flag (UnlockSkin).
   Configuration::Skin* earnedSkin = nullptr;
 
@@ -85,6 +95,9 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   int GetBonusValue() const;
   void UpdateSkinProgress();
   void UpdateClueWord();
+  // (Re)starts the clue word's reveal: every cell pulses in turn, then the cells of the letter
+  // won in this level pulse again. Only while the screen is active.
+  void AnimateClueWord();
   void NextScreen();
   void UpdateRewardButton();
 
@@ -94,6 +107,9 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
  private:
   engine::Routine FloatingBonusBar();
   engine::Routine NextLevelRoutine();
+  engine::Routine SilhouetteSpecialEffect(float target);
+  engine::Routine AnimateClueWordRoutine();
+  void PlayJackpot();
   void StartNextLevel();
   void OnRewarded();
   void OnRewardedFailed();

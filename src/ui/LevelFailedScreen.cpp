@@ -30,8 +30,15 @@ void LevelFailedScreen::Skip() {
   if (isSkipLevel) return;
   isSkipLevel = true;
   // Without an interstitial ready the result is a failure at once; either way the skip goes on.
-  (void)Advertisement::IsReady(SkipInterstitial);
-  Invoke("SkipLevel", SkipDelay, [this] { SkipLevel(); });
+  engine::Handle<LevelFailedScreen> self(this);
+  Advertisement::Show(
+      SkipInterstitial,
+      [self](bool) {
+        if (LevelFailedScreen* screen = self.Get()) {
+          screen->Invoke("SkipLevel", SkipDelay, [screen] { screen->SkipLevel(); });
+        }
+      },
+      true, true);
 }
 
 void LevelFailedScreen::SkipLevel() {

@@ -40,7 +40,7 @@ void StartScreen::Open() {
     }
     SetActive(roadMap, true);
   }
-  if (engine::Text* coins = money.Get()) coins->text = std::to_string(gameManager_->Money());
+  if (CoinsCounter* coins = money.Get()) coins->SetCounter(gameManager_->Money());
   ShowSettings(false);
   SetActive(menu, true);
   UpdateRoadMap();
@@ -80,8 +80,7 @@ void StartScreen::Play() {
 }
 
 void StartScreen::UpdateMoneyCount(int from, int to) {
-  (void)from;
-  if (engine::Text* coins = money.Get()) coins->text = std::to_string(to);
+  if (CoinsCounter* coins = money.Get()) coins->UpdateCounter(from, to);
 }
 
 void StartScreen::UpdateSettingsButtons() {
@@ -105,7 +104,7 @@ void StartScreen::UpdateRoadMap() {
 
   engine::Scene* scene = GetObject().GetScene();
   for (auto& bar : roadmapItems) {
-    if (engine::Image* image = bar.Get(); image && scene) scene->Destroy(&image->GetObject());
+    if (RoadmapItem* item = bar.Get(); item && scene) scene->Destroy(&item->GetObject());
   }
   roadmapItems.clear();
 
@@ -127,22 +126,23 @@ void StartScreen::UpdateRoadMap() {
   }
 
   engine::SceneObject* content = roadmapContent.Get();
-  engine::SceneObject* prefab = roadmapItem.Get();
+  RoadmapItem* prefab = roadmapItem.Get();
   if (!location || !content || !prefab || !scene) return;
   const int current = gameManager_->Level();
   const int count = static_cast<int>(location->levels.size());
   const float first = -0.5f * roadmapSpacing * static_cast<float>(count - 1);
   for (int j = 0; j < count; ++j) {
-    engine::SceneObject* copy = scene->Instantiate(*prefab, &content->GetTransform());
-    engine::Image* image = copy->GetComponent<engine::Image>();
-    if (!image) continue;
-    roadmapItems.emplace_back(image);
+    engine::SceneObject* copy = scene->Instantiate(prefab->GetObject(), &content->GetTransform());
+    RoadmapItem* item = copy->GetComponent<RoadmapItem>();
+    if (!item) continue;
+    roadmapItems.emplace_back(item);
     const auto event = static_cast<size_t>(location->levels[static_cast<size_t>(j)].levelEvent);
-    const bool hasEvent = j >= current && event != 0;
-    image->color = j < current ? passedLevel : j == current ? currentLevel : nextLevel;
-    if (hasEvent && event < levelEventIcons.size()) image->picture = levelEventIcons[event];
+    // Passed levels show no event; an event without an icon counts as none.
+    engine::PictureRef icon;
+    if (j >= current && event < levelEventIcons.size()) icon = levelEventIcons[event];
+    const engine::Color color = j < current ? passedLevel : j == current ? currentLevel : nextLevel;
+    item->Set(false, color, icon.Empty() ? 20.f : 30.f, icon, j == current);
     if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
-      rect->sizeDelta.y = hasEvent ? 30.f : 20.f;
       rect->anchoredPosition = {first + roadmapSpacing * static_cast<float>(j), 0.f};
     }
     copy->SetActive(true);

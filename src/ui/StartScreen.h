@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "ui/CoinsCounter.h"
+#include "ui/RoadmapItem.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -32,19 +34,19 @@ class StartScreen final : public ScreenOf<StartScreen> {
       engine::Color{0.45f, 0.45f, 0.5f, 1.f},   // sound off
       engine::Color{0.2f, 0.75f, 0.45f, 1.f}};  // sound on
   engine::Handle<engine::SceneObject> roadmapContent;
-  engine::Handle<engine::SceneObject> roadmapItem;  // one bar (an Image), copied per level
+  engine::Handle<RoadmapItem> roadmapItem;          // the bar template, copied once per level
   std::vector<engine::PictureRef> levelEventIcons;  // by LevelEvent; an empty entry: no icon
   engine::Handle<engine::SceneObject> roadMap;
   engine::Handle<engine::SceneObject> giftLevelTitle;
   engine::Handle<engine::SceneObject> tapToPlay;
   engine::Handle<engine::Image> skinsNotificationIcon;
   engine::Handle<engine::Button> skinsButton;
-  std::vector<engine::Handle<engine::Image>> roadmapItems;
+  std::vector<engine::Handle<RoadmapItem>> roadmapItems;
   engine::Color passedLevel{0.3f, 0.8f, 0.45f, 1.f};
   engine::Color currentLevel{1.f, 0.8f, 0.2f, 1.f};
   engine::Color nextLevel{0.4f, 0.4f, 0.48f, 1.f};
   engine::Handle<engine::Text> level;  // "MISSION {0}"
-  engine::Handle<engine::Text> money;
+  engine::Handle<CoinsCounter> money;
   float roadmapSpacing = 60.f;  // reference units from one bar to the next
 
   void Open() override;

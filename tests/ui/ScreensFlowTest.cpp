@@ -179,7 +179,8 @@ TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
 
   hud->ShowTutorial(SwipeDirection::UpRight, "Jump over the laser");
   EXPECT_NE(Find("GameScreen", "Tutorial"), nullptr);
-  EXPECT_EQ(TextOf("GameScreen", "TutorialText"), "SWIPE UP-RIGHT\nJump over the laser");
+  // The hint is the content's text alone; the animator shows the direction.
+  EXPECT_EQ(TextOf("GameScreen", "TutorialText"), "Jump over the laser");
   hud->CloseTutorial();
   EXPECT_EQ(Find("GameScreen", "Tutorial"), nullptr);
 
@@ -244,12 +245,110 @@ TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLeve
   const int before = scene.gameManager->Money();
   Click("LevelCompleteScreen", "NoThanksButton");
   EXPECT_EQ(scene.gameManager->Money(), before + 50);
+  EXPECT_TRUE(complete->jackpotMoneyAnimation->IsPlaying("JackpotAmount"));
   Click("LevelCompleteScreen", "NoThanksButton");  // no second payment
   EXPECT_EQ(scene.gameManager->Money(), before + 50);
   StepSeconds(1.1f);
   EXPECT_EQ(scene.gameManager->Level(), 2);
   EXPECT_EQ(scene.gameManager->State(), GameState::Start);
   EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, TheRoadmapShowsEventIconsOnlyAheadWithTallerBarsAndFlashesTheCurrentLevel) {
+  // Skins by progress: at level 2 of the non-tutorial levels; 0 and the total count give none.
+  for (auto [id, at] : {std::pair{"Spy", 2}, std::pair{"Never", 0}, std::pair{"Last", 3}}) {
+    Configuration::Skin skin;
+    skin.id = id;
+    skin.levelsToUnlock = at;
+    config.skins.push_back(skin);
+  }
+  config.locations[1].levels[2].levelEvent = LevelEvent::Camera;
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetLocation(&config.locations[1]);
+  scene.gameManager->SetLevel(0);
+  scene.gameManager->ShowStartScreen();
+  Step();
+  auto* start = scene.ui->GetScreen<StartScreen>();
+  auto bars = [&] {
+    std::vector<std::string> out;
+    for (auto& bar : start->roadmapItems) {
+      out.push_back(std::to_string(static_cast<int>(bar->rectTransform->sizeDelta.y)) +
+                    (bar->eventImage->IsEnabled() ? "+" + bar->eventImage->picture.path : "") +
+                    (bar->flashing->IsPlaying() ? " flashing" : ""));
+    }
+    return out;
+  };
+  EXPECT_EQ(config.locations[1].levels[1].levelEvent, LevelEvent::Skin);
+  EXPECT_EQ(bars(), (std::vector<std::string>{"20 flashing", "30+Icons/Skin", "30+Icons/Camera"}));
+  // Further on: passed bars are 20 high even with an event on them.
+  scene.gameManager->SetLevel(2);
+  scene.ui->GetScreen<StartScreen>()->Open();
+  EXPECT_EQ(bars(), (std::vector<std::string>{"20", "20", "30+Icons/Camera flashing"}));
+  // An unlocked skin loses its icon at the next opening.
+  scene.gameData->UnlockSkin("Spy");
+  scene.gameManager->SetLevel(0);
+  start->Open();
+  EXPECT_EQ(config.locations[1].levels[1].levelEvent, LevelEvent::None);
+  EXPECT_EQ(bars()[1], "20");
+  // A gift level: empty caption, the title instead of the roadmap, which is still rebuilt.
+  scene.gameManager->SetIsGiftLevel(true);
+  start->Open();
+  EXPECT_EQ(start->level->text, "");
+  EXPECT_TRUE(start->giftLevelTitle->ActiveSelf());
+  EXPECT_FALSE(start->roadMap->ActiveSelf());
+  EXPECT_EQ(start->roadmapItems.size(), 3u);
+}
+
+TEST_F(ScreensFlowTest, TheClueWordRevealsPulsesEveryCellThenTheNewLetterAgainAndStopsWhenClosed) {
+  config.locations[1].clue = "SEES";
+  config.locations[1].levels[0].obstacles.back().clue = "S";
+  config.locations[1].levels[1].obstacles.back().clue = "E";
+  Configuration::Skin next;
+  next.id = "Spy";
+  next.levelsToUnlock = 4;
+  config.skins.push_back(next);
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetLocation(&config.locations[1]);
+  scene.gameManager->SetLevel(1);
+  scene.gameManager->Play();
+  Step();
+  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  complete->SetLevelReward(10);
+  scene.gameManager->CompleteLevel();
+  Step();
+  ASSERT_EQ(complete->clueWordLetters.size(), 4u);
+  EXPECT_EQ(complete->currentLetter, "E");
+  auto plays = [&] {
+    std::vector<int> out;
+    for (auto& cell : complete->clueWordLetters) out.push_back(cell->animationPlays);
+    return out;
+  };
+  // The silhouette swells while the fill runs up to the progress, then returns to its size.
+  const glm::vec3 size = complete->skinImage->GetTransform().localScale;
+  StepSeconds(0.25f);
+  Step(20);
+  EXPECT_GT(complete->skinImage->GetTransform().localScale.x, size.x * 1.15f);
+  EXPECT_GT(complete->skinFill->fillAmount, 0.f);
+  Step(25);
+  EXPECT_EQ(complete->skinImage->GetTransform().localScale, size);
+  EXPECT_NEAR(complete->skinFill->fillAmount, std::stof(complete->skinProgress->text) / 100.f,
+              1e-4f);
+  // The reveal starts 1 s after opening (now): every cell in turn 0.1 s apart, 0.5 s later the
+  // cells of the letter won here, 0.5 s apart.
+  EXPECT_EQ(plays(), (std::vector<int>{1, 0, 0, 0}));
+  StepSeconds(0.35f);  // 1.35 s
+  EXPECT_EQ(plays(), (std::vector<int>{1, 1, 1, 1}));
+  StepSeconds(0.6f);  // 1.95 s
+  EXPECT_EQ(plays(), (std::vector<int>{1, 2, 1, 1}));
+  // Closed half-way: its routines and its delayed and repeating calls end with it.
+  scene.ui->ShowScreen<StartScreen>();
+  Step();
+  EXPECT_FALSE(complete->IsInvoking("UpdateRewardButton"));
+  EXPECT_FALSE(complete->IsInvoking("ShowNoThanks"));
+  StepSeconds(1.f);
+  EXPECT_EQ(plays(), (std::vector<int>{1, 2, 1, 1}));
 }
 
 // The rate reminder, driven through its counter as the level flow drives it (one per advance to

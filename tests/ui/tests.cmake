@@ -18,6 +18,7 @@ lf_display_test(test_ui LIBS lf_engine FILES
 # The game's screen manager: registration, the show forms, the state table, the first-run chain
 # and the death sequence.
 lf_test(test_screens
+  ui/HudTest.cpp
   ui/UIManagerTest.cpp
 )
 
