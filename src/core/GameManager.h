@@ -16,13 +16,15 @@
 #include "objects/Trigger.h"
 
 namespace engine {
+class Button;
 class ParticleEffect;
-}
+}  // namespace engine
 
 namespace lightfoot {
 
 class AddMoneyView;
 class AppReview;
+class RowSource;
 class BonusCaseScreen;
 class Booster;
 class Clue;
@@ -73,6 +75,10 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool isTestConnected = true;  // test control: the forced connection state
   // Address fetched by the connection check; comes from the settings file.
   std::string connectionProbeUrl;
+  // Test control: the button that rereads the obstacle ranges, and the table it reads them from
+  // (null: the content folder's "levels/ranges.csv").
+  engine::Handle<engine::Button> fetchObstacleSettings;
+  RowSource* obstacleRangesSource = nullptr;
 
   // --- Blackboard shared with the run-systems ---
   bool internetRequired = false;
@@ -201,6 +207,8 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void Test();
   void TestRestart();
   void SetTutorial(int index);
+  // Rereads the obstacle ranges and restarts the level set-up so the distances use them.
+  void FetchObstacleSettings();
   // The connection check loop, started by Initialize, runs until the object goes.
   void StartConnectionCheck();
   // The copy of the progress taken at the start of each level completion.

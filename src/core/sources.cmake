@@ -3,6 +3,7 @@ target_sources(lf_game PRIVATE
   core/GameManagerBoosters.cpp
   core/GameManagerConnection.cpp
   core/GameManagerLevelFlow.cpp
+  core/GameManagerObstacleSettings.cpp
   core/GameManagerSkins.cpp
   core/Providers.cpp
   core/Startup.cpp

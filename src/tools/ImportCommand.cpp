@@ -16,8 +16,11 @@
 #include "content/ContentLoader.h"
 #include "content/import/CsvRowSource.h"
 #include "content/import/ImportError.h"
+#include "content/sheets/GoogleSheets.h"
+#include "content/sheets/ServiceAccountKey.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolContent.h"
+#include "tools/ToolSettings.h"
 #include "util/Extensions.h"
 
 namespace lightfoot::tool {
@@ -31,7 +34,48 @@ struct ImportOptions {
   bool sheet = false;
   // Seeds the shuffles of the clue letters and keys, so the same tables give the same content.
   std::optional<std::uint32_t> seed;
+  std::string settingsFile = ToolSettings::DefaultPath();
 };
+
+// The spreadsheet client from the tool's settings and the account's key file; null after saying
+// why. `sheetId` is the spreadsheet to read: the settings' one when set, else the content's.
+std::unique_ptr<RowSource> SheetSource(const ImportOptions& import,
+                                       const std::string& contentFolder, std::string& sheetId) {
+  ToolSettings settings;
+  std::string error;
+  if (!ToolSettings::Load(import.settingsFile, settings, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
+  }
+  const std::string keyFile = settings.KeyFile();
+  if (keyFile.empty()) {
+    std::fprintf(stderr, "No key file: set serviceAccountKeyFile in %s or %s\n",
+                 import.settingsFile.c_str(), ToolSettings::KeyFileVariable);
+    return nullptr;
+  }
+  ServiceAccountKey key;
+  if (!ServiceAccountKey::Read(keyFile, contentFolder, key, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
+  }
+  if (settings.sheets.serviceAccountEmail.empty()) {
+    settings.sheets.serviceAccountEmail = key.clientEmail;
+  }
+  if (!settings.sheetId.empty()) sheetId = settings.sheetId;
+  if (sheetId.empty()) {
+    std::fprintf(stderr,
+                 "No spreadsheet: set sheetId in %s or googleSheetsSettings.sheetId in "
+                 "the content\n",
+                 import.settingsFile.c_str());
+    return nullptr;
+  }
+  auto sheets = GoogleSheets::Create(settings.sheets, key.privateKeyPem, &error);
+  if (!sheets) {
+    std::fprintf(stderr, "Service account key %s: %s\n", keyFile.c_str(), error.c_str());
+    return nullptr;
+  }
+  return sheets;
+}
 
 int CountLevels(const Configuration& config) {
   int levels = 0;
@@ -67,26 +111,35 @@ int RunImport(const ToolOptions& options, const ImportOptions& import) {
     return 1;
   }
 
-  std::unique_ptr<RowSource> levels;
-  std::unique_ptr<RowSource> ranges;
+  std::unique_ptr<RowSource> sheet;
+  auto& sheetSettings = content.config.GetGoogleSheetsSettings();
+  const std::string contentSheetId = sheetSettings.sheetId;
   if (import.sheet) {
-    std::fprintf(stderr, "--sheet: the spreadsheet source is not configured\n");
-    return 1;
+    sheet = SheetSource(import, options.content, sheetSettings.sheetId);
+    if (!sheet) return 1;
   }
-  levels = std::make_unique<CsvRowSource>(import.levelsFile, CsvRowSource::LevelsHeader());
+  std::unique_ptr<RowSource> levelsFile;
+  std::unique_ptr<RowSource> rangesFile;
+  if (!import.levelsFile.empty()) {
+    levelsFile = std::make_unique<CsvRowSource>(import.levelsFile, CsvRowSource::LevelsHeader());
+  }
   if (!import.rangesFile.empty()) {
-    ranges = std::make_unique<CsvRowSource>(import.rangesFile, CsvRowSource::RangesHeader());
+    rangesFile = std::make_unique<CsvRowSource>(import.rangesFile, CsvRowSource::RangesHeader());
   }
+  RowSource& levels = levelsFile ? *levelsFile : *sheet;
+  RowSource* ranges = rangesFile ? rangesFile.get() : sheet.get();
 
   if (import.seed) Extensions::Seed(*import.seed);
   try {
-    content.config.FetchLevels(*levels, content.store);
+    content.config.FetchLevels(levels, content.store);
     if (ranges) content.config.GetObstacleRangeSettings(*ranges);
   } catch (const ImportError& error) {
     engine::Log::Error("{0}", error.what());
     std::fprintf(stderr, "Import stopped; %s is left as it was\n", path.c_str());
     return 1;
   }
+  // A spreadsheet named in the tool's settings is not written into the content.
+  sheetSettings.sheetId = contentSheetId;
   if (!ranges) {
     engine::Log::Warning("No obstacle range table given: the content has no obstacle ranges now");
   }
@@ -118,6 +171,10 @@ ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options) {
                       "Seed of the clue-letter and key shuffles (repeatable imports)");
   auto* sheet = command->add_flag("--sheet", import->sheet,
                                   "Read every table not given as a file from the spreadsheet");
+  command
+      ->add_option("--settings", import->settingsFile,
+                   "The tool's settings: spreadsheet addresses, account and key file")
+      ->capture_default_str();
   command->callback([levels, sheet] {
     if (levels->count() == 0 && sheet->count() == 0) {
       throw CLI::RequiredError("--levels FILE or --sheet");

@@ -24,5 +24,6 @@ using AddCommand = ToolCommand (*)(CLI::App& app, const ToolOptions& options);
 
 ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options);
 ToolCommand AddValidateCommand(CLI::App& app, const ToolOptions& options);
+ToolCommand AddSolveCommand(CLI::App& app, const ToolOptions& options);
 
 }  // namespace lightfoot::tool

@@ -5,9 +5,11 @@
 //   lightfoot-tool generate-levels             obstacleReward 10 and clueReward 5 on every level
 //   lightfoot-tool load-skins                  rebuild the skin list from the templates in Skins/
 //   lightfoot-tool clear-prefs [--data-dir D]  delete every stored setting of the game
-//   lightfoot-tool import --levels FILE|--sheet [--ranges FILE]
+//   lightfoot-tool import --levels FILE|--sheet [--ranges FILE] [--settings FILE]
 //                                              fill levels and obstacle ranges from the tables
 //   lightfoot-tool validate                    content checks plus link fixing and key checks
+//   lightfoot-tool solve [--location ID] [--csv FILE]
+//                                              prove every level passable, report the windows
 //
 // Exit code 0 on success, 1 when the content is broken or a file cannot be written, 2 on a bad
 // command line.
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
   constexpr lightfoot::tool::AddCommand commandFiles[] = {
       lightfoot::tool::AddImportCommand,
       lightfoot::tool::AddValidateCommand,
+      lightfoot::tool::AddSolveCommand,
   };
   std::vector<lightfoot::tool::ToolCommand> commands;
   for (const auto add : commandFiles) commands.push_back(add(app, options));

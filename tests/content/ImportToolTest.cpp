@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "support/SheetsTestServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -147,6 +149,52 @@ TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
             std::string::npos)
       << missing.output;
   EXPECT_NE(missing.output.find("1 problem(s)"), std::string::npos) << missing.output;
+}
+
+TEST_F(ImportTool, ImportReadsBothTablesFromTheSpreadsheet) {
+  const std::string email = "levels@lightfoot-design.iam.example";
+  testsupport::TestKeyPair keys;
+  testsupport::SheetsTestServer server(keys, email);
+  // The service leaves out empty trailing cells: the tutorial row has no clue letters.
+  server.SetValues("/v4/spreadsheets/design-1/values/New%20lvls%20%2804.05%29%21A2%3AG", "200 OK",
+                   R"({"range":"'New lvls (04.05)'!A2:G1000","majorDimension":"ROWS","values":[
+                       ["T1","tutorial","S1/S2","2"],
+                       ["1","test","S1/MOV1/S2","3","A"],
+                       ["2","test","S2/CAM1/FL1/S1","4","B"],
+                       ["3","test","DESTR1/S3/DESTR2/COMB1","4","C"]]})");
+  server.SetValues("/v4/spreadsheets/design-1/values/Obstacle%20range%21A2%3AC", "200 OK",
+                   R"({"values":[["S1","0.5","0"],["MOV1","2","4"]]})");
+  const std::string key = Table("key.pem", keys.PrivatePem());
+  ::chmod(key.c_str(), 0600);
+  const std::string settings =
+      Table("tool-settings.json", nlohmann::json{{"serviceAccountEmail", email},
+                                                 {"serviceAccountKeyFile", key},
+                                                 {"sheetId", "design-1"},
+                                                 {"sheetsApiBase", server.ApiBase()},
+                                                 {"tokenUrl", server.TokenUrl()},
+                                                 {"timeoutSeconds", 5}}
+                                      .dump());
+
+  const ToolRun run = Import("--sheet --settings " + Quote(settings));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(server.Problems().empty()) << server.Problems().front();
+  EXPECT_EQ(server.TokensIssued(), 1) << run.output;  // one token for both tables
+  EXPECT_EQ(run.output.find("token-1"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("PRIVATE KEY"), std::string::npos) << run.output;
+  const Json config = Json::parse(ReadFile(ConfigPath()));
+  EXPECT_EQ(config["locations"][1]["clue"], "ABC");
+  EXPECT_EQ(config["obstacleRangeSettings"].size(), 2u);
+  EXPECT_EQ(config["googleSheetsSettings"]["sheetId"], "");  // the setting is not written
+  const std::string written = ReadFile(ConfigPath());
+
+  // A key file others can read is refused before anything is asked of the service.
+  ::chmod(key.c_str(), 0644);
+  const ToolRun refused = Import("--sheet --settings " + Quote(settings));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("readable by group or others"), std::string::npos)
+      << refused.output;
+  EXPECT_EQ(server.TokensIssued(), 1);
+  EXPECT_TRUE(ReadFile(ConfigPath()) == written);
 }
 
 TEST_F(ImportTool, ImportNeedsATableSource) {

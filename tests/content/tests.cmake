@@ -2,9 +2,11 @@ lf_test(test_content
   content/ConfigurationTest.cpp
   content/ContentLoaderTest.cpp
   content/ContentPlayabilityTest.cpp
+  content/GoogleSheetsTest.cpp
   content/CsvRowSourceTest.cpp
   content/ImportToolTest.cpp
   content/LevelImportTest.cpp
+  content/SolverTest.cpp
   content/TemplateLoaderTest.cpp
   content/ToolTest.cpp
 )
@@ -25,3 +27,15 @@ target_link_libraries(test_installed_levels PRIVATE lf_app)
 add_test(NAME InstalledContent.ConfigMatchesTheLevelTables
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/import-levels --check
                  --tool $<TARGET_FILE:lightfoot-tool>)
+
+find_package(OpenSSL REQUIRED)
+target_link_libraries(test_content PRIVATE lf_sheets OpenSSL::Crypto)
+
+# The solver proves the installed content and the fixture content passable.
+# Left out of sanitizer builds, where a whole solve takes minutes; scripts/test runs both builds.
+if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+  add_test(NAME solve_installed_content COMMAND lightfoot-tool --content ${LF_DATA_DIR} solve)
+  add_test(NAME solve_fixture_content
+           COMMAND lightfoot-tool --content ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content solve)
+  set_tests_properties(solve_installed_content solve_fixture_content PROPERTIES TIMEOUT 300)
+endif()

@@ -1,5 +1,6 @@
 lf_test(test_core
   core/GameManagerBoostersTest.cpp
+  core/GameManagerObstacleSettingsTest.cpp
   core/GameManagerTest.cpp
   core/StartupTest.cpp
 )

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,13 +18,19 @@ namespace testsupport {
 
 // A tiny HTTP server on 127.0.0.1 for tests. In Answer mode every connection gets the same canned
 // response (then the connection is closed); in Hang mode connections are accepted and never
-// answered, and the server notes when the client hangs up.
+// answered, and the server notes when the client hangs up. Built with a handler, each request
+// (head and body, read up to its Content-Length) is answered with what the handler returns; the
+// handler runs on the server's thread.
 class LocalHttpServer {
  public:
   enum class Mode { Answer, Hang };
+  using Handler = std::function<std::string(const std::string& request)>;
 
-  explicit LocalHttpServer(std::string response, Mode mode = Mode::Answer)
-      : response_(std::move(response)), mode_(mode) {
+  explicit LocalHttpServer(Handler handler)
+      : LocalHttpServer(std::string(), Mode::Answer, std::move(handler)) {}
+
+  explicit LocalHttpServer(std::string response, Mode mode = Mode::Answer, Handler handler = {})
+      : response_(std::move(response)), handler_(std::move(handler)), mode_(mode) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = LoopbackAddress(0);
     if (listenFd_ < 0 || ::bind(listenFd_, Address(address), sizeof(address)) != 0 ||
@@ -102,16 +109,36 @@ class LocalHttpServer {
       if (got <= 0) return;
       request.append(buffer, static_cast<size_t>(got));
     }
+    std::string handled;
+    if (handler_) {
+      const size_t bodyStart = request.find("\r\n\r\n") + 4;
+      const size_t length = ContentLength(request.substr(0, bodyStart));
+      while (request.size() < bodyStart + length && WaitReadable(client)) {
+        const ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
+        if (got <= 0) return;
+        request.append(buffer, static_cast<size_t>(got));
+      }
+      handled = handler_(request);
+    }
+    const std::string& response = handler_ ? handled : response_;
     size_t sent = 0;
-    while (sent < response_.size() && !stop_.load()) {
+    while (sent < response.size() && !stop_.load()) {
       // MSG_NOSIGNAL: a client that gives up early must not kill the test with SIGPIPE.
       const ssize_t put =
-          ::send(client, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
+          ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
       if (put <= 0) break;
       sent += static_cast<size_t>(put);
     }
     ::shutdown(client, SHUT_WR);
     answered_.fetch_add(1);
+  }
+
+  static size_t ContentLength(const std::string& head) {
+    std::string lower = head;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const size_t at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos) return 0;
+    return static_cast<size_t>(std::strtoul(head.c_str() + at + 17, nullptr, 10));
   }
 
   void Hang(int client) {
@@ -126,6 +153,7 @@ class LocalHttpServer {
   }
 
   std::string response_;
+  Handler handler_;
   Mode mode_;
   int listenFd_ = -1;
   int port_ = 0;
