@@ -64,13 +64,13 @@ TEST(Solver, ProvesTheFixtureLevelsPassableAndReportsTheirWindows) {
   std::vector<std::string> lines;
   while (std::getline(rows, line)) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u);  // 3 + 4 + 4 obstacles
-  // A laser grid freezes in front of the player and waits; the wall does not wait, and every
-  // swipe breaks it.
+  // A laser grid freezes in front of the player and waits; the wall does not wait.
   EXPECT_EQ(
       lines[0],
       "test,1,0,S1,Laser,20.00,Up UpLeft UpRight,Up(16) UpRight(16) UpLeft(16),Up,16,yes,yes");
-  EXPECT_EQ(lines[7].substr(0, 48), "test,3,0,DESTR1,Destructible,20.00,Up Down,Right");
-  EXPECT_NE(lines[7].find(",45,no,yes"), std::string::npos) << lines[7];
+  EXPECT_EQ(lines[7], "test,3,0,DESTR1,Destructible,20.00,Up Down,Up(45) Down(45),Up,45,no,yes");
+  EXPECT_EQ(lines[10],
+            "test,3,3,COMB1,CombinedLasers,20.00,UpRight,UpRight(16),UpRight,16,yes,yes");
 }
 
 // A laser grid whose declared moves run into its beams: the solver names the obstacle and the

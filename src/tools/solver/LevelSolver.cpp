@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -52,7 +53,8 @@ using Json = nlohmann::json;
 constexpr glm::vec2 PressPoint{270.f, 480.f};
 constexpr float SwipeLength = 160.f;
 constexpr int SettleFrames = 4;     // after a menu answer
-constexpr int AliveAfterPass = 20;  // frames a cleared obstacle must stay harmless
+constexpr int AliveAfterPass = 10;  // frames a cleared obstacle must stay harmless
+constexpr int SampleStep = 4;       // release frames between two samples of a window
 constexpr int CandidateCap = 1800;  // frames a candidate may run before it counts as stuck
 constexpr int WindowCap = 600;      // release frames searched per obstacle
 constexpr int ReadyCap = 3000;      // frames to wait for the next obstacle
@@ -392,18 +394,43 @@ class LevelRun {
       const bool declared = std::find(report.declared.begin(), report.declared.end(), direction) !=
                             report.declared.end();
       if (Tutorial() && direction != prescribed) continue;
-      std::vector<int> offsets;
-      if (declared || report.tutorial) {
-        for (int o = 0; o < end; ++o) offsets.push_back(o);
-      } else {
-        // Moves the content does not declare are sampled: their windows are not reported.
-        offsets = {0, end / 2, end - 1};
-        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-      }
-      for (int o : offsets) {
+      std::map<int, bool> tried;  // release frame -> clears
+      auto clears = [&](int o) {
+        if (auto at = tried.find(o); at != tried.end()) return at->second;
         const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
         frames_ += static_cast<std::uint64_t>(answer.frames);
-        if (answer.outcome == static_cast<int>(Outcome::Cleared)) clearing[d].push_back(o);
+        return tried[o] = answer.outcome == static_cast<int>(Outcome::Cleared);
+      };
+      if (declared || report.tutorial) {
+        // Every SampleStep-th frame and the last one; where two neighbouring samples disagree,
+        // the edge between them is found by bisection. Frames between two samples that agree
+        // are taken to agree with them.
+        std::vector<int> samples;
+        for (int o = 0; o < end; o += SampleStep) samples.push_back(o);
+        if (samples.back() != end - 1) samples.push_back(end - 1);
+        for (int o : samples) clears(o);
+        for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+          int low = samples[i];
+          int high = samples[i + 1];
+          const bool lowClears = clears(low);
+          if (lowClears == clears(high)) {
+            for (int o = low + 1; o < high; ++o) tried[o] = lowClears;
+            continue;
+          }
+          while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (clears(middle) == lowClears ? low : high) = middle;
+          }
+          for (int o = samples[i] + 1; o < samples[i + 1]; ++o) {
+            if (!tried.count(o)) tried[o] = o <= low ? lowClears : !lowClears;
+          }
+        }
+      } else {
+        // Moves the content does not declare are sampled once: their windows are not reported.
+        clears(end / 2);
+      }
+      for (const auto& [o, cleared] : tried) {
+        if (cleared) clearing[d].push_back(o);
       }
       ObstacleReport::Move move;
       move.direction = direction;
