@@ -77,6 +77,15 @@ class Systems final : public InitSystem, public RunSystem, public DestroySystem 
     }
     return nullptr;
   }
+  // The place of the first system of type T in this group's order (from 0), or -1; for tests
+  // that check the order.
+  template <typename T>
+  int IndexOf() const {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+      if (dynamic_cast<T*>(systems_[i].get())) return static_cast<int>(i);
+    }
+    return -1;
+  }
 
  private:
   enum class State { Building, Running, Destroyed };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ecs/scene/ConvertToEntity.h"
+
 #include "app/GameScene.h"
 #include "content/Configuration.h"
 #include "core/GameManager.h"
@@ -9,6 +11,12 @@
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
+#include "systems/InputSystem.h"
+#include "systems/LevelScrollSystem.h"
+#include "systems/ObstacleSystem.h"
+#include "systems/PlayerAnimationSystem.h"
+#include "systems/PlayerMovementSystem.h"
+#include "systems/TimeScaleSystem.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -113,6 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                    " interstitial_delay: 45 | extended_tutorial: True | internet_required: "
                    "True | slowmo: True | no_prior_jumps: True | swipe_helper: 0 |"}),
     [](const ::testing::TestParamInfo<RemoteCase>& testInfo) { return testInfo.param.name; });
+
+TEST_F(StartupTest, TheRunSystemsRunInTheirFixedOrderAfterTheSceneConversion) {
+  lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+  scene = BuildGameScene(Engine(), config, "");
+  ASSERT_TRUE(StepUntil([this] { return scene.startup->IsStarted(); }));
+  const ecs::Systems& group = *scene.startup->updateSystems;
+  const std::vector<int> order = {group.IndexOf<ecs::SceneConversionSystem>(),
+                                  group.IndexOf<TimeScaleSystem>(),
+                                  group.IndexOf<InputSystem>(),
+                                  group.IndexOf<PlayerMovementSystem>(),
+                                  group.IndexOf<PlayerAnimationSystem>(),
+                                  group.IndexOf<ObstacleSystem>(),
+                                  group.IndexOf<LevelScrollSystem>()};
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
 
 TEST_F(StartupTest, RemoteValuesReachTheContentAndTheGameManager) {
   Start(R"({"Tutorial_v1_update": true, "no_internet": true, "slowmo": false,

@@ -351,6 +351,61 @@ TEST_F(ScreensFlowTest, TheClueWordRevealsPulsesEveryCellThenTheNewLetterAgainAn
   EXPECT_EQ(plays(), (std::vector<int>{1, 2, 1, 1}));
 }
 
+TEST_F(ScreensFlowTest, TheLastLevelOfALocationLeadsThroughTheNextLocationScreenToItsFirstLevel) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetLocation(&config.locations[0]);
+  scene.gameManager->SetLevel(2);  // the tutorial's last level
+  scene.gameManager->NextLevel();
+  Step();
+  ASSERT_EQ(Shown(), "NextLocationScreen");
+  EXPECT_TRUE(log_.Contains("Last location level, go to next location"));
+  Click("NextLocationScreen", "ContinueButton");
+  EXPECT_EQ(scene.gameManager->Location(), &config.locations[1]);
+  EXPECT_EQ(scene.gameManager->Level(), 0);
+  EXPECT_EQ(scene.gameManager->State(), GameState::Start);
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, TheBonusGameIsGrantedOncePerLocationAndClosingItReturnsToTheMenu) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetLocation(&config.locations[1]);
+  scene.gameManager->SetLevel(0);
+  scene.gameManager->SetBonusKeys(config.locationKeysCount);
+  scene.gameManager->NextLevel();
+  Step();
+  ASSERT_EQ(Shown(), "BonusGameScreen");
+  EXPECT_TRUE(scene.gameData->Progress().locationBonus) << "kept in the saved progress";
+  scene.gameManager->CloseBonusGame();
+  Step();
+  EXPECT_EQ(Shown(), "StartScreen");
+  EXPECT_EQ(scene.gameManager->State(), GameState::Start);
+  EXPECT_EQ(scene.gameManager->BonusKeys(), 0);
+  // All keys again in the same location: no second bonus game (the rating dialog, due at this
+  // second advance, is out of the way: the player has rated).
+  engine::CurrentSettings().SetInt("rateApp", 1);
+  scene.gameManager->SetBonusKeys(config.locationKeysCount);
+  scene.gameManager->NextLevel();
+  Step();
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, ABonusGameTakenBeforeARestartIsNotGrantedAgain) {
+  // The progress of an earlier run: the bonus of this location was taken.
+  std::ofstream(dataDir_.Path() / GameData::FileName)
+      << R"({"version":1,"location":"office","level":0,"completeTutorial":true,)"
+      << R"("locationBonus":true})";
+  Start(/*answered=*/true);
+  ASSERT_EQ(scene.gameManager->Location()->id, "office");
+  EXPECT_TRUE(scene.gameManager->IsGetLocationBonus);
+  scene.gameManager->SetBonusKeys(config.locationKeysCount);
+  scene.gameManager->NextLevel();
+  Step();
+  EXPECT_NE(Shown(), "BonusGameScreen");
+  EXPECT_EQ(scene.gameManager->Level(), 1);
+}
+
 // The rate reminder, driven through its counter as the level flow drives it (one per advance to
 // a next level) and answered through the dialog's buttons.
 class RateReminderTest : public ScreensFlowTest {

@@ -27,3 +27,11 @@ lf_test(test_screen_layouts
   ui/ScreensFlowTest.cpp
 )
 target_link_libraries(test_screen_layouts PRIVATE lf_app)
+
+# Screenshots of the real game scene's screens in a window (skipped without a display; run
+# under scripts/xvfb-run-tests). support/ScreenShotFixture.h is the helper other screens' shots
+# reuse.
+lf_test(test_screen_shots
+  ui/ScreenShotTest.cpp
+)
+target_link_libraries(test_screen_shots PRIVATE lf_app lf_engine_sdl)

@@ -1,0 +1,119 @@
+// Screenshots of the screens in a window: each shows its main elements, checked at pixels of
+// known colours at known places (not whole-image hashes, which any font or driver change breaks).
+#include <gtest/gtest.h>
+
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+#include "support/ScreenShotFixture.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/ReviewScreen.h"
+#include "ui/StartScreen.h"
+
+namespace lightfoot {
+namespace {
+
+// The layouts' colours as 8-bit values.
+constexpr testsupport::Pixel Accent{41, 184, 115};
+constexpr testsupport::Pixel Warm{255, 199, 51};
+constexpr testsupport::Pixel Quiet{77, 82, 102};
+
+class ScreenShotTest : public testsupport::ScreenShotFixture {
+ protected:
+  void SetUp() override {
+    ScreenShotFixture::SetUp();
+    if (IsSkipped()) return;
+    for (const char* id : {"tutorial", "office"}) {
+      Configuration::Location location;
+      location.id = id;
+      location.clue = "KEY";
+      location.levels.resize(3);
+      for (auto& level : location.levels) level.obstacles.resize(4);
+      config.locations.push_back(location);
+    }
+    Configuration::Skin skin;
+    skin.id = "Agent";
+    config.skins.push_back(skin);
+    Configuration::Skin next;
+    next.id = "Spy";
+    next.levelsToUnlock = 4;
+    config.skins.push_back(next);
+    StartGame(config);
+    scene.gameManager->SetLocation(&config.locations[1]);
+  }
+
+  Configuration config;
+};
+
+TEST_F(ScreenShotTest, TheStartScreenShowsItsCoinsRoadmapAndButtons) {
+  scene.gameManager->SetLevel(1);
+  scene.gameManager->ShowStartScreen();
+  StepSeconds(0.2f);
+  auto* start = scene.ui->GetScreen<StartScreen>();
+  ASSERT_TRUE(start->IsOpen());
+  Draw();
+  // The bars: the level played (passed), the one about to be played (flashing over the passed
+  // colour's neighbour, so only its hue is checked), the next one.
+  ASSERT_EQ(start->roadmapItems.size(), 3u);
+  EXPECT_TRUE(Near(PixelAt(*start->roadmapItems[0]->image), Of(start->passedLevel)))
+      << PixelAt(*start->roadmapItems[0]->image);
+  const testsupport::Pixel current = PixelAt(*start->roadmapItems[1]->image);
+  EXPECT_GT(current.r, current.b + 60) << current;
+  EXPECT_TRUE(Near(PixelAt(*start->roadmapItems[2]->image), Of(start->nextLevel)))
+      << PixelAt(*start->roadmapItems[2]->image);
+  // The skins button (its left edge, away from the caption) and the coin icon beside the money.
+  EXPECT_TRUE(Near(PixelAt(*start->skinsButton, {0.08f, 0.5f}), Quiet))
+      << PixelAt(*start->skinsButton, {0.08f, 0.5f});
+  const engine::Transform* coin = start->menu->GetTransform().Find("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_TRUE(Near(PixelAt(coin->GetObject().GetComponent<engine::Image>()->GetTransform()), Warm));
+}
+
+TEST_F(ScreenShotTest, TheLevelCompleteScreenShowsTheRewardBarTheSkinProgressAndTheClaim) {
+  scene.gameManager->SetLevel(1);
+  scene.gameManager->Play();
+  Step();
+  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  complete->SetLevelReward(40);
+  scene.gameManager->CompleteLevel();
+  StepSeconds(2.5f);  // the skin fill has run up and the no-thanks control shows
+  ASSERT_TRUE(complete->IsOpen());
+  Draw();
+  // The multiplier bar's middle zone (x5) in the warm colour, above its caption.
+  const engine::Transform* bar = complete->bonusMultiplier->GetTransform().Parent();
+  ASSERT_NE(bar, nullptr);
+  const auto* zoneFive = bar->Children()[2]->GetObject().GetComponent<engine::Image>();
+  ASSERT_NE(zoneFive, nullptr);
+  EXPECT_TRUE(Near(PixelAt(*zoneFive, {0.5f, 0.9f}), Warm)) << PixelAt(*zoneFive, {0.5f, 0.9f});
+  // The skin progress: the filled part of the bar in the accent colour at its left end.
+  EXPECT_GT(complete->skinFill->fillAmount, 0.1f);
+  EXPECT_TRUE(Near(PixelAt(*complete->skinFill, {0.03f, 0.5f}), Accent))
+      << PixelAt(*complete->skinFill, {0.03f, 0.5f});
+  // The claim control is drawn faded (no advertisement is ready), the silhouette is dark.
+  const testsupport::Pixel claim = PixelAt(*complete->claimRewardButton, {0.05f, 0.5f});
+  EXPECT_GT(claim.g, claim.r + 20) << claim;
+  const testsupport::Pixel silhouette = PixelAt(*complete->skinImage);
+  EXPECT_LT(silhouette.r + silhouette.g + silhouette.b, 60) << silhouette;
+}
+
+TEST_F(ScreenShotTest, TheReviewDialogFillsItsStarsUpToTheRatingAndShowsItsRateButton) {
+  auto* review = ShowScreen<ReviewScreen>();
+  ASSERT_TRUE(review->IsOpen());
+  review->Rate(3);
+  Draw();
+  ASSERT_EQ(review->ratingStars.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    const auto* star = review->ratingStars[i]->GetComponent<engine::Image>();
+    const testsupport::Pixel seen = PixelAt(*star);
+    // Three filled stars, two empty ones.
+    EXPECT_TRUE(Near(seen, i < 3 ? Warm : Quiet)) << "star " << i + 1 << ": " << seen;
+  }
+  const engine::Transform* rate = review->GetTransform().Find("Card/RateButton");
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(
+      Near(PixelAt(*rate->GetObject().GetComponent<engine::Image>(), {0.05f, 0.5f}), Accent));
+}
+
+}  // namespace
+}  // namespace lightfoot
