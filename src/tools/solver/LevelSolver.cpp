@@ -389,62 +389,69 @@ class LevelRun {
     report.framesTried = end;
 
     std::vector<std::vector<int>> clearing(9);
-    for (int d = 1; d <= 8; ++d) {
-      const auto direction = static_cast<SwipeDirection>(d);
-      const bool declared = std::find(report.declared.begin(), report.declared.end(), direction) !=
-                            report.declared.end();
-      if (Tutorial() && direction != prescribed) continue;
-      std::map<int, bool> tried;  // release frame -> clears
-      auto clears = [&](int o) {
-        if (auto at = tried.find(o); at != tried.end()) return at->second;
-        const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
-        frames_ += static_cast<std::uint64_t>(answer.frames);
-        return tried[o] = answer.outcome == static_cast<int>(Outcome::Cleared);
-      };
-      if (declared || report.tutorial) {
-        // Every SampleStep-th frame and the last one; where two neighbouring samples disagree,
-        // the edge between them is found by bisection. Frames between two samples that agree
-        // are taken to agree with them.
-        std::vector<int> samples;
-        for (int o = 0; o < end; o += SampleStep) samples.push_back(o);
-        if (samples.back() != end - 1) samples.push_back(end - 1);
-        for (int o : samples) clears(o);
-        for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-          int low = samples[i];
-          int high = samples[i + 1];
-          const bool lowClears = clears(low);
-          if (lowClears == clears(high)) {
-            for (int o = low + 1; o < high; ++o) tried[o] = lowClears;
-            continue;
+    // The declared moves first; the others only when none of those clears the obstacle, to find
+    // out whether it can be passed at all.
+    bool anyClears = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int d = 1; d <= 8; ++d) {
+        const auto direction = static_cast<SwipeDirection>(d);
+        const bool declared = std::find(report.declared.begin(), report.declared.end(),
+                                        direction) != report.declared.end();
+        if (Tutorial() && direction != prescribed) continue;
+        if ((pass == 0) != (declared || report.tutorial) || (pass == 1 && anyClears)) continue;
+        std::map<int, bool> tried;  // release frame -> clears
+        auto clears = [&](int o) {
+          if (auto at = tried.find(o); at != tried.end()) return at->second;
+          const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
+          frames_ += static_cast<std::uint64_t>(answer.frames);
+          return tried[o] = answer.outcome == static_cast<int>(Outcome::Cleared);
+        };
+        if (declared || report.tutorial) {
+          // Every SampleStep-th frame and the last one; where two neighbouring samples disagree,
+          // the edge between them is found by bisection. Frames between two samples that agree
+          // are taken to agree with them.
+          std::vector<int> samples;
+          for (int o = 0; o < end; o += SampleStep) samples.push_back(o);
+          if (samples.back() != end - 1) samples.push_back(end - 1);
+          for (int o : samples) clears(o);
+          for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+            int low = samples[i];
+            int high = samples[i + 1];
+            const bool lowClears = clears(low);
+            if (lowClears == clears(high)) {
+              for (int o = low + 1; o < high; ++o) tried[o] = lowClears;
+              continue;
+            }
+            while (high - low > 1) {
+              const int middle = (low + high) / 2;
+              (clears(middle) == lowClears ? low : high) = middle;
+            }
+            for (int o = samples[i] + 1; o < samples[i + 1]; ++o) {
+              if (!tried.count(o)) tried[o] = o <= low ? lowClears : !lowClears;
+            }
           }
-          while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            (clears(middle) == lowClears ? low : high) = middle;
-          }
-          for (int o = samples[i] + 1; o < samples[i + 1]; ++o) {
-            if (!tried.count(o)) tried[o] = o <= low ? lowClears : !lowClears;
-          }
+        } else {
+          // Moves the content does not declare are sampled once: their windows are not reported.
+          clears(end / 2);
         }
-      } else {
-        // Moves the content does not declare are sampled once: their windows are not reported.
-        clears(end / 2);
-      }
-      for (const auto& [o, cleared] : tried) {
-        if (cleared) clearing[d].push_back(o);
-      }
-      ObstacleReport::Move move;
-      move.direction = direction;
-      move.declared = declared;
-      move.window = static_cast<int>(clearing[d].size());
-      if (!clearing[d].empty()) {
-        move.firstFrame = clearing[d].front();
-        move.lastFrame = clearing[d].back();
-      }
-      report.moves.push_back(move);
-      if (declared && !report.tutorial && clearing[d].empty()) {
-        report.faults.push_back(
-            fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", k, report.id,
-                        DirectionName(direction)));
+        for (const auto& [o, cleared] : tried) {
+          if (cleared) clearing[d].push_back(o);
+        }
+        anyClears = anyClears || !clearing[d].empty();
+        ObstacleReport::Move move;
+        move.direction = direction;
+        move.declared = declared;
+        move.window = static_cast<int>(clearing[d].size());
+        if (!clearing[d].empty()) {
+          move.firstFrame = clearing[d].front();
+          move.lastFrame = clearing[d].back();
+        }
+        report.moves.push_back(move);
+        if (declared && !report.tutorial && clearing[d].empty()) {
+          report.faults.push_back(
+              fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", k,
+                          report.id, DirectionName(direction)));
+        }
       }
     }
 
