@@ -7,33 +7,20 @@
 #include "engine/physics/Collider.h"
 
 #include "core/GameManager.h"
+#include "objects/Pickup.h"
 
 namespace lightfoot {
-namespace {
-
-bool IsPlayer(const engine::Collider& other) { return other.GetObject().CompareTag("Player"); }
-
-void PlayEffect(const engine::Handle<engine::ParticleEffect>& handle) {
-  if (engine::ParticleEffect* effect = handle.Get()) effect->Play();
-}
-
-void DestroyObject(const engine::Handle<engine::SceneObject>& handle) {
-  engine::SceneObject* object = handle.Get();
-  if (object && object->GetScene()) object->GetScene()->Destroy(object);
-}
-
-}  // namespace
 
 void Booster::OnTrigger() {
   if (hit) return;
   hit = true;
-  DestroyObject(booster);
-  PlayEffect(splash);
+  Pickup::Destroy(booster);
+  Pickup::PlayEffect(splash);
   GameManager::OnBooster.Invoke(*this);
 }
 
 void Booster::OnTriggerContact(engine::Collider& other) {
-  if (IsPlayer(other)) OnTrigger();
+  if (Pickup::IsPlayer(other)) OnTrigger();
 }
 
 void Booster::RemapHandles(const engine::RemapTable& table) {

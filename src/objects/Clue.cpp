@@ -6,34 +6,21 @@
 #include "engine/physics/Collider.h"
 
 #include "core/GameManager.h"
+#include "objects/Pickup.h"
 
 namespace lightfoot {
-namespace {
-
-bool IsPlayer(const engine::Collider& other) { return other.GetObject().CompareTag("Player"); }
-
-void SetActive(const engine::Handle<engine::SceneObject>& handle, bool active) {
-  if (engine::SceneObject* object = handle.Get()) object->SetActive(active);
-}
-
-void PlayEffect(const engine::Handle<engine::ParticleEffect>& handle) {
-  if (engine::ParticleEffect* effect = handle.Get()) effect->Play();
-}
-
-}  // namespace
 
 void Clue::ShowTutorial(bool show) {
-  SetActive(tutorialLeft, false);
-  SetActive(tutorialRight, false);
-  if (show) SetActive(isLeftSide ? tutorialLeft : tutorialRight, true);
+  Pickup::SetActive(tutorialLeft, false);
+  Pickup::SetActive(tutorialRight, false);
+  if (show) Pickup::SetActive(isLeftSide ? tutorialLeft : tutorialRight, true);
 }
 
 void Clue::OnTriggerContact(engine::Collider& other) {
-  if (enter || !IsPlayer(other)) return;
-  enter = true;
-  SetActive(part, false);
-  SetActive(shine, false);
-  PlayEffect(splash);
+  if (!Pickup::TakeOnPlayerContact(enter, other)) return;
+  Pickup::SetActive(part, false);
+  Pickup::SetActive(shine, false);
+  Pickup::PlayEffect(splash);
   ShowTutorial(false);
   GameManager::OnHitClue.Invoke(*this);
 }

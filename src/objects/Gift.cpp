@@ -11,41 +11,23 @@
 #include "engine/ui/Text.h"
 
 #include "core/GameManager.h"
+#include "objects/Pickup.h"
 
 namespace lightfoot {
-namespace {
-
-bool IsPlayer(const engine::Collider& other) { return other.GetObject().CompareTag("Player"); }
-
-void SetActive(const engine::Handle<engine::SceneObject>& handle, bool active) {
-  if (engine::SceneObject* object = handle.Get()) object->SetActive(active);
-}
-
-void PlayEffect(const engine::Handle<engine::ParticleEffect>& handle) {
-  if (engine::ParticleEffect* effect = handle.Get()) effect->Play();
-}
-
-void DestroyObject(const engine::Handle<engine::SceneObject>& handle) {
-  engine::SceneObject* object = handle.Get();
-  if (object && object->GetScene()) object->GetScene()->Destroy(object);
-}
-
-}  // namespace
 
 void Gift::Setup(bool isFinal, int reward) {
   reward_ = reward;
   isFinal_ = isFinal;
   if (engine::Text* text = label.Get()) text->text = fmt::format("+{0}", reward);
-  SetActive(gift, !isFinal);
-  SetActive(final, isFinal);
+  Pickup::SetActive(gift, !isFinal);
+  Pickup::SetActive(final, isFinal);
 }
 
 void Gift::OnTriggerContact(engine::Collider& other) {
-  if (hit || !IsPlayer(other)) return;
-  hit = true;
-  DestroyObject(gift);
-  DestroyObject(final);
-  PlayEffect(splash);
+  if (!Pickup::TakeOnPlayerContact(hit, other)) return;
+  Pickup::Destroy(gift);
+  Pickup::Destroy(final);
+  Pickup::PlayEffect(splash);
   GameManager::OnGift.Invoke(*this);
 }
 

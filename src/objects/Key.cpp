@@ -6,28 +6,15 @@
 #include "engine/physics/Collider.h"
 
 #include "core/GameManager.h"
+#include "objects/Pickup.h"
 
 namespace lightfoot {
-namespace {
-
-bool IsPlayer(const engine::Collider& other) { return other.GetObject().CompareTag("Player"); }
-
-void SetActive(const engine::Handle<engine::SceneObject>& handle, bool active) {
-  if (engine::SceneObject* object = handle.Get()) object->SetActive(active);
-}
-
-void PlayEffect(const engine::Handle<engine::ParticleEffect>& handle) {
-  if (engine::ParticleEffect* effect = handle.Get()) effect->Play();
-}
-
-}  // namespace
 
 void Key::OnTriggerContact(engine::Collider& other) {
-  if (enter || !IsPlayer(other)) return;
-  enter = true;
+  if (!Pickup::TakeOnPlayerContact(enter, other)) return;
   if (engine::ParticleEffect* glow = aura.Get()) glow->Stop(true);
-  PlayEffect(splash);
-  SetActive(key, false);
+  Pickup::PlayEffect(splash);
+  Pickup::SetActive(key, false);
   GameManager::OnHitKey.Invoke(*this);
 }
 

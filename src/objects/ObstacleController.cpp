@@ -165,15 +165,15 @@ void ObstacleController::BuildUp() {
 }
 
 void ObstacleController::RemapHandles(const engine::RemapTable& table) {
+  engine::RemapFieldHandles(*this, table);
+  // The references filled in at run time (Init and the obstacle system), not in the table.
   table.Remap(renderers);
   table.Remap(flamers);
   table.Remap(clue);
   table.Remap(key);
   table.Remap(boosters);
   table.Remap(projector);
-  for (Step& step : laserSteps) table.Remap(step.lasers);
   table.Remap(movableLasers);
-  table.Remap(securityCameras);
   table.Remap(cameras);
   table.Remap(destructibleObjects_);
 }

@@ -15,6 +15,7 @@ target_sources(lf_game PRIVATE
   objects/MovableLaser.cpp
   objects/ObjectPool.cpp
   objects/ObstacleController.cpp
+  objects/Pickup.cpp
   objects/Rotate.cpp
   objects/SceneryController.cpp
   objects/SecurityCamera.cpp

@@ -5,16 +5,15 @@
 
 #include <fmt/format.h>
 
-#include "engine/Scene.h"
 #include "engine/StoredSettings.h"
 #include "engine/Transform.h"
-#include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
+#include "ui/ClueWordRow.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -391,19 +390,13 @@ engine::Routine LevelCompleteScreen::SilhouetteSpecialEffect(float target) {
 }
 
 void LevelCompleteScreen::UpdateClueWord() {
-  engine::Scene* scene = GetObject().GetScene();
-  for (auto& cell : clueWordLetters) {
-    if (ClueWordLetter* letter = cell.Get(); letter && scene) scene->Destroy(&letter->GetObject());
-  }
-  clueWordLetters.clear();
-  engine::SceneObject* row = clueWord.Get();
-  engine::SceneObject* prefab = clueWordLetterPrefab.Get();
+  ClueWordRow::Clear(clueWordLetters);
+  const ClueWordRow row{clueWord.Get(), clueWordLetterPrefab.Get(), letterSpacing};
   Configuration::Location* location = gameManager_->Location();
-  if (!row || !prefab || !scene || !location) return;
+  if (!row.IsReady() || !location) return;
   const std::string& word = location->clue;
   const size_t length = word.size();
   const float scale = length >= 16 ? 0.6f : length >= 10 && length <= 13 ? 0.7f : 1.f;
-  row->GetTransform().localScale = {scale, scale, 1.f};
 
   const int current = gameManager_->Level();
   std::string collected;
@@ -415,25 +408,16 @@ void LevelCompleteScreen::UpdateClueWord() {
     if (i == current) currentLetter = obstacles.back().clue;
   }
   const char currentChar = currentLetter.empty() ? '\0' : currentLetter[0];
-  const float first = -0.5f * letterSpacing * static_cast<float>(length - 1);
-  for (size_t i = 0; i < length; ++i) {
+  row.Fill(clueWordLetters, word, scale, [&](size_t i, ClueWordLetter& letter) {
     char shown = word[i];
     if (shown != ' ' && collected.find(shown) == std::string::npos) shown = '?';
-    engine::SceneObject* copy = scene->Instantiate(*prefab, &row->GetTransform());
-    ClueWordLetter* letter = copy->GetComponent<ClueWordLetter>();
-    if (!letter) continue;
-    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
-      rect->anchoredPosition = {first + letterSpacing * static_cast<float>(i), 0.f};
-    }
-    clueWordLetters.emplace_back(letter);
     const bool isCurrent = shown == currentChar;
     const engine::Color background = isCurrent      ? clueLetterCurrent
                                      : shown == '?' ? clueLetterLocked
                                                     : clueLetterUnlocked;
-    letter->Set(std::string(1, shown), background, isCurrent);
-    copy->SetActive(true);
-    if (shown != ' ' && shown != '?') letter->shuffle = true;
-  }
+    letter.Set(std::string(1, shown), background, isCurrent);
+    if (shown != ' ' && shown != '?') letter.shuffle = true;
+  });
   CancelInvoke(ClueWordRoutineName);
   Invoke(ClueWordRoutineName, 1.f, [this] { AnimateClueWord(); });
 }

@@ -63,7 +63,7 @@ class SkinsListItem final : public engine::ComponentOf<SkinsListItem> {
   void RemapHandles(const engine::RemapTable& table) override;
 
  private:
-  GameData* gameData_ = nullptr;
+  engine::Handle<GameData> gameData_;  // on the managers' object; empty once it is gone
   const Configuration::Skin* skin_ = nullptr;
   std::shared_ptr<engine::RenderTexture> texture_;
 };

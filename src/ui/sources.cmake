@@ -5,6 +5,7 @@ target_sources(lf_game PRIVATE
   ui/CUITrail.cpp
   ui/ClueRenderer.cpp
   ui/ClueWordLetter.cpp
+  ui/ClueWordRow.cpp
   ui/CoinsCounter.cpp
   ui/CompleteStoryScreen.cpp
   ui/ConsentScreen.cpp

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <map>
 
-#include "systems/ObstacleSystemTestFixture.h"
+#include "systems/SystemsFixture.h"
 
 namespace obstaclestest {
 namespace {

@@ -1,4 +1,4 @@
-#include "systems/ObstacleSystemTestFixture.h"
+#include "systems/SystemsFixture.h"
 
 namespace obstaclestest {
 namespace {

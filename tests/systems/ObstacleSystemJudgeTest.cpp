@@ -5,7 +5,7 @@
 #include "objects/DestructibleDebris.h"
 #include "objects/DestructibleObject.h"
 #include "objects/Trigger.h"
-#include "systems/ObstacleSystemTestFixture.h"
+#include "systems/SystemsFixture.h"
 
 namespace obstaclestest {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(ObstacleJudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
     EXPECT_EQ(manager_->State(), GameState::LevelFailed);
     EXPECT_EQ(manager_->deathType, c.type);
     Step();
-    EXPECT_EQ(recorder_->seen, std::vector<std::string>{c.animation});
+    EXPECT_EQ(recorder_->Names(), std::vector<std::string>{c.animation});
     EXPECT_EQ(manager_->Skin() == &config_.burnedSkin, c.type == Trigger::Type::Flamer);
 
     const auto fail = analytics_.Last("obstacle_fail");

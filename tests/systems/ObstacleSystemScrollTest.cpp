@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "systems/ObstacleSystemTestFixture.h"
+#include "systems/SystemsFixture.h"
 
 namespace obstaclestest {
 namespace {

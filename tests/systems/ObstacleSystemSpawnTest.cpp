@@ -2,7 +2,7 @@
 #include <cmath>
 #include <set>
 
-#include "systems/ObstacleSystemTestFixture.h"
+#include "systems/SystemsFixture.h"
 
 namespace obstaclestest {
 namespace {

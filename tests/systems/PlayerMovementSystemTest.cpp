@@ -70,7 +70,7 @@ class PlayerMovementSystemTest : public SystemsFixture {
 };
 
 TEST_F(PlayerMovementSystemTest, AnAcceptedSwipeIsAnnouncedThenStartsTheMoveAndItsAnimation) {
-  probe_->seen.clear();
+  recorder_->seen.clear();
   sound_->PlaySound(0);
   SwipeTowards(SwipeDirection::Right);
 
@@ -90,11 +90,11 @@ TEST_F(PlayerMovementSystemTest, AnAcceptedSwipeIsAnnouncedThenStartsTheMoveAndI
   EXPECT_EQ(movement_->move->direction, SwipeDirection::Right);
   EXPECT_EQ(movement_->dir, SwipeDirection::Right);
   // Requested in the release frame, so the animation pass of that frame sees it.
-  ASSERT_EQ(probe_->seen.size(), 1u);
-  EXPECT_EQ(probe_->seen[0].animation, "Move1");
-  EXPECT_FLOAT_EQ(probe_->seen[0].speed, 1.5f);
+  ASSERT_EQ(recorder_->seen.size(), 1u);
+  EXPECT_EQ(recorder_->seen[0].animation, "Move1");
+  EXPECT_FLOAT_EQ(recorder_->seen[0].speed, 1.5f);
   Step();
-  EXPECT_EQ(probe_->seen.size(), 1u);  // one frame only
+  EXPECT_EQ(recorder_->seen.size(), 1u);  // one frame only
 }
 
 TEST_F(PlayerMovementSystemTest, AnchoredMovesWaitTravelHoldAndReturn) {
@@ -246,13 +246,13 @@ TEST_F(PlayerMovementSystemTest, TheHelperPlaysTheImportantMoveButAnnouncesTheSw
   Related(SwipeDirection::Right).related = {SwipeDirection::Up, SwipeDirection::UpRight};
   manager_->importantMove = SwipeDirection::UpRight;
   manager_->correctMoves = {SwipeDirection::Right};  // the swipe itself was correct
-  probe_->seen.clear();
+  recorder_->seen.clear();
   SwipeTowards(SwipeDirection::Right);
 
   EXPECT_THAT(swipes_, ElementsAre(SwipeDirection::Right));
   EXPECT_EQ(PlayerComponent().move.direction, SwipeDirection::UpRight);
   EXPECT_EQ(PlayerComponent().anchor, AnchorAt(5));
-  EXPECT_THAT(probe_->Names(), ElementsAre("Move5"));
+  EXPECT_THAT(recorder_->Names(), ElementsAre("Move5"));
   EXPECT_FALSE(log_.ContainsSubstring("Swipe helper"));
 }
 
@@ -324,25 +324,25 @@ TEST_F(PlayerMovementSystemTest, StateChangesResetTheCharacterAndRequestItsAnima
   SwipeTowards(SwipeDirection::Up);
   Step(20);
   ASSERT_NE(PlayerComponent().moveState, MoveState::None);
-  probe_->seen.clear();
+  recorder_->seen.clear();
 
   manager_->SetState(GameState::Start);
   EXPECT_EQ(PlayerTransform().localPosition, config_.mainAnchor);
   EXPECT_EQ(PlayerComponent().moveState, MoveState::None);
   EXPECT_EQ(movement_->currentAnimation, "Idle");
   Step();
-  EXPECT_THAT(probe_->Names(), ElementsAre("Idle"));
+  EXPECT_THAT(recorder_->Names(), ElementsAre("Idle"));
 
   manager_->SetState(GameState::Play);
   Step();
-  EXPECT_THAT(probe_->Names(), ElementsAre("Idle", "Run"));
+  EXPECT_THAT(recorder_->Names(), ElementsAre("Idle", "Run"));
 
   // Resuming from a pause leaves the animation alone.
   manager_->SetState(GameState::Pause);
   Step();
   manager_->SetState(GameState::Play);
   Step();
-  EXPECT_THAT(probe_->Names(), ElementsAre("Idle", "Run"));
+  EXPECT_THAT(recorder_->Names(), ElementsAre("Idle", "Run"));
   EXPECT_EQ(movement_->currentAnimation, "Run");
 }
 

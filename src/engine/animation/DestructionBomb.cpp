@@ -91,7 +91,7 @@ void DestructionBomb::Simulate(float deltaSeconds) {
 void DestructionBomb::OnPhysicsStep() { Simulate(Time::DeltaTime()); }
 
 void DestructionBomb::RemapHandles(const RemapTable& table) {
-  table.Remap(target);
+  RemapFieldHandles(*this, table);
   for (Piece& piece : pieces_) table.Remap(piece.transform);
 }
 
