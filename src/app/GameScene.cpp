@@ -52,6 +52,7 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
+#include "ui/NoticeView.h"
 #include "ui/ReviewScreen.h"
 #include "ui/RoadmapItem.h"
 #include "ui/ShopScreen.h"
@@ -694,6 +695,17 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   return manager;
 }
 
+// One small line over every screen for the notices about the player's files.
+void BuildNoticeView(engine::Scene& scene) {
+  engine::SceneObject* object = scene.CreateObject("Notices");
+  object->AddComponent<engine::RectTransform>()->Stretch();
+  object->AddComponent<engine::Canvas>()->sortingOrder = 100;
+  Layout ui(scene, *object);
+  NoticeView* view = object->AddComponent<NoticeView>();
+  view->label = ui.Label("Notice", "", Top, {0.f, -70.f}, {1000.f, 110.f}, 30.f, Warm);
+  view->label.Get()->GetObject().SetActive(false);
+}
+
 // The player: root (the entity), child 0 the body, child 1 the skin model (made on the first
 // skin change), and the anchors beside it in the world.
 void BuildPlayer(engine::Scene& scene, const Configuration& config) {
@@ -778,6 +790,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   AddMoneyView* addMoney = moneyView->AddComponent<AddMoneyView>();
   moneyView->SetActive(false);
   built.ui = BuildScreens(scene, *moneyView);
+  BuildNoticeView(scene);
   for (engine::Camera* camera : cameras) built.ui->cameras.emplace_back(camera);
   built.ui->swipeRenderer = trail;
 

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
   const bool autoplaying = autoplay->count() > 0;
   if (autoplaying) options.headless = true;
 
+  // Before any file is read: a file that crashes the game must leave a report.
+  lightfoot::FirebaseManager::InstallCrashReporter(options.dataDir, Version);
+
   engine::Log::AddSink(engine::Log::ConsoleSink());
   std::error_code ignored;
   std::filesystem::create_directories(options.dataDir, ignored);

@@ -1,7 +1,10 @@
 #include "content/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -16,15 +19,140 @@ std::size_t CountIds(const std::string& data) {
   return static_cast<std::size_t>(std::count(data.begin(), data.end(), '/')) + 1;
 }
 
-void CheckLevel(const Configuration::Level& level, const std::string& place,
-                const std::string& fileName, std::vector<std::string>& errors) {
+// Limits that keep every value the run needs finite and the level able to end: a scroll speed of
+// zero never brings the next obstacle, a huge distance never reaches it, a speed curve that lasts
+// for hours holds the game slowed down for good.
+constexpr double kMaxSpeed = 1000.0;
+constexpr double kMaxDistance = 10000.0;
+constexpr double kMaxSeconds = 600.0;
+
+// Collects the problems of one configuration, each naming the file, the record and the field.
+class Checker {
+ public:
+  explicit Checker(const std::string& fileName) : fileName_(fileName) {}
+
+  void Add(const std::string& place, std::string_view field, std::string_view message) {
+    const std::string where = place.empty() ? fileName_ : fileName_ + ": " + place;
+    errors_.push_back(fmt::format("{}: field \"{}\": {}", where, field, message));
+  }
+
+  // A number from `min` to `max`; with `open`, `min` itself is refused too.
+  void Number(const std::string& place, std::string_view field, double value, double min,
+              double max, bool open = false) {
+    if (std::isfinite(value) && (open ? value > min : value >= min) && value <= max) return;
+    // The checked values are floats: shown as such, 1e+30 rather than 1.0000000150474662e+30.
+    Add(place, field,
+        fmt::format("{} is out of range ({} {} to {})", static_cast<float>(value),
+                    open ? "above" : "from", static_cast<float>(min), max));
+  }
+  void NotNegative(const std::string& place, std::string_view field, long long value) {
+    if (value < 0) Add(place, field, fmt::format("{} must not be negative", value));
+  }
+  // A speed curve plays over its length and sets a factor of the game speed.
+  void SpeedCurve(std::string_view field, const engine::Curve& curve) {
+    Number("", field, curve.Length(), 0.0, kMaxSeconds);
+    for (std::size_t i = 0; i < curve.Keys().size(); ++i) {
+      const float value = curve.Keys()[i].value;
+      if (!std::isfinite(value) || value < 0.f || value > kMaxSpeed) {
+        Add("", field,
+            fmt::format("key {}: the speed factor {} is out of range (0 to {})", i, value,
+                        kMaxSpeed));
+      }
+    }
+  }
+
+  std::vector<std::string>& Errors() { return errors_; }
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  const std::string& fileName_;
+  std::vector<std::string> errors_;
+};
+
+void CheckLevel(const Configuration::Level& level, const std::string& place, bool playable,
+                Checker& check) {
+  if (playable && level.obstacles.empty()) {
+    check.Add(place, "obstacles", "a level needs at least one obstacle");
+  }
+  check.NotNegative(place, "obstacleReward", level.obstacleReward);
+  check.NotNegative(place, "clueReward", level.clueReward);
+  for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
+    check.Number(fmt::format("{}.obstacles[{}]", place, i), "distance", level.obstacles[i].distance,
+                 0.0, kMaxDistance);
+  }
   if (level.data.empty() && level.obstacles.empty()) return;
   const std::size_t ids = CountIds(level.data);
   if (ids != level.obstacles.size()) {
-    errors.push_back(fmt::format(
-        "{}: {}: field \"obstacles\": {} obstacles, but \"data\" has {} ids (one per obstacle)",
-        fileName, place, level.obstacles.size(), ids));
+    check.Add(place, "obstacles",
+              fmt::format("{} obstacles, but \"data\" has {} ids (one per obstacle)",
+                          level.obstacles.size(), ids));
   }
+}
+
+void CheckMoves(const Configuration& config, Checker& check) {
+  for (std::size_t i = 0; i < config.playerMoves.size(); ++i) {
+    const auto& move = config.playerMoves[i];
+    const std::string place = fmt::format("playerMoves[{}]", i);
+    if (move.direction == SwipeDirection::None) {
+      check.Add(place, "direction", "a move needs a direction");
+    }
+    check.Number(place, "moveSpeed", move.moveSpeed, 0.0, kMaxSpeed, true);
+    check.Number(place, "returnSpeed", move.returnSpeed, 0.0, kMaxSpeed, true);
+    check.Number(place, "animationSpeed", move.animationSpeed, 0.0, kMaxSpeed, true);
+    check.Number(place, "duration", move.duration, 0.0, kMaxSeconds, true);
+    check.Number(place, "delay", move.delay, 0.0, kMaxSeconds);
+  }
+}
+
+void CheckDistancesAndSpeeds(const Configuration& config, Checker& check) {
+  const auto& shared = config.sharedObstacleSettings;
+  const std::string place = "sharedObstacleSettings";
+  check.Number(place, "distance", shared.distance, 0.0, kMaxDistance, true);
+  const std::pair<const char*, float> distances[] = {
+      {"enableFlamersDistance", shared.enableFlamersDistance},
+      {"selectDistance", shared.selectDistance},
+      {"tutorialDistance", shared.tutorialDistance},
+      {"minDistance", shared.minDistance},
+      {"criticalDistance", shared.criticalDistance},
+      {"enterDistance", shared.enterDistance},
+      {"exitDistance", shared.exitDistance},
+      {"slowMotionDistance", shared.slowMotionDistance},
+  };
+  for (const auto& [field, value] : distances) {
+    check.Number(place, field, value, -kMaxDistance, kMaxDistance);
+  }
+  check.Number("", "gameSpeed", config.BaseGameSpeed(), 0.0, kMaxSpeed, true);
+  check.Number("", "scaledGameSpeed", config.scaledGameSpeed, 0.0, kMaxSpeed);
+  check.Number("", "sceneryRange", config.sceneryRange, 0.0, kMaxDistance, true);
+  check.Number("", "sceneryGap", config.sceneryGap, 0.0, kMaxDistance);
+  check.Number("", "shieldDuration", config.shieldDuration, 0.0, kMaxSeconds);
+  check.SpeedCurve("slowdownOnBreakWall", config.slowdownOnBreakWall);
+  check.SpeedCurve("speedUpOnBooster", config.speedUpOnBooster);
+  check.SpeedCurve("slowdownOnBooster", config.slowdownOnBooster);
+  check.SpeedCurve("slowdownOnPoison", config.slowdownOnPoison);
+  for (std::size_t i = 0; i < config.obstacleRangeSettings.size(); ++i) {
+    const auto& range = config.obstacleRangeSettings[i];
+    const std::string at = fmt::format("obstacleRangeSettings[{}]", i);
+    check.Number(at, "min", range.min, 0.0, kMaxDistance);
+    check.Number(at, "max", range.max, range.min, kMaxDistance);
+  }
+}
+
+void CheckPrices(const Configuration& config, Checker& check) {
+  for (std::size_t i = 0; i < config.skins.size(); ++i) {
+    const auto& skin = config.skins[i];
+    const std::string place = fmt::format("skins[{}]", i);
+    check.NotNegative(place, "cost", skin.cost);
+    check.NotNegative(place, "levelsToUnlock", skin.levelsToUnlock);
+    check.NotNegative(place, "adsToUnlock", skin.adsToUnlock);
+  }
+  for (std::size_t i = 0; i < config.bonusCases.size(); ++i) {
+    check.NotNegative(fmt::format("bonusCases[{}]", i), "money", config.bonusCases[i].money);
+  }
+  check.NotNegative("", "boosterAdditionalTime", config.boosterAdditionalTime);
+  check.NotNegative("", "boosterAdditionalMoney", config.boosterAdditionalMoney);
+  check.NotNegative("", "shopAdReward", config.shopAdReward);
+  check.NotNegative("", "giftFinalReward", config.giftFinalReward);
 }
 
 }  // namespace
@@ -39,7 +167,8 @@ std::string DefaultContentFolder() {
 
 std::vector<std::string> CheckConfiguration(const Configuration& config,
                                             const std::string& fileName) {
-  std::vector<std::string> errors;
+  Checker check(fileName);
+  auto& errors = check.Errors();
   if (config.locations.empty()) {
     errors.push_back(fileName + ": field \"locations\": the content needs at least one location");
   }
@@ -54,15 +183,18 @@ std::vector<std::string> CheckConfiguration(const Configuration& config,
           l, location.id));
     }
     for (std::size_t i = 0; i < location.levels.size(); ++i) {
-      CheckLevel(location.levels[i], fmt::format("locations[{}].levels[{}]", l, i), fileName,
-                 errors);
+      CheckLevel(location.levels[i], fmt::format("locations[{}].levels[{}]", l, i), true, check);
     }
   }
   for (std::size_t i = 0; i < config.tutorials.size(); ++i) {
-    CheckLevel(config.tutorials[i], fmt::format("tutorials[{}]", i), fileName, errors);
+    CheckLevel(config.tutorials[i], fmt::format("tutorials[{}]", i), true, check);
   }
-  CheckLevel(config.giftLevel, "giftLevel", fileName, errors);
-  return errors;
+  // The gift level is optional: empty means the content has none.
+  CheckLevel(config.giftLevel, "giftLevel", false, check);
+  CheckMoves(config, check);
+  CheckDistancesAndSpeeds(config, check);
+  CheckPrices(config, check);
+  return std::move(errors);
 }
 
 Configuration ParseConfiguration(std::string_view text, const std::string& fileName) {

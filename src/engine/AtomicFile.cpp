@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,29 @@ std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+bool (*gFault)(const char* step) = nullptr;
+
+// A step the fault-injection hook may fail; sets errno like a failing disk.
+bool Injected(const char* step) {
+  if (!gFault || !gFault(step)) return false;
+  errno = EIO;
+  return true;
+}
+
+// "." + file name + "." + six characters: the names mkstemp makes for WriteFileAtomically.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
@@ -24,7 +48,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   fs::path target(path);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string tempTemplate = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tempTemplate = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
 
   int fd = ::mkstemp(tempTemplate.data());
   if (fd < 0) {
@@ -42,7 +66,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   const char* data = contents.data();
   size_t left = contents.size();
   while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
+    ssize_t written = Injected("write") ? -1 : ::write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       return fail("cannot write");
@@ -51,14 +75,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     left -= static_cast<size_t>(written);
   }
   if (::fchmod(fd, 0644) != 0) return fail("cannot set mode of");
-  if (::fsync(fd) != 0) return fail("cannot sync");
+  if (Injected("fsync") || ::fsync(fd) != 0) return fail("cannot sync");
   if (::close(fd) != 0) {
     fd = -1;
     if (error) *error = ErrnoText("cannot close", path);
     ::unlink(tempPath.c_str());
     return false;
   }
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+  if (Injected("rename") || ::rename(tempPath.c_str(), path.c_str()) != 0) {
     if (error) *error = ErrnoText("cannot replace", path);
     ::unlink(tempPath.c_str());
     return false;
@@ -66,9 +90,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     // The new contents are in place; a failed folder sync only weakens durability, so it is not
-    // reported as a failed write.
-    ::fsync(dirFd);
+    // reported as a failed write (unless a test asks for the failure).
+    const bool failed = Injected("dirsync");
+    if (!failed) ::fsync(dirFd);
     ::close(dirFd);
+    if (failed) {
+      if (error) *error = ErrnoText("cannot sync the folder of", path);
+      return false;
+    }
   }
   return true;
 }
@@ -82,5 +111,55 @@ bool ReadWholeFile(const std::string& path, std::string* contents) {
   *contents = buffer.str();
   return true;
 }
+
+std::string KeepCopy(const std::string& path, const std::string& tag, std::string* error) {
+  namespace fs = std::filesystem;
+  const std::string base = path + "." + tag + "-" + UtcStamp();
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    const std::string copy = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    std::error_code failure;
+    // skip_existing never replaces: a taken name answers false and the next one is tried.
+    if (fs::copy_file(path, copy, fs::copy_options::skip_existing, failure)) return copy;
+    if (failure) {
+      if (error) *error = failure.message();
+      return {};
+    }
+  }
+  if (error) *error = "every copy name is taken";
+  return {};
+}
+
+int RemoveOrphanTemporaryFiles(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = TemporaryPrefix(target);
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) && fs::remove(entry.path(), ignored)) ++removed;
+  }
+  return removed;
+}
+
+void RotateFiles(const std::string& path, int keep) {
+  std::error_code ignored;
+  if (keep <= 0) {
+    std::filesystem::remove(path, ignored);
+    return;
+  }
+  std::filesystem::remove(path + "." + std::to_string(keep), ignored);
+  for (int i = keep - 1; i >= 1; --i) {
+    std::filesystem::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1),
+                            ignored);
+  }
+  std::filesystem::rename(path, path + ".1", ignored);
+}
+
+void SetAtomicWriteFaultForTesting(bool (*fail)(const char* step)) { gFault = fail; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Log.h"
+#include "engine/Notices.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ Engine::~Engine() {
   templates_.Clear();
   SetCurrentSettings(nullptr);
   current = nullptr;
+  Notices::Reset();  // the next engine is a new run
 }
 
 Engine& Engine::Current() {

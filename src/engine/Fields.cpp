@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -90,20 +91,10 @@ std::string ExpectedGot(std::string_view what, const Json& json) {
 }
 
 bool ParseJson(std::string_view text, Json& json, ReadContext& context) {
-  try {
-    json = Json::parse(text.begin(), text.end());
-    return true;
-  } catch (const Json::parse_error& error) {
-    // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 3, ...":
-    // the bracketed id says nothing to a content author.
-    std::string why = error.what();
-    if (const auto close = why.find("] ");
-        why.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-      why.erase(0, close + 2);
-    }
-    context.Error("not valid JSON: " + why);
-    return false;
-  }
+  std::string error;
+  if (ParseJsonText(text, json, error)) return true;
+  context.Error(error);
+  return false;
 }
 
 bool ReadJsonFile(const std::string& path, Json& json, ReadContext& context) {

@@ -143,6 +143,10 @@ class ReadContext {
 
   const std::vector<std::string>& Errors() const { return errors_; }
   std::size_t ErrorCount() const { return errors_.size(); }
+  // Content refuses fields it does not know (a typing mistake); saved files written by a newer
+  // game may carry fields this one does not know, and ignore them.
+  void AllowUnknownFields(bool allow) { allowUnknownFields_ = allow; }
+  bool UnknownFieldsAllowed() const { return allowUnknownFields_; }
   bool HasErrors() const { return !errors_.empty(); }
 
   // Loader state that a codec may need; one object per type, not owned.
@@ -160,6 +164,7 @@ class ReadContext {
   std::string file_;
   FieldPath path_;
   std::vector<std::string> errors_;
+  bool allowUnknownFields_ = false;
   std::unordered_map<std::type_index, void*> services_;
 };
 
@@ -201,7 +206,8 @@ std::string_view JsonKind(const Json& json);
 // "expected <what>, got <kind of json>".
 std::string ExpectedGot(std::string_view what, const Json& json);
 
-// Parses `text`; a syntax error is recorded as "<file>: not valid JSON: <where and why>".
+// Parses `text` (see JsonText.h: depth limit, no exceptions); a syntax error is recorded as
+// "<file>: not valid JSON: <where and why>".
 bool ParseJson(std::string_view text, Json& json, ReadContext& context);
 // Reads and parses a whole file; an unreadable file is recorded as "<file>: cannot be read".
 bool ReadJsonFile(const std::string& path, Json& json, ReadContext& context);
@@ -429,7 +435,9 @@ bool ReadFields(const FieldTable<T>& table, const Json& json, T& record, ReadCon
   for (auto it = json.begin(); it != json.end(); ++it) {
     const RecordField<T>* field = table.Find(it.key());
     if (!field) {
-      context.Error(fmt::format("unknown field \"{}\"", it.key()));
+      if (!context.UnknownFieldsAllowed()) {
+        context.Error(fmt::format("unknown field \"{}\"", it.key()));
+      }
       continue;
     }
     auto scope = FieldPath::Scope::Field(&context.Path(), field->Name());

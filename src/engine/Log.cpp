@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include "engine/AtomicFile.h"
 
 namespace engine {
 
@@ -60,12 +63,28 @@ Log::Sink Log::ConsoleSink() {
   };
 }
 
-Log::Sink Log::FileSink(const std::string& path) {
-  auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-  return [file](LogLevel level, std::string_view line) {
-    if (!*file) return;
-    *file << '[' << LogLevelName(level) << "] " << line << '\n';
-    file->flush();
+Log::Sink Log::FileSink(const std::string& path, std::size_t maxBytes, int keep) {
+  struct File {
+    std::ofstream out;
+    std::size_t size = 0;
+  };
+  auto file = std::make_shared<File>();
+  file->out.open(path, std::ios::app | std::ios::ate);
+  if (file->out) file->size = static_cast<std::size_t>(file->out.tellp());
+  // Sinks run under the log's lock, so the file needs no lock of its own.
+  return [file, path, maxBytes, keep](LogLevel level, std::string_view line) {
+    const std::size_t bytes = line.size() + std::char_traits<char>::length(LogLevelName(level)) + 4;
+    if (file->size > 0 && file->size + bytes > maxBytes) {
+      file->out.close();
+      RotateFiles(path, keep);
+      file->out.clear();
+      file->out.open(path, std::ios::trunc);
+      file->size = 0;
+    }
+    if (!file->out) return;
+    file->out << '[' << LogLevelName(level) << "] " << line << '\n';
+    file->out.flush();
+    file->size += bytes;
   };
 }
 

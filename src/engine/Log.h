@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -43,8 +44,13 @@ class Log {
 
   // Console sink: information to stdout, warnings and errors to stderr, with a level prefix.
   static Sink ConsoleSink();
-  // Appends lines to a file (opened once, flushed per line so a crash keeps them).
-  static Sink FileSink(const std::string& path);
+  // Appends lines to a file (flushed per line so a crash keeps them). When a line would take the
+  // file past `maxBytes` the file is rotated ("<path>.1", ... up to `keep` old files) and a new
+  // one started, so a long run never fills the disk.
+  static constexpr std::size_t DefaultMaxFileBytes = 1024 * 1024;
+  static constexpr int DefaultKeptFiles = 3;
+  static Sink FileSink(const std::string& path, std::size_t maxBytes = DefaultMaxFileBytes,
+                       int keep = DefaultKeptFiles);
 
  private:
   static std::mutex& Mutex();

@@ -1,11 +1,15 @@
 #include "engine/StoredSettings.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "engine/Notices.h"
 
 namespace engine {
 namespace {
@@ -73,28 +77,57 @@ bool StoredSettings::Save() {
 
 void StoredSettings::Load() {
   values_.clear();
+  if (filePath_.empty()) return;
+  if (firstLoad_) {
+    firstLoad_ = false;
+    RemoveOrphanTemporaryFiles(filePath_);
+  }
   std::string text;
   if (!ReadWholeFile(filePath_, &text)) return;
-  try {
-    nlohmann::json json = nlohmann::json::parse(text);
-    if (!json.is_object()) throw std::runtime_error("the settings file is not a JSON object");
-    for (const auto& [key, value] : json.items()) {
-      if (value.is_number_integer()) {
-        values_[key] = value.get<int>();
-      } else if (value.is_string()) {
-        values_[key] = value.get<std::string>();
-      } else {
-        Log::Warning("Ignoring setting {0}: it is neither an integer nor a text", key);
-      }
-    }
-  } catch (const std::exception& e) {
-    values_.clear();
-    std::string aside = filePath_ + ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(filePath_, aside, ec);
-    Log::Warning("Settings file {0} is unreadable ({1}); kept it as {2} and started fresh",
-                 filePath_, e.what(), aside);
+  nlohmann::json json;
+  std::string error;
+  if (!ParseJsonText(text, json, error)) {
+    KeepCopyOfFile("it is unreadable: " + error);
+    return;
   }
+  if (!json.is_object()) {
+    KeepCopyOfFile("it is unreadable: not a JSON object");
+    return;
+  }
+  std::string skipped;
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_number_integer() && !value.is_number_unsigned() &&
+        value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+        value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
+      values_[key] = value.get<int>();
+    } else if (value.is_number_unsigned() &&
+               value.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+      values_[key] = static_cast<int>(value.get<std::uint64_t>());
+    } else if (value.is_string()) {
+      values_[key] = value.get<std::string>();
+    } else {
+      Log::Warning("Ignoring setting {0}: it is neither an integer nor a text", key);
+      skipped += skipped.empty() ? key : ", " + key;
+    }
+  }
+  // The next save would drop the values that were skipped.
+  if (!skipped.empty()) KeepCopyOfFile("unreadable values: " + skipped);
+}
+
+std::string StoredSettings::KeepCopyOfFile(const std::string& why) {
+  std::error_code missing;
+  if (filePath_.empty() || !std::filesystem::exists(filePath_, missing)) return {};
+  std::string error;
+  const std::string copy = KeepCopy(filePath_, "corrupt", &error);
+  if (copy.empty()) {
+    Log::Error("Settings file {0} could not be kept ({1}): {2}", filePath_, why, error);
+    return {};
+  }
+  Log::Warning("Settings file {0}: {1}; kept a copy as {2}", filePath_, why, copy);
+  Notices::Post(fmt::format("Your settings could not be used as they were; a copy is kept as {}.",
+                            std::filesystem::path(copy).filename().string()));
+  return copy;
 }
 
 }  // namespace engine

@@ -8,8 +8,11 @@ namespace engine {
 
 // The key-value store of integers and texts that survives restarts. Changes stay in memory until
 // Save() writes them (atomically) to one JSON file in the data folder; the engine also saves when
-// the app quits. A missing file is an empty store; an unreadable one is kept beside it as
-// "<file>.corrupt", reported with a warning, and the store starts empty.
+// the app quits. A missing file is an empty store. A file that cannot be used as it is (not JSON,
+// too deep, a value that is neither an integer nor a text) is copied to "<file>.corrupt-<UTC time>"
+// (never reusing a name) before anything can overwrite it, reported in the log and to the player,
+// and the values that could be read are kept. Temporary files of saves cut short are removed when
+// the store is first read.
 class StoredSettings {
  public:
   explicit StoredSettings(std::string filePath);
@@ -19,6 +22,7 @@ class StoredSettings {
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
+  bool IsEmpty() const { return values_.empty(); }
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
@@ -27,11 +31,15 @@ class StoredSettings {
   bool Save();
   // Re-reads the file, dropping unsaved changes.
   void Load();
+  // Copies the file aside as "<file>.corrupt-<UTC time>" before a change that drops what it holds;
+  // `why` goes to the log. Returns the copy's path, empty when there was no file or no copy.
+  std::string KeepCopyOfFile(const std::string& why);
 
   const std::string& FilePath() const { return filePath_; }
 
  private:
   std::string filePath_;
+  bool firstLoad_ = true;
   std::map<std::string, std::variant<int, std::string>> values_;
 };
 

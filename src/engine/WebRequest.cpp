@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -117,6 +118,22 @@ const char* WebRequestResultName(WebRequest::Result result) {
   return "InProgress";
 }
 
+bool WebRequest::IsAllowedAddress(const std::string& url) {
+  if (url.rfind("https://", 0) == 0) return true;
+  constexpr std::string_view scheme = "http://";
+  if (url.rfind(scheme, 0) != 0) return false;
+  const std::string_view rest = std::string_view(url).substr(scheme.size());
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  std::string_view host = authority;
+  if (host.rfind("[::1]", 0) == 0) {
+    host = host.substr(5);
+    return host.empty() || host.front() == ':';
+  }
+  const std::string_view name = host.substr(0, host.find(':'));
+  return name == "127.0.0.1" || name == "localhost";
+}
+
 bool WebRequest::InitializeTransport() {
   // libcurl's global clean-up is left to the end of the process: a worker of an object that is
   // destroyed late may still be inside libcurl.
@@ -138,14 +155,16 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
   char errorText[CURL_ERROR_SIZE] = {};
   const long timeout = TimeoutMilliseconds(timeoutSeconds);
 
+  if (!IsAllowedAddress(url)) {
+    return Failure(Result::ConnectionError,
+                   "Only https addresses and http on this machine can be fetched");
+  }
+  // Redirects are followed here, not by libcurl, so that each new address meets the same rule.
   bool configured =
-      curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes)) ==
           CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
@@ -165,9 +184,37 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
       curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
   if (!configured) return Failure(Result::ConnectionError, "libcurl rejected the request options");
 
-  const CURLcode code = curl_easy_perform(handle);
+  std::string address = url;
+  CURLcode code = CURLE_OK;
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  for (long redirects = 0;; ++redirects) {
+    transfer.body.clear();
+    errorText[0] = '\0';
+    if (curl_easy_setopt(handle, CURLOPT_URL, address.c_str()) != CURLE_OK) {
+      return Failure(Result::ConnectionError, "libcurl rejected the address");
+    }
+    code = curl_easy_perform(handle);
+    status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    char* next = nullptr;
+    if (code != CURLE_OK || status < 300 || status >= 400 ||
+        curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) {
+      break;
+    }
+    if (redirects >= MaxRedirects) {
+      return Failure(Result::ProtocolError,
+                     "More than " + std::to_string(MaxRedirects) + " redirects", status);
+    }
+    const std::string target = next;
+    if (!IsAllowedAddress(target)) {
+      return Failure(Result::ProtocolError, "A redirect to a refused address: " + target, status);
+    }
+    if (address.rfind("https://", 0) == 0 && target.rfind("https://", 0) != 0) {
+      return Failure(Result::ProtocolError, "A redirect from https down to http: " + target,
+                     status);
+    }
+    address = target;
+  }
   const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
 
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -178,7 +225,6 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
   if (code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING) {
     return Failure(Result::DataProcessingError, detail, status);
   }
-  if (code == CURLE_TOO_MANY_REDIRECTS) return Failure(Result::ProtocolError, detail, status);
   if (code == CURLE_ABORTED_BY_CALLBACK) {
     return Failure(Result::ConnectionError, "The request was abandoned", status);
   }

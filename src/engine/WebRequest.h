@@ -17,9 +17,11 @@ namespace engine {
 // on the main thread.
 //
 // Limits that keep a hostile or broken server harmless: TLS peers and host names are verified,
-// only http and https are spoken (also after a redirect), at most MaxRedirects redirects are
-// followed, and a body larger than MaxBodyBytes fails the request with DataProcessingError before
-// it fills memory (compressed bodies are measured after decompression).
+// only https anywhere and plain http with this machine are spoken (IsAllowedAddress), every
+// redirect is held to the same rule and may not go from https down to http, at most MaxRedirects
+// redirects are followed, and a body larger than MaxBodyBytes fails the request with
+// DataProcessingError before it fills memory (compressed bodies are measured after
+// decompression).
 //
 // Lifetime: dropping the last reference stops the transfer and its outcome is never delivered.
 // The worker holds the queue only weakly: when the queue is gone the outcome is dropped and the
@@ -60,6 +62,11 @@ class WebRequest {
   // When `stop` is given and becomes true, the transfer is abandoned within about a second.
   static Response Perform(const std::string& url, float timeoutSeconds,
                           const std::atomic<bool>* stop = nullptr);
+
+  // Whether a request may go to `url`: https anywhere, plain http only with this machine
+  // (localhost, 127.0.0.1, [::1]), where nothing lies on the way that could alter the answer. An
+  // address with user details is refused, since "http://localhost@host" would reach "host".
+  static bool IsAllowedAddress(const std::string& url);
 
   // Sets up libcurl once per process; thread-safe, and called by Get and Perform themselves.
   // Objects that run transfers on threads of their own call it when they are created, so that the

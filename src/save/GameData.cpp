@@ -1,12 +1,17 @@
 #include "save/GameData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/App.h"
 #include "engine/AtomicFile.h"
+#include "engine/Fields.h"
 #include "engine/Log.h"
+#include "engine/Notices.h"
 #include "engine/StoredSettings.h"
 
 #include "content/Configuration.h"
@@ -16,56 +21,47 @@ namespace lightfoot {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json Text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
-
-// Absent keys keep the default; null is an unset text; anything else must be the right type.
-void ReadText(const Json& object, const char* key, std::optional<std::string>& value) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  if (it->is_null()) {
-    value.reset();
-  } else {
-    value = it->get<std::string>();
-  }
-}
-
-template <typename T>
-void ReadValue(const Json& object, const char* key, T& value) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!it->is_boolean()) throw std::runtime_error(fmt::format("\"{}\" is not a boolean", key));
-  } else {
-    if (!it->is_number_integer()) {
-      throw std::runtime_error(fmt::format("\"{}\" is not an integer", key));
-    }
-  }
-  value = it->get<T>();
-}
-
-const Json& ArrayOrEmpty(const Json& object, const char* key) {
-  static const Json empty = Json::array();
-  auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return empty;
-  if (!it->is_array()) throw std::runtime_error(fmt::format("\"{}\" is not an array", key));
-  return *it;
-}
-
-void RequireObject(const Json& json, const char* what) {
-  if (!json.is_object()) throw std::runtime_error(fmt::format("{} is not an object", what));
-}
-
-// Reads a file that may start with a UTF-8 byte-order mark (the level-completion copy has one).
-std::string StripByteOrderMark(std::string text) {
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  return text;
+std::string FileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace
 
 // ---- Records
+
+void GameData::Skin::DescribeFields(engine::FieldTable<Skin>& t) {
+  t.Add("id", &Skin::id);
+  t.Add("unlocked", &Skin::unlocked);
+  t.Add("explored", &Skin::explored);
+  t.Add("watchedAds", &Skin::watchedAds);
+}
+
+void GameData::Location::Level::DescribeFields(engine::FieldTable<Level>& t) {
+  t.Add("completed", &Level::completed);
+}
+
+void GameData::Location::DescribeFields(engine::FieldTable<Location>& t) {
+  t.Add("id", &Location::id);
+  t.Add("levels", &Location::levels);
+}
+
+void GameData::Data::DescribeFields(engine::FieldTable<Data>& t) {
+  t.Add("version", &Data::version);
+  t.Add("location", &Data::location);
+  t.Add("level", &Data::level);
+  t.Add("completeTutorial", &Data::completeTutorial);
+  t.Add("bonusKeys", &Data::bonusKeys);
+  t.Add("money", &Data::money);
+  t.Add("skin", &Data::skin);
+  t.Add("locationBonus", &Data::locationBonus);
+  t.Add("bestCase", &Data::bestCase);
+  t.Add("bestCaseType", &Data::bestCaseType);
+  t.Add("bestCaseValue", &Data::bestCaseValue);
+  t.Add("bestCaseItem", &Data::bestCaseItem);
+  t.Add("trialSkinLevelsCount", &Data::trialSkinLevelsCount);
+  t.Add("skins", &Data::skins);
+  t.Add("locations", &Data::locations);
+}
 
 int GameData::Location::CompletedLevelsCount() const {
   int count = 0;
@@ -79,86 +75,31 @@ int GameData::Data::CompletedLevelsCount() const {
   return count;
 }
 
-std::string GameData::Data::ToJson() const {
-  Json json = Json::object();
-  json["version"] = version;
-  json["location"] = Text(location);
-  json["level"] = level;
-  json["completeTutorial"] = completeTutorial;
-  json["bonusKeys"] = bonusKeys;
-  json["money"] = money;
-  json["skin"] = Text(skin);
-  json["locationBonus"] = locationBonus;
-  json["bestCase"] = Text(bestCase);
-  json["bestCaseType"] = bestCaseType;
-  json["bestCaseValue"] = bestCaseValue;
-  json["bestCaseItem"] = Text(bestCaseItem);
-  json["trialSkinLevelsCount"] = trialSkinLevelsCount;
-  Json skinList = Json::array();
-  for (const Skin& entry : skins) {
-    Json record = Json::object();
-    record["id"] = Text(entry.id);
-    record["unlocked"] = entry.unlocked;
-    record["explored"] = entry.explored;
-    record["watchedAds"] = entry.watchedAds;
-    skinList.push_back(std::move(record));
-  }
-  json["skins"] = std::move(skinList);
-  Json locationList = Json::array();
-  for (const Location& entry : locations) {
-    Json record = Json::object();
-    record["id"] = Text(entry.id);
-    Json levelList = Json::array();
-    for (const Location::Level& levelRecord : entry.levels) {
-      Json levelJson = Json::object();
-      levelJson["completed"] = levelRecord.completed;
-      levelList.push_back(std::move(levelJson));
+std::string GameData::Data::ToJson() const { return engine::WriteRecord(*this).dump(); }
+
+bool GameData::Data::Read(const std::string& text, Data& data, std::string& error) {
+  engine::ReadContext context;
+  // Fields a newer game added are not ours to refuse.
+  context.AllowUnknownFields(true);
+  engine::Json json;
+  Data read;
+  if (engine::ParseJson(text, json, context)) engine::ReadRecord(json, read, context);
+  if (context.HasErrors()) {
+    error.clear();
+    for (const std::string& line : context.Errors()) {
+      if (!error.empty()) error += "; ";
+      error += line;
     }
-    record["levels"] = std::move(levelList);
-    locationList.push_back(std::move(record));
+    return false;
   }
-  json["locations"] = std::move(locationList);
-  return json.dump();
+  data = std::move(read);
+  return true;
 }
 
 GameData::Data GameData::Data::FromJson(const std::string& text) {
-  const Json json = Json::parse(StripByteOrderMark(text));
-  RequireObject(json, "the progress record");
   Data data;
-  ReadValue(json, "version", data.version);
-  ReadText(json, "location", data.location);
-  ReadValue(json, "level", data.level);
-  ReadValue(json, "completeTutorial", data.completeTutorial);
-  ReadValue(json, "bonusKeys", data.bonusKeys);
-  ReadValue(json, "money", data.money);
-  ReadText(json, "skin", data.skin);
-  ReadValue(json, "locationBonus", data.locationBonus);
-  ReadText(json, "bestCase", data.bestCase);
-  ReadValue(json, "bestCaseType", data.bestCaseType);
-  ReadValue(json, "bestCaseValue", data.bestCaseValue);
-  ReadText(json, "bestCaseItem", data.bestCaseItem);
-  ReadValue(json, "trialSkinLevelsCount", data.trialSkinLevelsCount);
-  for (const Json& entry : ArrayOrEmpty(json, "skins")) {
-    RequireObject(entry, "a skin record");
-    Skin skin;
-    ReadText(entry, "id", skin.id);
-    ReadValue(entry, "unlocked", skin.unlocked);
-    ReadValue(entry, "explored", skin.explored);
-    ReadValue(entry, "watchedAds", skin.watchedAds);
-    data.skins.push_back(std::move(skin));
-  }
-  for (const Json& entry : ArrayOrEmpty(json, "locations")) {
-    RequireObject(entry, "a location record");
-    Location location;
-    ReadText(entry, "id", location.id);
-    for (const Json& levelJson : ArrayOrEmpty(entry, "levels")) {
-      RequireObject(levelJson, "a level record");
-      Location::Level levelRecord;
-      ReadValue(levelJson, "completed", levelRecord.completed);
-      location.levels.push_back(levelRecord);
-    }
-    data.locations.push_back(std::move(location));
-  }
+  std::string error;
+  if (!Read(text, data, error)) throw std::runtime_error(error);
   return data;
 }
 
@@ -166,6 +107,10 @@ GameData::Data GameData::Data::FromJson(const std::string& text) {
 
 std::string GameData::Path() const {
   return (std::filesystem::path(engine::App::DataPath()) / FileName).string();
+}
+
+std::string GameData::TempPath() const {
+  return (std::filesystem::path(engine::App::DataPath()) / TempFileName).string();
 }
 
 GameData::Data GameData::NewRecord() const {
@@ -176,8 +121,13 @@ GameData::Data GameData::NewRecord() const {
 
 void GameData::Initialize(const Configuration& config) {
   config_ = &config;
+  // Temporary files of saves cut short by a kill would otherwise pile up.
+  engine::RemoveOrphanTemporaryFiles(Path());
+  engine::RemoveOrphanTemporaryFiles(TempPath());
   engine::StoredSettings& settings = engine::CurrentSettings();
   if (settings.GetInt("prefsVersion", 0) != prefsVersion) {
+    // Every answer goes: keep what the file held first.
+    if (!settings.IsEmpty()) settings.KeepCopyOfFile("prefs version changed");
     settings.DeleteAll();
     settings.SetInt("prefsVersion", prefsVersion);
     settings.Save();
@@ -187,31 +137,84 @@ void GameData::Initialize(const Configuration& config) {
   FirebaseManager::SetCustomKey("gameData_version", std::to_string(version));
 }
 
+GameData::Candidate GameData::ReadCandidate(const std::string& path, bool logProblems) {
+  Candidate candidate;
+  std::error_code ignored;
+  candidate.exists = std::filesystem::exists(path, ignored);
+  if (!candidate.exists) return candidate;
+  std::string text;
+  if (!engine::ReadWholeFile(path, &text)) {
+    candidate.problem = "cannot read " + path;
+    if (logProblems) engine::Log::Warning("Failed to load game data! {0}", candidate.problem);
+    return candidate;
+  }
+  if (!Data::Read(text, candidate.data, candidate.problem)) {
+    if (logProblems) engine::Log::Warning("Failed to load game data! {0}", candidate.problem);
+    return candidate;
+  }
+  if (candidate.data.version != version) {
+    candidate.problem = fmt::format("version {} instead of {}", candidate.data.version, version);
+    if (logProblems) engine::Log::Warning("Force clear game data!");
+    return candidate;
+  }
+  if (config_) {
+    try {
+      Migrate(candidate.data, candidate.retired);
+    } catch (const std::exception& error) {
+      candidate.problem = error.what();
+      if (logProblems) {
+        engine::Log::Warning("Failed to update saved game data with content! {0} {1}", error.what(),
+                             "(in the migration of the progress record)");
+      }
+      return candidate;
+    }
+  }
+  candidate.usable = true;
+  return candidate;
+}
+
+void GameData::KeepCopyOf(const std::string& path, const std::string& why) {
+  std::string error;
+  const std::string copy = engine::KeepCopy(path, CorruptTag, &error);
+  if (copy.empty()) {
+    engine::Log::Error("Cannot keep a copy of the game data {0} ({1}): {2}", path, why, error);
+    engine::Notices::Post("Your progress could not be read, and no copy of it could be kept.");
+    return;
+  }
+  keptCopies_.push_back(copy);
+  engine::Log::Warning("Kept the game data that could not be used ({0}) as {1}", why, copy);
+  engine::Notices::Post(fmt::format(
+      "Your progress could not be used as it was; a copy is kept as {}.", FileNameOf(copy)));
+}
+
 void GameData::Load() {
   const std::string path = Path();
-  std::error_code ignored;
-  if (std::filesystem::exists(path, ignored)) {
-    try {
-      std::string text;
-      if (!engine::ReadWholeFile(path, &text)) {
-        throw std::runtime_error("cannot read " + path);
-      }
-      Data loaded = Data::FromJson(text);
-      if (loaded.version != version) {
-        progress_ = NewRecord();
-        engine::Log::Warning("Force clear game data!");
-      } else {
-        progress_ = std::move(loaded);
-      }
-    } catch (const std::exception& error) {
-      engine::Log::Warning("Failed to load game data! {0}", error.what());
-      // The fresh record overwrites the file below: keep what the player had beside it.
-      std::filesystem::copy_file(path, path + CorruptSuffix,
-                                 std::filesystem::copy_options::overwrite_existing, ignored);
-      progress_ = NewRecord();
+  Candidate save = ReadCandidate(path, true);
+  const bool unknownLocation = save.usable && config_ && save.data.location &&
+                               !GetLocationIn(save.data, *save.data.location);
+  if (save.exists && (!save.usable || unknownLocation)) {
+    if (unknownLocation) {
+      engine::Log::Warning(
+          "The saved location {0} is not in the content; play goes on from the "
+          "first location",
+          *save.data.location);
     }
+    KeepCopyOf(path, save.usable ? "unknown location " + *save.data.location : save.problem);
+  }
+  if (save.usable) {
+    progress_ = std::move(save.data);
+    retired_ = std::move(save.retired);
   } else {
-    progress_ = NewRecord();
+    // The level-completion copy holds the progress of one level earlier, better than none.
+    Candidate earlier = ReadCandidate(TempPath(), false);
+    if (earlier.usable) {
+      engine::Log::Warning("Recovered game data from {0}", TempPath());
+      progress_ = std::move(earlier.data);
+      retired_ = std::move(earlier.retired);
+    } else {
+      progress_ = NewRecord();
+      retired_.clear();
+    }
   }
   UpdateDataToGameContent();
   Save();
@@ -219,9 +222,18 @@ void GameData::Load() {
 
 bool GameData::Save() {
   if (!progress_) return false;
+  std::string text;
+  if (retired_.empty()) {
+    text = progress_->ToJson();
+  } else {
+    Data withRetired = *progress_;
+    withRetired.locations.insert(withRetired.locations.end(), retired_.begin(), retired_.end());
+    text = withRetired.ToJson();
+  }
   std::string error;
-  if (!engine::WriteFileAtomically(Path(), progress_->ToJson(), &error)) {
+  if (!engine::WriteFileAtomically(Path(), text, &error)) {
     engine::Log::Warning("Cannot save game data! {0}", error);
+    engine::Notices::Post(engine::UnwritableDataFolderNotice);
     return false;
   }
   return true;
@@ -236,7 +248,7 @@ void GameData::OnAppFocus(bool focused) {
 void GameData::UpdateDataToGameContent() {
   if (!progress_ || !config_) return;
   try {
-    Migrate();
+    Migrate(*progress_, retired_);
   } catch (const std::exception& error) {
     engine::Log::Warning("Failed to update saved game data with content! {0} {1}", error.what(),
                          "(in the migration of the progress record to the content)");
@@ -244,7 +256,7 @@ void GameData::UpdateDataToGameContent() {
     // migration on it once more fills it from the content.
     progress_ = NewRecord();
     try {
-      Migrate();
+      Migrate(*progress_, retired_);
     } catch (const std::exception& again) {
       engine::Log::Error("Failed to update saved game data with content! {0} {1}", again.what(),
                          "(fresh record)");
@@ -252,36 +264,48 @@ void GameData::UpdateDataToGameContent() {
   }
 }
 
-void GameData::Migrate() {
-  Data& data = *progress_;
+void GameData::Migrate(Data& data, std::vector<Location>& retired) const {
   const auto& contentLocations = config_->locations;
-  // 1. Drop surplus location records from the end.
-  if (data.locations.size() > contentLocations.size())
-    data.locations.resize(contentLocations.size());
-  // 2. A record for every content location that has none.
-  for (const auto& location : contentLocations) {
-    if (!GetLocation(location.id)) {
-      Location record;
-      record.id = location.id;
-      data.locations.push_back(std::move(record));
+  // 1. Every record finds its content location by id; a second record with one id cannot be told
+  //    apart from the first, and records the content has no place for are kept aside.
+  std::vector<Location> ordered(contentLocations.size());
+  std::vector<bool> found(contentLocations.size(), false);
+  std::vector<Location> unmatched;
+  for (Location& record : data.locations) {
+    std::size_t index = contentLocations.size();
+    for (std::size_t i = 0; record.id && i < contentLocations.size(); ++i) {
+      if (contentLocations[i].id == *record.id) index = i;
+    }
+    if (index == contentLocations.size()) {
+      unmatched.push_back(std::move(record));
+      continue;
+    }
+    if (found[index]) throw std::runtime_error("two records for location " + *record.id);
+    found[index] = true;
+    ordered[index] = std::move(record);
+  }
+  // 2. A record for every content location that has none (a retired one that is back returns).
+  for (std::size_t i = 0; i < contentLocations.size(); ++i) {
+    if (found[i]) continue;
+    auto back = std::find_if(retired.begin(), retired.end(), [&](const Location& record) {
+      return record.id && *record.id == contentLocations[i].id;
+    });
+    if (back != retired.end()) {
+      ordered[i] = std::move(*back);
+      retired.erase(back);
+    } else {
+      ordered[i].id = contentLocations[i].id;
     }
   }
-  // 3. Level counts, paired with the content by position.
-  for (size_t i = 0; i < data.locations.size(); ++i) {
-    const size_t count = contentLocations.at(i).levels.size();
-    data.locations[i].levels.resize(count);
+  // 3. Level counts follow the content location of the same id.
+  for (std::size_t i = 0; i < contentLocations.size(); ++i) {
+    ordered[i].levels.resize(contentLocations[i].levels.size());
   }
-  // 4. Content order.
-  std::vector<Location> ordered;
-  ordered.reserve(contentLocations.size());
-  for (const auto& location : contentLocations) {
-    Location* record = GetLocation(location.id);
-    if (!record) throw std::runtime_error("no record for location " + location.id);
-    ordered.push_back(*record);
-  }
+  // 4. Content order; the others stay in the file.
   data.locations = std::move(ordered);
+  for (Location& record : unmatched) retired.push_back(std::move(record));
   // 5. The saved level within its location.
-  if (Location* current = data.location ? GetLocation(*data.location) : nullptr) {
+  if (const Location* current = data.location ? GetLocationIn(data, *data.location) : nullptr) {
     const int last = static_cast<int>(current->levels.size()) - 1;
     if (data.level > last) data.level = std::max(last, 0);
   } else {
@@ -289,7 +313,10 @@ void GameData::Migrate() {
   }
   // 6. A record for every content skin.
   for (const auto& skin : config_->skins) {
-    if (!GetSkin(skin.id)) {
+    const bool known = std::any_of(data.skins.begin(), data.skins.end(), [&](const Skin& record) {
+      return record.id && *record.id == skin.id;
+    });
+    if (!known) {
       Skin record;
       record.id = skin.id;
       data.skins.push_back(std::move(record));
@@ -297,6 +324,13 @@ void GameData::Migrate() {
   }
   // 7. The first skin is always owned.
   if (!data.skins.empty()) data.skins.front().unlocked = true;
+}
+
+const GameData::Location* GameData::GetLocationIn(const Data& data, const std::string& id) {
+  for (const Location& location : data.locations) {
+    if (location.id && *location.id == id) return &location;
+  }
+  return nullptr;
 }
 
 // ---- Queries

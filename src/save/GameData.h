@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Component.h"
+
+namespace engine {
+template <class T>
+class FieldTable;
+}  // namespace engine
 
 namespace lightfoot {
 
@@ -16,6 +19,13 @@ class Configuration;
 // at start, brought in line with the current content, and written back at the moments the game
 // chooses (after loading, on focus loss, on skin changes, on level completion). It also guards the
 // stored settings with a version number.
+//
+// What the player has earned is never replaced without a copy: when the file cannot be used as it
+// is (unreadable, another or no version, a location the content lacks, a failed migration) it is
+// kept as "gameData.json.corrupt-<UTC time>" (never reusing a name), the player sees a notice,
+// and the progress comes from the level-completion copy when that one can be used. Location
+// records are matched to the content by id; records of locations the content no longer has stay
+// in the file.
 class GameData : public engine::ComponentOf<GameData> {
  public:
   struct Skin {
@@ -23,16 +33,22 @@ class GameData : public engine::ComponentOf<GameData> {
     bool unlocked = false;
     bool explored = false;
     int watchedAds = 0;
+
+    static void DescribeFields(engine::FieldTable<Skin>& table);
   };
 
   struct Location {
     struct Level {
       bool completed = false;
+
+      static void DescribeFields(engine::FieldTable<Level>& table);
     };
     std::optional<std::string> id;
     std::vector<Level> levels;
 
     int CompletedLevelsCount() const;
+
+    static void DescribeFields(engine::FieldTable<Location>& table);
   };
 
   // The saved record. Serialised compactly, every field under its own name in this order, unset
@@ -58,12 +74,22 @@ class GameData : public engine::ComponentOf<GameData> {
     int CompletedLevelsCount() const;
 
     std::string ToJson() const;
-    // Throws on malformed JSON or a value of the wrong type; absent fields keep their defaults.
+    // Throws on malformed JSON or a value of the wrong type; absent fields keep their defaults
+    // and unknown ones are ignored (a newer game may have written them).
     static Data FromJson(const std::string& text);
+    // The same without throwing: false with every problem in `error` ("money: expected a
+    // number, got a string").
+    static bool Read(const std::string& text, Data& data, std::string& error);
+
+    static void DescribeFields(engine::FieldTable<Data>& table);
   };
 
   static constexpr const char* FileName = "gameData.json";
+  // The copy the game manager writes before a level completion (with a byte-order mark).
+  static constexpr const char* TempFileName = "tempGameData.json";
+  // Copies of files that could not be used are "<file>.corrupt-<UTC time>".
   static constexpr const char* CorruptSuffix = ".corrupt";
+  static constexpr const char* CorruptTag = "corrupt";
 
   int version = 1;       // format version of the progress file
   int prefsVersion = 1;  // version of the stored settings
@@ -80,7 +106,8 @@ class GameData : public engine::ComponentOf<GameData> {
   // Stored-settings version check, load (with migration and save), crash key.
   void Initialize(const Configuration& config);
   void Load();
-  // Writes the record atomically; an error is logged as a warning and the old file stays.
+  // Writes the record (and the kept records of locations the content lacks) atomically; an error
+  // is logged as a warning and the old file stays.
   bool Save();
   void UpdateDataToGameContent();
 
@@ -96,12 +123,34 @@ class GameData : public engine::ComponentOf<GameData> {
 
   // The full path of the progress file (recomputed from the data folder each time).
   std::string Path() const;
+  std::string TempPath() const;
+
+  // Records of locations the content does not have (kept for the file, not used by the game).
+  const std::vector<Location>& RetiredLocations() const { return retired_; }
+  // The copies kept of files that could not be used, in this run.
+  const std::vector<std::string>& KeptCopies() const { return keptCopies_; }
 
  private:
+  // One file read as a candidate for the progress.
+  struct Candidate {
+    bool exists = false;
+    bool usable = false;
+    Data data;
+    std::vector<Location> retired;
+    std::string problem;  // why it cannot be used, for the log
+  };
+
   Data NewRecord() const;
-  void Migrate();
+  Candidate ReadCandidate(const std::string& path, bool logProblems);
+  // Brings `data` in line with the content; throws when it cannot. Records of locations the
+  // content lacks move to `retired`.
+  void Migrate(Data& data, std::vector<Location>& retired) const;
+  void KeepCopyOf(const std::string& path, const std::string& why);
+  static const Location* GetLocationIn(const Data& data, const std::string& id);
 
   std::optional<Data> progress_;
+  std::vector<Location> retired_;
+  std::vector<std::string> keptCopies_;
   const Configuration* config_ = nullptr;
 };
 

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace lightfoot {
@@ -35,7 +37,8 @@ std::string Serialise(const ordered_json& line) {
 
 }  // namespace
 
-AnalyticsSink::AnalyticsSink(std::string filePath) : filePath_(std::move(filePath)) {}
+AnalyticsSink::AnalyticsSink(std::string filePath, std::size_t maxBytes, int keep)
+    : filePath_(std::move(filePath)), maxBytes_(maxBytes), keep_(keep) {}
 
 AnalyticsSink::~AnalyticsSink() {
   if (fd_ >= 0) ::close(fd_);
@@ -68,11 +71,25 @@ void AnalyticsSink::LogRevenue(double price, std::string_view currency,
   AppendLine(Serialise(line));
 }
 
+void AnalyticsSink::Open() {
+  opened_ = true;
+  fd_ = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    openError_ = errno;
+    return;
+  }
+  struct stat info = {};
+  size_ = ::fstat(fd_, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
 void AnalyticsSink::AppendLine(std::string line) {
-  std::call_once(openOnce_, [this] {
-    fd_ = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) openError_ = errno;
-  });
+  std::lock_guard lock(mutex_);
+  if (!opened_) Open();
+  if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_) {
+    ::close(fd_);
+    engine::RotateFiles(filePath_, keep_);
+    Open();
+  }
   const char* failure = nullptr;
   int error = 0;
   if (fd_ < 0) {
@@ -91,10 +108,9 @@ void AnalyticsSink::AppendLine(std::string line) {
       failure = "short write to";
       error = ENOSPC;
     }
+    if (written > 0) size_ += static_cast<std::size_t>(written);
   }
-  if (!failure) return;
-  std::lock_guard lock(warnMutex_);
-  if (warned_) return;
+  if (!failure || warned_) return;
   warned_ = true;
   engine::Log::Warning("Analytics {0} {1}: {2}; events are dropped", failure, filePath_,
                        std::strerror(error));

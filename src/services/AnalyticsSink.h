@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,14 +16,20 @@ namespace lightfoot {
 // with the parameters in the order given and the time in UTC. Game events carry texts only (the
 // caller converts numbers and bools); a number is kept only where the service takes one (the ad
 // revenue value). Each line is written with one append, so lines from several writers or an
-// interrupted run never interleave. Safe to call from any thread.
+// interrupted run never interleave. When a line would take the file past `maxBytes`, the file is
+// rotated ("<file>.1", ... up to `keep` old files, the oldest dropped) and a new one started.
+// Safe to call from any thread.
 class AnalyticsSink {
  public:
   using Value = std::variant<std::string, double>;
   using Parameters = std::vector<std::pair<std::string, Value>>;
 
+  static constexpr std::size_t DefaultMaxBytes = 1024 * 1024;
+  static constexpr int DefaultKeptFiles = 3;
+
   // The file is created on the first event.
-  explicit AnalyticsSink(std::string filePath);
+  explicit AnalyticsSink(std::string filePath, std::size_t maxBytes = DefaultMaxBytes,
+                         int keep = DefaultKeptFiles);
   ~AnalyticsSink();
   AnalyticsSink(const AnalyticsSink&) = delete;
   AnalyticsSink& operator=(const AnalyticsSink&) = delete;
@@ -39,13 +46,17 @@ class AnalyticsSink {
 
  private:
   void AppendLine(std::string line);
+  void Open();  // with mutex_ held
 
   std::string filePath_;
-  std::once_flag openOnce_;
+  std::size_t maxBytes_;
+  int keep_;
+  std::mutex mutex_;  // the file, its size and the warning
+  bool opened_ = false;
   int fd_ = -1;
   int openError_ = 0;
+  std::size_t size_ = 0;
   bool warned_ = false;  // a failure to write has been reported
-  std::mutex warnMutex_;
 };
 
 }  // namespace lightfoot

@@ -136,22 +136,26 @@ void ClosePipe(int (&fds)[2]) {
   }
 }
 
-// The interrupted program counter and frame pointer.
-bool InterruptedFrame(const void* context, std::uintptr_t* pc, std::uintptr_t* fp) {
+// The interrupted program counter, frame pointer and stack pointer.
+bool InterruptedFrame(const void* context, std::uintptr_t* pc, std::uintptr_t* fp,
+                      std::uintptr_t* sp) {
   if (!context) return false;
   const auto* user = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
   *pc = static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RIP]);
   *fp = static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RBP]);
+  *sp = static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RSP]);
   return true;
 #elif defined(__aarch64__)
   *pc = static_cast<std::uintptr_t>(user->uc_mcontext.pc);
   *fp = static_cast<std::uintptr_t>(user->uc_mcontext.regs[29]);
+  *sp = static_cast<std::uintptr_t>(user->uc_mcontext.sp);
   return true;
 #else
   static_cast<void>(user);
   static_cast<void>(pc);
   static_cast<void>(fp);
+  static_cast<void>(sp);
   return false;
 #endif
 }
@@ -188,6 +192,9 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& build
   CopyOneLine(buildVersion, MaxBuildVersionBytes, buildVersion_.data());
 
   dl_iterate_phdr(&FindExecutableBase, &executableBase_);
+  const ssize_t pathLength =
+      ::readlink("/proc/self/exe", executablePath_.data(), executablePath_.size() - 1);
+  executablePath_[pathLength > 0 ? static_cast<std::size_t>(pathLength) : 0] = '\0';
   if (pipe2(probePipe_, O_CLOEXEC | O_NONBLOCK) != 0) probePipe_[0] = probePipe_[1] = -1;
 
   signalStackBytes_ = kSignalStackBytes + static_cast<std::size_t>(SIGSTKSZ);
@@ -263,12 +270,49 @@ bool CrashReporter::ReadWord(std::uintptr_t address, std::uintptr_t* word) const
   return ::read(probePipe_[0], word, sizeof(*word)) == static_cast<ssize_t>(sizeof(*word));
 }
 
+bool CrashReporter::ReadBytes(std::uintptr_t address, void* bytes, std::size_t count) const {
+  if (probePipe_[0] < 0 || address == 0 || count > 16) return false;
+  const ssize_t put = ::write(probePipe_[1], reinterpret_cast<const void*>(address), count);
+  if (put != static_cast<ssize_t>(count)) return false;
+  return ::read(probePipe_[0], bytes, count) == static_cast<ssize_t>(count);
+}
+
+bool CrashReporter::IsDirectCallInto(std::uintptr_t returnAddress, std::uintptr_t pc) const {
+#if defined(__x86_64__)
+  // "call rel32" is five bytes: 0xE8 and the target's distance from the return address.
+  unsigned char call[5];
+  if (returnAddress < 5 || !ReadBytes(returnAddress - 5, call, sizeof(call)) || call[0] != 0xE8) {
+    return false;
+  }
+  std::int32_t distance = 0;
+  std::memcpy(&distance, call + 1, sizeof(distance));
+  const std::uintptr_t target =
+      returnAddress + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(distance));
+  // The faulting instruction lies a little after the start of the function that was called.
+  return target <= pc && pc - target < 64 * 1024;
+#else
+  static_cast<void>(returnAddress);
+  static_cast<void>(pc);
+  return false;
+#endif
+}
+
 int CrashReporter::CollectFrames(const void* context) {
   std::uintptr_t pc = 0;
   std::uintptr_t fp = 0;
-  if (!InterruptedFrame(context, &pc, &fp)) return 0;
+  std::uintptr_t sp = 0;
+  if (!InterruptedFrame(context, &pc, &fp, &sp)) return 0;
   int count = 0;
   frames_[static_cast<std::size_t>(count++)] = pc;
+  // A leaf function may run without a frame record of its own (the compiler keeps none when it
+  // needs no stack): its return address is then on top of the stack, and the frame chain starts
+  // at its caller's record. Taken only when the bytes before it call the faulting function.
+  std::uintptr_t top = 0;
+  std::uintptr_t chainReturn = 0;
+  if (ReadWord(sp, &top) && IsDirectCallInto(top, pc) &&
+      !(ReadWord(fp + sizeof(std::uintptr_t), &chainReturn) && chainReturn == top)) {
+    frames_[static_cast<std::size_t>(count++)] = top;
+  }
   // Each frame record holds the caller's frame pointer and the return address; the chain runs
   // towards higher addresses, so a step back or a jump of more than a stack's size ends it.
   constexpr std::uintptr_t kMaxFrameBytes = 8 * 1024 * 1024;
@@ -329,6 +373,8 @@ void CrashReporter::WriteReport(int signal, const siginfo_t* info, const void* c
   out.Decimal(pid);
   out.Text("\ntime: ");
   out.Decimal(now.tv_sec);
+  out.Text("\nexecutable: ");
+  out.Text(executablePath_.data(), TextLength(executablePath_.data(), executablePath_.size()));
   out.Text("\nexecutable base: ");
   out.Hex(executableBase_);
   out.Text("\nbacktrace:\n");

@@ -24,8 +24,9 @@ namespace lightfoot {
 // allocation, no stdio, no locks. The frames are found by following the frame-pointer chain from
 // the interrupted context; each step is read through a pipe made by Install, so a broken chain
 // ends the list (the kernel refuses the bad address) instead of faulting again. Builds that omit
-// frame pointers list the faulting address and fewer callers. The report names the load address
-// of the executable so addresses can be resolved offline (addr2line -e <exe> <address - base>).
+// frame pointers list the faulting address and fewer callers (the project builds with them). The
+// report names the executable and its load address so addresses can be resolved offline:
+// `lightfoot-tool crash-report FILE` does that with addr2line.
 //
 // Keys are set on the main thread. Install and Uninstall also run there: the signal stack belongs
 // to the thread that installs it, so a stack overflow is reported when it happens on that thread.
@@ -79,6 +80,10 @@ class CrashReporter {
   void WriteReport(int signal, const siginfo_t* info, const void* context);
   int CollectFrames(const void* context);
   bool ReadWord(std::uintptr_t address, std::uintptr_t* word) const;
+  bool ReadBytes(std::uintptr_t address, void* bytes, std::size_t count) const;
+  // Whether the instruction before `returnAddress` is a direct call of the function that holds
+  // `pc` (x86-64 only).
+  bool IsDirectCallInto(std::uintptr_t returnAddress, std::uintptr_t pc) const;
   Slot* FindSlot(std::string_view name);
   const Slot* FindSlot(std::string_view name) const;
 
@@ -91,6 +96,7 @@ class CrashReporter {
   std::size_t pathPrefixLength_ = 0;
   std::array<char, kPathBytes + 64> reportPath_ = {};
   std::array<char, MaxBuildVersionBytes + 1> buildVersion_ = {};
+  std::array<char, kPathBytes> executablePath_ = {};
   std::uintptr_t executableBase_ = 0;
   std::array<std::uintptr_t, MaxFrames> frames_ = {};
   int probePipe_[2] = {-1, -1};  // checks the frame chain's addresses without touching them

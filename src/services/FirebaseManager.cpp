@@ -16,6 +16,19 @@
 namespace lightfoot {
 
 std::unique_ptr<ServiceSuite> FirebaseManager::suite;
+std::unique_ptr<CrashReporter> FirebaseManager::crash;
+
+CrashReporter& FirebaseManager::Crash() {
+  if (!crash) crash = std::make_unique<CrashReporter>();
+  return *crash;
+}
+
+bool FirebaseManager::InstallCrashReporter(const std::string& dataDir,
+                                           const std::string& buildVersion) {
+  std::error_code error;
+  std::filesystem::create_directories(dataDir, error);
+  return Crash().Install(dataDir, buildVersion);
+}
 
 namespace {
 
@@ -38,13 +51,13 @@ const RemoteConfigService::Value* BuiltInDefault(const std::string& key) {
 
 void FirebaseManager::Configure(const ServiceSettings& settings, const std::string& dataDir,
                                 const std::string& buildVersion, bool installCrashHandler) {
-  suite.reset();  // the old suite's workers are joined and its crash handler removed first
+  suite.reset();  // the old suite's workers are joined first
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
   suite = std::make_unique<ServiceSuite>(settings, dataDir);
   // Reads before the first activation give the defaults, also before the suite has started.
   suite->RemoteConfig().SetDefaults(RemoteConfigDefaults::Game());
-  if (installCrashHandler) suite->Crash().Install(dataDir, buildVersion);
+  if (installCrashHandler) Crash().Install(dataDir, buildVersion);
 
   // A suite replaced in the middle of the start-up picks the start-up up where it was.
   if (stage == Stage::CheckingDependencies) {
@@ -64,6 +77,7 @@ bool FirebaseManager::IsConfigured() { return suite != nullptr; }
 
 void FirebaseManager::Shutdown() {
   suite.reset();
+  crash.reset();
   isInitialized = false;
   isFetchedRemoteConfig = false;
   delayedEvents.clear();
@@ -184,13 +198,12 @@ void FirebaseManager::ReportRevenue(const std::string& adUnit, double value,
 }
 
 void FirebaseManager::SetCustomKey(std::string_view key, std::string_view value) {
-  if (!isInitialized || !suite) return;
-  suite->Crash().SetCustomKey(key, value);
+  Crash().SetCustomKey(key, value);
 }
 
 std::optional<std::string> FirebaseManager::GetCustomKey(std::string_view key) {
-  if (!suite) return std::nullopt;
-  return suite->Crash().CustomKey(key);
+  if (!crash) return std::nullopt;
+  return crash->CustomKey(key);
 }
 
 std::string FirebaseManager::GetRemoteConfigString(const std::string& key) {

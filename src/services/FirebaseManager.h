@@ -15,6 +15,7 @@
 namespace lightfoot {
 
 class AnalyticsSink;
+class CrashReporter;
 class ServiceSuite;
 
 // The game's side of the hosted service suite: starts it, loads the remote configuration over its
@@ -42,9 +43,14 @@ class FirebaseManager : public Singleton<FirebaseManager> {
   // progress goes on with the new one; crash keys written so far are not carried over).
   static void Configure(const ServiceSettings& settings, const std::string& dataDir,
                         const std::string& buildVersion, bool installCrashHandler = true);
+  // Puts the crash handler in place with reports going to `dataDir`. The app calls it before it
+  // reads any file, so that a file that crashes the game leaves a report. Later calls (and
+  // Configure) find it installed.
+  static bool InstallCrashReporter(const std::string& dataDir, const std::string& buildVersion);
   static bool IsConfigured();
   // Ends the suite (its workers are joined) and forgets every class-level state: flags, queued
-  // events, OnFetch listeners. The app calls it on exit; tests call it between tests.
+  // events, OnFetch listeners, the crash reporter and its keys. The app calls it on exit; tests
+  // call it between tests.
   static void Shutdown();
 
   // Called by the start-up before any other service starts (and by the loading scene, which must
@@ -64,7 +70,8 @@ class FirebaseManager : public Singleton<FirebaseManager> {
   static int GetRemoteConfigInteger(const std::string& key);  // the 64-bit value cut to 32 bits
   static bool GetRemoteConfigBoolean(const std::string& key);
 
-  // Writes a crash-reporter key; does nothing before IsInitialized (those keys are lost).
+  // Writes a crash-reporter key. Keys written at any time, also before the suite exists or starts,
+  // are in the report.
   static void SetCustomKey(std::string_view key, std::string_view value);
   // The key as the crash reporter holds it (cut to its slot size), if it was written.
   static std::optional<std::string> GetCustomKey(std::string_view key);
@@ -107,6 +114,10 @@ class FirebaseManager : public Singleton<FirebaseManager> {
   static inline bool delayedEventsRoutineStarted = false;
   static inline Stage stage = Stage::Idle;
   static std::unique_ptr<ServiceSuite> suite;
+  // Lives apart from the suite: installed before the suite's settings are read, and keeps its
+  // keys when the suite is replaced.
+  static std::unique_ptr<CrashReporter> crash;
+  static CrashReporter& Crash();
 };
 
 }  // namespace lightfoot

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 
@@ -42,24 +43,6 @@ std::string RangeText(const RemoteConfigService::Default& entry) {
   if (!entry.minimum && !entry.maximum) return "";
   return fmt::format(" (allowed: {0}..{1})", entry.minimum ? fmt::format("{}", *entry.minimum) : "",
                      entry.maximum ? fmt::format("{}", *entry.maximum) : "");
-}
-
-// Plain http is only spoken with this machine (a developer's local configuration server), where
-// nothing lies on the way that could alter the answer. An address with user details is refused,
-// since "http://localhost@host" would reach "host".
-bool IsLoopbackHttp(const std::string& url) {
-  constexpr std::string_view scheme = "http://";
-  if (url.rfind(scheme, 0) != 0) return false;
-  const std::string_view rest = std::string_view(url).substr(scheme.size());
-  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (authority.find('@') != std::string_view::npos) return false;
-  std::string_view host = authority;
-  if (host.rfind("[::1]", 0) == 0) {
-    host = host.substr(5);
-    return host.empty() || host.front() == ':';
-  }
-  const std::string_view name = host.substr(0, host.find(':'));
-  return name == "127.0.0.1" || name == "localhost";
 }
 
 enum class Verdict { Accepted, WrongType, OutOfRange };
@@ -164,7 +147,7 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
     result.error = "no source is configured";
     return result;
   }
-  if (source_.rfind("https://", 0) == 0 || IsLoopbackHttp(source_)) {
+  if (engine::WebRequest::IsAllowedAddress(source_)) {
     engine::WebRequest::Response response =
         engine::WebRequest::Perform(source_, timeoutSeconds_, &stop_);
     if (response.result != engine::WebRequest::Result::Success) {
@@ -197,9 +180,10 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
     result.error = "the answer is too large";
     return result;
   }
-  json values = json::parse(body, nullptr, false);
-  if (values.is_discarded()) {
-    result.error = "the answer is not valid JSON";
+  json values;
+  std::string error;
+  if (!engine::ParseJsonText(body, values, error)) {
+    result.error = "the answer is " + error;
     return result;
   }
   if (!values.is_object()) {

@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "engine/WebRequest.h"
 
 namespace lightfoot {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Analytics files stay inside the data folder: a bare name, no folders.
 bool IsPlainFileName(const std::string& name) {
@@ -83,11 +83,12 @@ const Field kFields[] = {
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        return ReadFileName(value, settings.secondAnalyticsFile);
      }},
-    {"connectionProbeUrl", "an http or https address",
+    {"connectionProbeUrl", "an https address, or an http address on this machine",
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        if (!value.is_string()) return false;
        const std::string url = value.get<std::string>();
-       if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) return false;
+       // The same rule as every request: the probe's answer decides whether play goes on.
+       if (!engine::WebRequest::IsAllowedAddress(url)) return false;
        settings.connectionProbeUrl = url;
        return true;
      }},
@@ -197,12 +198,11 @@ bool ServiceSettings::Overlay(const std::string& filePath) {
     return false;
   }
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  std::string error;
+  if (!engine::ParseJsonText(text, document, error)) {
     engine::Log::Warning(
         "Service settings {0} are not valid JSON ({1}); keeping the values read so far", filePath,
-        e.what());
+        error);
     return false;
   }
   if (!document.is_object()) {

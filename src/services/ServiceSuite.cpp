@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "engine/Notices.h"
 
 namespace lightfoot {
 
@@ -19,7 +20,6 @@ ServiceSuite::ServiceSuite(const ServiceSettings& settings, std::string dataDir)
     secondAnalytics_ = std::make_unique<AnalyticsSink>(
         (fs::path(dataDir_) / settings.secondAnalyticsFile).string());
   }
-  crash_ = std::make_unique<CrashReporter>();
   remoteConfig_ = std::make_unique<RemoteConfigService>(settings.remoteConfigSource,
                                                         settings.remoteConfigTimeoutSeconds);
   push_ = std::make_unique<PushMessaging>(settings.pushToken, settings.pushMessages);
@@ -38,6 +38,7 @@ void ServiceSuite::CheckDependenciesAsync() {
     if (!writable) {
       engine::Log::Warning("The data folder {0} cannot be written; service data will be lost",
                            dataDir_);
+      engine::Notices::Post(engine::UnwritableDataFolderNotice);
     }
     dependenciesAvailable_.store(writable);
     checkFinished_.store(true);

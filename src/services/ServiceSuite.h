@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "services/AnalyticsSink.h"
-#include "services/CrashReporter.h"
 #include "services/PushMessaging.h"
 #include "services/RemoteConfigService.h"
 #include "services/ServiceSettings.h"
@@ -15,9 +14,9 @@ namespace lightfoot {
 
 // The local stand-in for the hosted service suite, assembled from the service settings: the
 // analytics service, the second analytics service (absent when the settings switch it off), the
-// crash reporter, the remote configuration and push messaging, all writing to the data folder.
-// Create and use it on the main thread. The crash reporter's handler is not installed here:
-// FirebaseManager::Configure does that, which the app calls as early as it can.
+// remote configuration and push messaging, all writing to the data folder. Create and use it on
+// the main thread. The crash reporter is not part of it: it must be in place before any file is
+// read, long before the suite's settings are known (FirebaseManager::InstallCrashReporter).
 class ServiceSuite {
  public:
   ServiceSuite(const ServiceSettings& settings, std::string dataDir);
@@ -35,7 +34,6 @@ class ServiceSuite {
   AnalyticsSink& Analytics() { return *analytics_; }
   // Null when the second analytics service is switched off.
   AnalyticsSink* SecondAnalytics() { return secondAnalytics_.get(); }
-  CrashReporter& Crash() { return *crash_; }
   RemoteConfigService& RemoteConfig() { return *remoteConfig_; }
   PushMessaging& Push() { return *push_; }
   const std::string& DataDir() const { return dataDir_; }
@@ -44,7 +42,6 @@ class ServiceSuite {
   std::string dataDir_;
   std::unique_ptr<AnalyticsSink> analytics_;
   std::unique_ptr<AnalyticsSink> secondAnalytics_;
-  std::unique_ptr<CrashReporter> crash_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;
   std::unique_ptr<PushMessaging> push_;
 

@@ -12,9 +12,16 @@ void TimeScaleSystem::Run() {
   if (state == GameState::Pause) {
     engine::Time::SetTimeScale(0.f);
   } else if (!manager.InternetConnection() || manager.isTutorial) {
-    if (state == GameState::Play) engine::Time::SetTimeScale(0.f);
-  } else if (state != GameState::Play) {
-    manager.isSlowMotion = false;
+    if (state == GameState::Play) {
+      engine::Time::SetTimeScale(0.f);
+      if (!manager.InternetConnection()) stoppedForConnection_ = true;
+    }
+  } else {
+    // Time stopped for a lost connection runs again when it returns: waiting for the next
+    // correct move would freeze the level for good when the loss came before the swipe window.
+    if (stoppedForConnection_ && state == GameState::Play) engine::Time::SetTimeScale(1.f);
+    stoppedForConnection_ = false;
+    if (state != GameState::Play) manager.isSlowMotion = false;
   }
 }
 

@@ -8,14 +8,16 @@ namespace lightfoot {
 class GameManager;
 
 // First run-system of the frame: stops game time while the game is paused, and during play while
-// the connection is lost or the tutorial hint waits for the player. It never starts time again;
-// the next correct move does that (the obstacle judging).
+// the connection is lost or the tutorial hint waits for the player. It starts time again only when
+// the connection that it stopped time for comes back (and no hint holds the game); after a hint
+// or a pause the next correct move does that (the obstacle judging).
 class TimeScaleSystem final : public ecs::RunSystem {
  public:
   void Run() override;
 
  private:
   ecs::Inject<GameManager> _gameManager{this};
+  bool stoppedForConnection_ = false;
 };
 
 }  // namespace lightfoot

@@ -25,5 +25,7 @@ using AddCommand = ToolCommand (*)(CLI::App& app, const ToolOptions& options);
 ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options);
 ToolCommand AddValidateCommand(CLI::App& app, const ToolOptions& options);
 ToolCommand AddSolveCommand(CLI::App& app, const ToolOptions& options);
+// `crash-report FILE [--executable PATH]`: a crash report of the game with its frames resolved.
+ToolCommand AddCrashReportCommand(CLI::App& app, const ToolOptions& options);
 
 }  // namespace lightfoot::tool

@@ -10,6 +10,7 @@
 //   lightfoot-tool validate                    content checks plus link fixing and key checks
 //   lightfoot-tool solve [--location ID] [--csv FILE]
 //                                              prove every level passable, report the windows
+//   lightfoot-tool crash-report FILE           a crash report with its frames resolved
 //
 // Exit code 0 on success, 1 when the content is broken or a file cannot be written, 2 on a bad
 // command line.
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
       lightfoot::tool::AddImportCommand,
       lightfoot::tool::AddValidateCommand,
       lightfoot::tool::AddSolveCommand,
+      lightfoot::tool::AddCrashReportCommand,
   };
   std::vector<lightfoot::tool::ToolCommand> commands;
   for (const auto add : commandFiles) commands.push_back(add(app, options));

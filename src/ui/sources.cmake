@@ -13,6 +13,7 @@ target_sources(lf_game PRIVATE
   ui/InitialScreen.cpp
   ui/LevelCompleteScreen.cpp
   ui/LevelFailedScreen.cpp
+  ui/NoticeView.cpp
   ui/NextLocationScreen.cpp
   ui/ReviewScreen.cpp
   ui/RoadmapItem.cpp

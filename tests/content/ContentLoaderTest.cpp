@@ -203,6 +203,72 @@ TEST(ConfigurationFile, ContentTheGameCannotRunIsRefused) {
   for (const Case& c : cases) EXPECT_EQ(ConfigErrors(c.json), c.errors) << c.json;
 }
 
+TEST(ConfigurationFile, HostileTextIsOneErrorNotACrash) {
+  const std::string cases[] = {
+      std::string(300000, '[') + std::string(300000, ']'),
+      R"({"locations": [{"levels": [{"obstacles": [{"distance": 1e309}]}]}]})",
+      R"({"gameSpeed": -1e999})",
+      "\"\xc3\x28\"",
+  };
+  for (const std::string& text : cases) {
+    const auto errors = ConfigErrors(text);
+    ASSERT_EQ(errors.size(), 1u) << text.substr(0, 60);
+    EXPECT_EQ(errors[0].rfind("data/config.json: not valid JSON: ", 0), 0u) << errors[0];
+  }
+}
+
+TEST(ConfigurationFile, ContentThatCouldNeverEndALevelIsRefused) {
+  const std::string skin = R"("skins": [{"id": "a"}])";
+  const std::string level = R"({"data": "S1", "obstacles": [{}]})";
+  const std::string move = R"({"direction": 1, "moveSpeed": 14, "returnSpeed": 9})";
+  auto config = [&](const std::string& extra, const std::string& levels = "") {
+    return "{" + skin + R"(, "locations": [{"id": "city", "levels": [)" +
+           (levels.empty() ? level : levels) + "]}]" + (extra.empty() ? "" : ", " + extra) + "}";
+  };
+  struct Case {
+    std::string json;
+    std::string error;
+  };
+  const Case cases[] = {
+      {config("", "{}"),
+       R"(data/config.json: locations[0].levels[0]: field "obstacles": a level needs at least one obstacle)"},
+      {config(R"("tutorials": [{}])"),
+       R"(data/config.json: tutorials[0]: field "obstacles": a level needs at least one obstacle)"},
+      {config(R"("playerMoves": [{"moveSpeed": 14, "returnSpeed": 9}])"),
+       R"(data/config.json: playerMoves[0]: field "direction": a move needs a direction)"},
+      {config(R"("playerMoves": [{"direction": 1, "returnSpeed": 9}])"),
+       R"(data/config.json: playerMoves[0]: field "moveSpeed": 0 is out of range (above 0 to 1000))"},
+      {config(R"("playerMoves": [)" + move +
+              R"(, {"direction": 2, "moveSpeed": 1, "returnSpeed": 1, "duration": 0}])"),
+       R"(data/config.json: playerMoves[1]: field "duration": 0 is out of range (above 0 to 600))"},
+      {config(R"("gameSpeed": 0)"),
+       R"(data/config.json: field "gameSpeed": 0 is out of range (above 0 to 1000))"},
+      {config(R"("gameSpeed": 1e30)"),
+       R"(data/config.json: field "gameSpeed": 1e+30 is out of range (above 0 to 1000))"},
+      {config(R"("sceneryRange": -2)"),
+       R"(data/config.json: field "sceneryRange": -2 is out of range (above 0 to 10000))"},
+      {config(R"("sharedObstacleSettings": {"distance": -30})"),
+       R"(data/config.json: sharedObstacleSettings: field "distance": -30 is out of range (above 0 to 10000))"},
+      {config("", R"({"data": "S1", "obstacles": [{"distance": -5}]})"),
+       R"(data/config.json: locations[0].levels[0].obstacles[0]: field "distance": -5 is out of range (from 0 to 10000))"},
+      {config(R"("slowdownOnPoison": {"keys": [[0, 1], [100000, 1]]})"),
+       R"(data/config.json: field "slowdownOnPoison": 100000 is out of range (from 0 to 600))"},
+      {config(R"("speedUpOnBooster": {"keys": [[0, -1], [1, 1]]})"),
+       R"(data/config.json: field "speedUpOnBooster": key 0: the speed factor -1 is out of range (0 to 1000))"},
+      {config("", R"({"data": "S1", "obstacles": [{}], "obstacleReward": -10})"),
+       R"(data/config.json: locations[0].levels[0]: field "obstacleReward": -10 must not be negative)"},
+      {"{" + std::string(R"("skins": [{"id": "a", "cost": -100}])") +
+           R"(, "locations": [{"id": "city", "levels": [)" + level + "]}]}",
+       R"(data/config.json: skins[0]: field "cost": -100 must not be negative)"},
+      {config(R"("obstacleRangeSettings": [{"id": "S1", "min": 5, "max": 2}])"),
+       R"(data/config.json: obstacleRangeSettings[0]: field "max": 2 is out of range (from 5 to 10000))"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConfigErrors(c.json), std::vector<std::string>{c.error}) << c.json;
+  }
+  EXPECT_EQ(ConfigErrors(config(R"("playerMoves": [)" + move + "]")), std::vector<std::string>{});
+}
+
 TEST_F(ContentLoaderTest, MissingTemplatesAreNamedByTheirField) {
   EditedFixture content([](Json& config) {
     config["locations"][1]["lane"] = "Lanes/Nope";

@@ -70,6 +70,29 @@ TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {
       << run.output;
 }
 
+TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
+  ContentCopy content;
+  const std::string path = content.Folder() + "/config.json";
+  {
+    Json config = content.Config();
+    config["locations"][1]["levels"][0]["obstacles"] = Json::array();
+    config["locations"][1]["levels"][0]["data"] = "";
+    content.SetConfig(config);
+  }
+  ToolRun run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find(path + ": locations[1].levels[0]: field \"obstacles\": a level needs "
+                                   "at least one obstacle"),
+            std::string::npos)
+      << run.output;
+
+  // A number no double holds used to end the tool with an uncaught exception.
+  std::ofstream(path) << R"({"gameSpeed": 1e309})";
+  run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find(path + ": not valid JSON: "), std::string::npos) << run.output;
+}
+
 TEST(Tool, GenerateLevelsRewritesTheRewards) {
   ContentCopy content;
   Json config = content.Config();

@@ -40,7 +40,8 @@ TEST_F(PlatformTest, CorruptSettingsFileIsKeptAsideAndTheStoreStartsEmpty) {
   { std::ofstream(path) << "{ not json"; }
   MakeEngine();
   EXPECT_FALSE(Engine().Settings().HasKey("anything"));
-  EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+  // Kept under a name of its own ("<file>.corrupt-<time>"), so a later start cannot replace it.
+  EXPECT_EQ(testsupport::FilesStartingWith(path + ".corrupt-").size(), 1u);
   EXPECT_TRUE(log_.ContainsSubstring("is unreadable"));
 }
 

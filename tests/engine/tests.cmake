@@ -5,4 +5,5 @@ lf_test(test_engine
   engine/PlatformTest.cpp
   engine/FieldsTest.cpp
   engine/CurveTest.cpp
+  engine/StoredFilesTest.cpp
 )

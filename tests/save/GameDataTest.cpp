@@ -105,7 +105,9 @@ TEST_F(GameDataTest, UnreadableFileIsKeptBesideTheFreshRecord) {
 
   EXPECT_TRUE(log_.ContainsSubstring("Failed to load game data! "));
   std::string kept;
-  ASSERT_TRUE(engine::ReadWholeFile(FilePath() + GameData::CorruptSuffix, &kept));
+  const auto copies = testsupport::FilesStartingWith(FilePath() + GameData::CorruptSuffix);
+  ASSERT_EQ(copies.size(), 1u);
+  ASSERT_TRUE(engine::ReadWholeFile(copies[0], &kept));
   EXPECT_EQ(kept, broken);
   EXPECT_EQ(GameData::Data::FromJson(ReadFile()).locations.size(), 1u);
 }

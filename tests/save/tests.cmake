@@ -1,3 +1,4 @@
 lf_test(test_save
   save/GameDataTest.cpp
+  save/GameDataRecoveryTest.cpp
 )

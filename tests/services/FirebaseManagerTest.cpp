@@ -135,14 +135,15 @@ TEST_F(FirebaseManagerTest, TheSecondAnalyticsServiceGetsEventsAtOnceAndIsSkippe
   EXPECT_EQ(AnalyticsLines("analytics_second.jsonl").size(), 1u);
 }
 
-TEST_F(FirebaseManagerTest, CrashKeysAndRevenueBeforeTheSuiteStartsAreDropped) {
+TEST_F(FirebaseManagerTest, CrashKeysBeforeTheSuiteStartsAreKeptAndRevenueIsDropped) {
   AddServices();
   firebase->Initialize();
   FirebaseManager::SetCustomKey("level", "4");
   FirebaseManager::ReportRevenue("unit-1", 0.25, "USD");
   ASSERT_TRUE(StepUntil([] { return FirebaseManager::IsInitialized(); }));
   Step();
-  EXPECT_FALSE(FirebaseManager::GetCustomKey("level"));
+  // A crash during the start-up needs the keys of the start-up.
+  EXPECT_EQ(FirebaseManager::GetCustomKey("level"), "4");
   for (const auto& line : AnalyticsLines()) EXPECT_NE(line["name"], "ad_revenue");
 
   FirebaseManager::SetCustomKey("level", "5");

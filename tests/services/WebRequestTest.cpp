@@ -108,6 +108,43 @@ TEST(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
   EXPECT_EQ(server.Connections(), WebRequest::MaxRedirects + 1);
 }
 
+TEST(WebRequestTest, RedirectsAreHeldToTheSameAddressRules) {
+  // Plain http elsewhere, another scheme, a loopback name that is really user details.
+  for (const char* target : {"http://example.invalid/config.json", "file:///etc/hostname",
+                             "http://localhost@example.invalid/", "ftp://127.0.0.1/"}) {
+    LocalHttpServer server(std::string("HTTP/1.1 302 Found\r\nLocation: ") + target +
+                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    auto queue = std::make_shared<MainThreadQueue>();
+    auto request = WebRequest::Get(server.Url(), 2.0f, queue);
+    ASSERT_TRUE(PumpUntilDone(*queue, *request));
+    EXPECT_EQ(request->GetResult(), WebRequest::Result::ProtocolError) << target;
+    EXPECT_NE(request->Error().find("refused address"), std::string::npos) << request->Error();
+    EXPECT_EQ(server.Connections(), 1) << target;
+  }
+}
+
+TEST(WebRequestTest, OnlyHttpsAndHttpOnThisMachineAreAllowed) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.com/", true},
+      {"http://127.0.0.1:8080/config", true},
+      {"http://localhost/", true},
+      {"http://[::1]:99/", true},
+      {"http://example.com/", false},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://localhost@example.com/", false},
+      {"http://[::1].example.com/", false},
+      {"file:///etc/passwd", false},
+      {"gopher://localhost/", false},
+      {"", false},
+  };
+  for (const auto& [url, allowed] : cases) {
+    EXPECT_EQ(WebRequest::IsAllowedAddress(url), allowed) << url;
+  }
+  // Refused before any connection is made.
+  const auto response = WebRequest::Perform("http://example.invalid/", 2.0f);
+  EXPECT_EQ(response.result, WebRequest::Result::ConnectionError);
+}
+
 TEST(WebRequestTest, RefusedConnectionIsAConnectionError) {
   RefusedPort port;
   auto queue = std::make_shared<MainThreadQueue>();

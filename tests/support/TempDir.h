@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,5 +30,18 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The files whose full path starts with `prefix` ("<dir>/gameData.json.corrupt-"), sorted.
+inline std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+  std::vector<std::string> found;
+  const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string path = entry.path().string();
+    if (path.rfind(prefix, 0) == 0) found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 }  // namespace testsupport

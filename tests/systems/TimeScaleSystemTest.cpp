@@ -37,13 +37,36 @@ TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrDuringTh
   }
 }
 
-TEST_F(TimeScaleSystemTest, TimeStaysStoppedWhenTheConnectionReturns) {
+// The connection drops in play before the swipe window of the next obstacle opens: no swipe can
+// be accepted then, so only the returning connection can start time again.
+TEST_F(TimeScaleSystemTest, TimeRunsAgainWhenTheConnectionReturns) {
   StartPlay();
   manager_->SetInternetConnection(false);
   Step(3);
   EXPECT_EQ(engine::Time::TimeScale(), 0.f);
   manager_->SetInternetConnection(true);
+  Step();
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
   Step(3);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+}
+
+TEST_F(TimeScaleSystemTest, AReturningConnectionLeavesTheTutorialHintHoldingTheGame) {
+  StartPlay();
+  manager_->isTutorial = true;
+  manager_->SetInternetConnection(false);
+  Step(2);
+  manager_->SetInternetConnection(true);
+  Step(2);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+}
+
+TEST_F(TimeScaleSystemTest, OnlyAStopForTheConnectionIsUndoneByTheSystem) {
+  StartPlay();
+  manager_->isTutorial = true;
+  Step();
+  manager_->isTutorial = false;  // cleared without the hint's move
+  Step(2);
   EXPECT_EQ(engine::Time::TimeScale(), 0.f);
 }
 

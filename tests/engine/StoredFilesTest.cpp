@@ -1,0 +1,129 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "engine/JsonText.h"
+#include "engine/Log.h"
+#include "engine/Notices.h"
+#include "engine/StoredSettings.h"
+
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+TEST(JsonTextTest, RefusesWhatWouldCrashOrThrowAndSaysWhy) {
+  struct Case {
+    std::string text;
+    const char* reason;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 128 levels"},
+      {std::string(129, '{'), "nesting deeper than 128 levels"},
+      {R"({"a": 1e309})", "number overflow"},
+      {R"([-1e309])", "number overflow"},
+      {R"({"a": 1,})", "parse error"},
+      {"", "parse error"},
+      {"\"\xff\"", "parse error"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json json;
+    std::string error;
+    EXPECT_FALSE(engine::ParseJsonText(c.text, json, error)) << c.text.substr(0, 40);
+    EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
+  }
+}
+
+TEST(JsonTextTest, AcceptsTheDepthLimitABomAndBracketsInsideStrings) {
+  nlohmann::ordered_json json;
+  std::string error;
+  const std::string atLimit = std::string(128, '[') + std::string(128, ']');
+  EXPECT_TRUE(engine::ParseJsonText(atLimit, json, error)) << error;
+  EXPECT_TRUE(
+      engine::ParseJsonText("\xEF\xBB\xBF"
+                            R"({"a": "[[[[{{{{\"]]"})",
+                            json, error))
+      << error;
+  EXPECT_EQ(json["a"], "[[[[{{{{\"]]");
+  EXPECT_TRUE(engine::ParseJsonText(R"({"big": 1e308})", json, error)) << error;
+}
+
+class StoredSettingsFileTest : public ::testing::Test {
+ protected:
+  ~StoredSettingsFileTest() override { engine::Notices::Reset(); }
+  std::string Path() const { return dir_ / "settings.prefs.json"; }
+  std::vector<std::string> Copies() const {
+    return testsupport::FilesStartingWith(Path() + ".corrupt-");
+  }
+  void Write(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
+
+  TempDir dir_;
+  engine::LogCapture log_;
+};
+
+// Files the store cannot take as they are: a copy is kept before the next save could drop
+// anything, the values that can be read stay, and nothing throws.
+TEST_F(StoredSettingsFileTest, HostileFilesAreKeptAsideWithTheReadableValuesKept) {
+  struct Case {
+    std::string text;
+    int terms;  // the readable value that must survive, or -1 when none can
+  };
+  const std::vector<Case> cases = {
+      {std::string(50000, '[') + std::string(50000, ']'), -1},
+      {R"({"terms": 1, "volume": 1e309})", -1},
+      {R"({"terms": 1, "volume": 0.5})", 1},
+      {R"({"terms": 1, "count": 10000000000})", 1},
+      {R"({"terms": 1, "list": [1, 2]})", 1},
+      {R"({"terms": 1, "huge": 18446744073709551615})", 1},
+      {"[1, 2]", -1},
+      {"{ not json", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    for (const auto& copy : Copies()) std::filesystem::remove(copy);
+    engine::Notices::Reset();
+    Write(c.text);
+    engine::StoredSettings settings(Path());
+    EXPECT_EQ(settings.GetInt("terms", -1), c.terms);
+    const auto copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    std::string kept;
+    ASSERT_TRUE(engine::ReadWholeFile(copies[0], &kept));
+    EXPECT_EQ(kept, c.text);
+    EXPECT_EQ(engine::Notices::Posted().size(), 1u);
+  }
+}
+
+TEST_F(StoredSettingsFileTest, ASecondBadFileNeverReplacesTheFirstCopy) {
+  Write("{ first");
+  { engine::StoredSettings first(Path()); }
+  Write("{ second");
+  { engine::StoredSettings second(Path()); }
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 2u);
+  std::string a;
+  std::string b;
+  engine::ReadWholeFile(copies[0], &a);
+  engine::ReadWholeFile(copies[1], &b);
+  EXPECT_NE(a, b);
+}
+
+TEST_F(StoredSettingsFileTest, GoodFilesLeaveNoCopyAndOrphansAreRemoved) {
+  Write(R"({"terms": 1, "name": "agent", "low": -2147483648})");
+  std::ofstream(dir_ / ".settings.prefs.json.q1W2e3") << "half";
+  engine::StoredSettings settings(Path());
+  EXPECT_EQ(settings.GetInt("low"), -2147483648);
+  EXPECT_EQ(settings.GetString("name"), "agent");
+  EXPECT_TRUE(Copies().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".settings.prefs.json.q1W2e3"));
+}
+
+}  // namespace
