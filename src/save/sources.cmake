@@ -1,3 +1,4 @@
 target_sources(lf_game PRIVATE
   save/GameData.cpp
+  save/GameDataRecord.cpp
 )

@@ -194,6 +194,18 @@ TEST_F(GameDataRecoveryTest, OrphanTemporaryFilesAreRemovedAtStart) {
   EXPECT_TRUE(std::filesystem::exists(dataDir_.Path() / ".gameData.json.keep-me-please"));
 }
 
+TEST_F(GameDataRecoveryTest, ASaveThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+  GameData& data = Start(Content({{"office", 1}}));
+  std::filesystem::remove(SavePath());
+  std::filesystem::create_directory(SavePath());  // the rename over it fails
+  data.Progress().money = 5;
+  EXPECT_FALSE(data.Save());
+  EXPECT_FALSE(data.Save());
+  EXPECT_EQ(engine::Notices::Posted(),
+            std::vector<std::string>{engine::UnwritableDataFolderNotice});
+  EXPECT_EQ(data.Progress().money, 5);
+}
+
 // Fails one step of the atomic write; the file must hold the old or the new progress afterwards.
 const char* gFailingStep = nullptr;
 bool FailStep(const char* step) { return gFailingStep && std::string(step) == gFailingStep; }

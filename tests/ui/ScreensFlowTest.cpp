@@ -129,6 +129,18 @@ TEST_F(ScreensFlowTest, FirstRunGoesFromTermsThroughConsentAndHowToPlayIntoTheLe
   EXPECT_EQ(Shown(), "GameScreen");
 }
 
+TEST_F(ScreensFlowTest, AnUnusableSaveIsToldInASmallNoticeOverTheOpenScreen) {
+  std::ofstream(dataDir_.Path() / GameData::FileName) << "{ broken";
+  Start(/*answered=*/false);
+  engine::SceneObject* notice = Engine().GetScene().Find("Notice");
+  ASSERT_NE(notice, nullptr) << "the notice is shown";
+  EXPECT_NE(notice->GetComponent<engine::Text>()->text.find("gameData.json.corrupt-"),
+            std::string::npos);
+  EXPECT_EQ(Shown(), "TermsScreen");  // the screen under it goes on as before
+  StepSeconds(9.f);
+  EXPECT_EQ(Engine().GetScene().Find("Notice"), nullptr) << "and goes after a few seconds";
+}
+
 TEST_F(ScreensFlowTest, ClicksOnTextOrBackgroundDoNothing) {
   Start(/*answered=*/false);
   Click("TermsScreen", "Title");

@@ -1,0 +1,89 @@
+// The saved record of GameData: its field table, reading and writing. Kept apart from the
+// component so that the record's reader builds on its own (the save fuzz target links only this).
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/Fields.h"
+
+#include "save/GameData.h"
+
+namespace lightfoot {
+
+// ---- Records
+
+void GameData::Skin::DescribeFields(engine::FieldTable<Skin>& t) {
+  t.Add("id", &Skin::id);
+  t.Add("unlocked", &Skin::unlocked);
+  t.Add("explored", &Skin::explored);
+  t.Add("watchedAds", &Skin::watchedAds);
+}
+
+void GameData::Location::Level::DescribeFields(engine::FieldTable<Level>& t) {
+  t.Add("completed", &Level::completed);
+}
+
+void GameData::Location::DescribeFields(engine::FieldTable<Location>& t) {
+  t.Add("id", &Location::id);
+  t.Add("levels", &Location::levels);
+}
+
+void GameData::Data::DescribeFields(engine::FieldTable<Data>& t) {
+  t.Add("version", &Data::version);
+  t.Add("location", &Data::location);
+  t.Add("level", &Data::level);
+  t.Add("completeTutorial", &Data::completeTutorial);
+  t.Add("bonusKeys", &Data::bonusKeys);
+  t.Add("money", &Data::money);
+  t.Add("skin", &Data::skin);
+  t.Add("locationBonus", &Data::locationBonus);
+  t.Add("bestCase", &Data::bestCase);
+  t.Add("bestCaseType", &Data::bestCaseType);
+  t.Add("bestCaseValue", &Data::bestCaseValue);
+  t.Add("bestCaseItem", &Data::bestCaseItem);
+  t.Add("trialSkinLevelsCount", &Data::trialSkinLevelsCount);
+  t.Add("skins", &Data::skins);
+  t.Add("locations", &Data::locations);
+}
+
+int GameData::Location::CompletedLevelsCount() const {
+  int count = 0;
+  for (const Level& level : levels) count += level.completed ? 1 : 0;
+  return count;
+}
+
+int GameData::Data::CompletedLevelsCount() const {
+  int count = 0;
+  for (const Location& record : locations) count += record.CompletedLevelsCount();
+  return count;
+}
+
+std::string GameData::Data::ToJson() const { return engine::WriteRecord(*this).dump(); }
+
+bool GameData::Data::Read(const std::string& text, Data& data, std::string& error) {
+  engine::ReadContext context;
+  // Fields a newer game added are not ours to refuse.
+  context.AllowUnknownFields(true);
+  engine::Json json;
+  Data read;
+  if (engine::ParseJson(text, json, context)) engine::ReadRecord(json, read, context);
+  if (context.HasErrors()) {
+    error.clear();
+    for (const std::string& line : context.Errors()) {
+      if (!error.empty()) error += "; ";
+      error += line;
+    }
+    return false;
+  }
+  data = std::move(read);
+  return true;
+}
+
+GameData::Data GameData::Data::FromJson(const std::string& text) {
+  Data data;
+  std::string error;
+  if (!Read(text, data, error)) throw std::runtime_error(error);
+  return data;
+}
+
+}  // namespace lightfoot
