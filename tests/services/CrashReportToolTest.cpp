@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,8 @@ TEST(CrashReportToolTest, FramesResolveToTheFunctionsAndKeysSetBeforeTheServices
     // Keys written before the reporter or the suite exist still reach the report.
     FirebaseManager::SetCustomKey("early_key", "before anything");
     if (!FirebaseManager::InstallCrashReporter(dir.Path().string(), "9.9-test")) ::_exit(90);
-    volatile int* volatile nowhere = nullptr;
+    // Not null: the sanitizer build would stop a null store before it faults.
+    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
     CrashAtTheTop(nowhere);
     ::_exit(91);
   }
