@@ -160,9 +160,25 @@ bool InterruptedFrame(const void* context, std::uintptr_t* pc, std::uintptr_t* f
 #endif
 }
 
+// Where the executable is loaded and where its code lies.
+struct ExecutableImage {
+  std::uintptr_t base = 0;
+  std::uintptr_t codeStart = 0;
+  std::uintptr_t codeEnd = 0;
+};
+
 int FindExecutableBase(dl_phdr_info* info, size_t, void* data) {
   // The first object listed is the executable itself.
-  *static_cast<std::uintptr_t*>(data) = static_cast<std::uintptr_t>(info->dlpi_addr);
+  auto* image = static_cast<ExecutableImage*>(data);
+  image->base = static_cast<std::uintptr_t>(info->dlpi_addr);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+    const std::uintptr_t start = image->base + segment.p_vaddr;
+    const std::uintptr_t end = start + segment.p_memsz;
+    if (image->codeStart == 0 || start < image->codeStart) image->codeStart = start;
+    if (end > image->codeEnd) image->codeEnd = end;
+  }
   return 1;
 }
 
@@ -191,7 +207,11 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& build
   pathPrefixLength_ = prefix.size();
   CopyOneLine(buildVersion, MaxBuildVersionBytes, buildVersion_.data());
 
-  dl_iterate_phdr(&FindExecutableBase, &executableBase_);
+  ExecutableImage image;
+  dl_iterate_phdr(&FindExecutableBase, &image);
+  executableBase_ = image.base;
+  codeStart_ = image.codeStart;
+  codeEnd_ = image.codeEnd;
   const ssize_t pathLength =
       ::readlink("/proc/self/exe", executablePath_.data(), executablePath_.size() - 1);
   executablePath_[pathLength > 0 ? static_cast<std::size_t>(pathLength) : 0] = '\0';
@@ -279,6 +299,8 @@ bool CrashReporter::ReadBytes(std::uintptr_t address, void* bytes, std::size_t c
 
 bool CrashReporter::IsDirectCallInto(std::uintptr_t returnAddress, std::uintptr_t pc) const {
 #if defined(__x86_64__)
+  // Only the executable's own code is looked at: anything else on the stack is no return address.
+  if (returnAddress < codeStart_ + 5 || returnAddress >= codeEnd_) return false;
   // "call rel32" is five bytes: 0xE8 and the target's distance from the return address.
   unsigned char call[5];
   if (returnAddress < 5 || !ReadBytes(returnAddress - 5, call, sizeof(call)) || call[0] != 0xE8) {

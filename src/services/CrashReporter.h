@@ -98,6 +98,8 @@ class CrashReporter {
   std::array<char, MaxBuildVersionBytes + 1> buildVersion_ = {};
   std::array<char, kPathBytes> executablePath_ = {};
   std::uintptr_t executableBase_ = 0;
+  std::uintptr_t codeStart_ = 0;  // the executable's code, for telling return addresses
+  std::uintptr_t codeEnd_ = 0;
   std::array<std::uintptr_t, MaxFrames> frames_ = {};
   int probePipe_[2] = {-1, -1};  // checks the frame chain's addresses without touching them
 
