@@ -7,7 +7,10 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 scripts/xvfb-run-tests --
 //     build/release/bench/bench_game_frames --width 540 --height 960 --mode play
 // (one command line)
-// --screenshot path.png writes the last measured frame.
+// --screenshot path.png writes the last measured frame. After the game's frames the same window
+// draws as many bare frames (clear and present only), and the report closes with the game's
+// median over the bare median: "ratio to bare frame: X". --render-scale draws the 3D scene at
+// that share of the window's pixels each way (the stored setting "render_scale" of the game).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,6 +63,15 @@ double SecondsSinceProcessStart() {
   return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Processor time of the whole process (every thread: the software renderer's too), in ms; on a
+// busy machine it tells the cost of the frames better than the wall clock does.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
@@ -75,7 +87,7 @@ int main(int argc, char** argv) {
   const double startedBeforeMain = SecondsSinceProcessStart();
   int width = 540, height = 960, frames = 300, warmup = 60;
   std::string mode = "play", screenshot;
-  int location = -1, level = 0;
+  int location = -1, level = 0, renderScale = 100;
   CLI::App cli{"Frame times of the game scene in a window."};
   cli.add_option("--width", width);
   cli.add_option("--height", height);
@@ -86,14 +98,18 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot);
   cli.add_option("--location", location, "Index of the location to play (default: the saved one)");
   cli.add_option("--level", level, "Level of that location");
+  cli.add_option("--render-scale", renderScale, "Percent of the window's pixels the 3D scene has")
+      ->check(CLI::Range(50, 100));
   CLI11_PARSE(cli, argc, argv);
 
   // A fresh data folder with the first-run questions answered, so the menu comes up at once.
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / fmt::format("lf-frames-{0}", getpid());
   std::filesystem::create_directories(data);
-  std::ofstream(data / "settings.prefs.json")
-      << R"({"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1})";
+  std::ofstream(data / "settings.prefs.json") << fmt::format(
+      R"({{"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1,)"
+      R"("render_scale":{0}}})",
+      renderScale);
 
   // Where the time to the first frame goes, phase by phase.
   std::vector<std::pair<const char*, double>> phases;
@@ -181,6 +197,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> times;
   times.reserve(static_cast<size_t>(frames));
+  const double cpuBefore = ProcessCpuMs();
   for (int i = 0; i < frames; ++i) {
     if (!screenshot.empty() && i == frames - 1) backend->RequestScreenshot(screenshot, 1);
     const auto before = std::chrono::steady_clock::now();
@@ -189,6 +206,18 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count());
   }
+  const double gameCpu = (ProcessCpuMs() - cpuBefore) / frames;
+  // The bare frame in the same window, at the same size, right after.
+  std::vector<double> bare;
+  bare.reserve(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto before = std::chrono::steady_clock::now();
+    backend->DrawBareFrame();
+    bare.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count());
+  }
+  const double bareCpu = (ProcessCpuMs() - cpuBefore) / frames - gameCpu;
   const std::string screens = scene.ui->GetActiveScreens();
   const std::string state(lightfoot::GameStateName(scene.gameManager->State()));
   int drawableWidth = 0, drawableHeight = 0;
@@ -206,6 +235,13 @@ int main(int argc, char** argv) {
       mode, drawableWidth, drawableHeight, Percentile(times, 0.5), Percentile(times, 0.9),
       1000.0 * static_cast<double>(times.size()) / total, times.size(), screens, state, firstFrame,
       static_cast<double>(usage.ru_maxrss) / 1024.0);
+  const double bareMedian = Percentile(bare, 0.5);
+  fmt::print("bare frame {0}x{1}: median {2:.2f} ms, p90 {3:.2f} ms\n", drawableWidth,
+             drawableHeight, bareMedian, Percentile(bare, 0.9));
+  fmt::print("processor time per frame (all threads): game {0:.2f} ms, bare {1:.2f} ms\n", gameCpu,
+             bareCpu);
+  fmt::print("ratio to bare frame: {0:.2f}\n",
+             bareMedian > 0.0 ? Percentile(times, 0.5) / bareMedian : 0.0);
   std::string timeline;
   for (const auto& [phase, at] : phases) timeline += fmt::format(" {0} {1:.3f}", phase, at);
   fmt::print("first frame timeline (s after process start):{0}\n", timeline);

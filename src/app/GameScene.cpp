@@ -29,6 +29,8 @@
 #include "core/GameManager.h"
 #include "core/Providers.h"
 #include "core/Startup.h"
+#include "look/LookDirector.h"
+#include "look/LookDresser.h"
 #include "objects/ObjectPool.h"
 #include "save/GameData.h"
 #include "services/AdOverlay.h"
@@ -741,6 +743,8 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   engine::AudioClipLibrary::Prepare();  // no-op when the program started it already
   engine::Scene& scene = engine.GetScene();
   GameScene built;
+  // The agent figure, the corridors and the obstacles' effects, before anything is copied.
+  LookDresser::DressTemplates(engine.Templates(), config);
 
   // The services first: they live across scene loads and others report through them.
   scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
@@ -835,6 +839,9 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   render.fogColor = SkyColor;
   render.fogStart = 30.f;
   render.fogEnd = 95.f;
+  // The location's fog and sky, the timing marker, flashes and shakes.
+  engine::SceneObject* look = scene.CreateObject("Look");
+  look->AddComponent<LookDirector>()->gameManager = built.gameManager;
   return built;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/FrameStats.h"
 #include "engine/sdl/DesktopBackend.h"
 
 #include "app/AutoPlayer.h"
@@ -47,6 +48,7 @@ struct Options {
   engine::DesktopOptions desktop;
   std::string autoplay;
   int levels = 1;
+  bool frameStats = false;
 };
 
 // Passes the frame loop on to the real backend and logs, once each, how long after process
@@ -57,8 +59,15 @@ class StartTimingBackend final : public engine::Backend {
       : inner_(inner), load_(load) {}
   bool PumpEvents(engine::Engine& engine) override { return inner_.PumpEvents(engine); }
   float FrameTime(engine::Engine& engine) override { return inner_.FrameTime(engine); }
+  // With --frame-stats: the real time from one drawn frame to the next.
+  engine::FrameStats* frameStats = nullptr;
+
   void Draw(engine::Engine& engine) override {
     inner_.Draw(engine);
+    const auto now = std::chrono::steady_clock::now();
+    if (frameStats && firstFrame_)
+      frameStats->Add(std::chrono::duration<double>(now - lastDraw_).count());
+    lastDraw_ = now;
     if (!firstFrame_) {
       firstFrame_ = true;
       engine::Log::Info("First frame drawn {0:.3f} s after process start",
@@ -80,6 +89,7 @@ class StartTimingBackend final : public engine::Backend {
   const lightfoot::GameLoad& load_;
   bool firstFrame_ = false;
   bool startScreen_ = false;
+  std::chrono::steady_clock::time_point lastDraw_;
 };
 
 }  // namespace
@@ -105,6 +115,8 @@ int main(int argc, char** argv) {
           ->expected(0, 1)
           ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
+  cli.add_flag("--frame-stats", options.frameStats,
+               "Print the median, 90th and 99th percentile frame times at exit");
   CLI11_PARSE(cli, argc, argv);
   const bool autoplaying = autoplay->count() > 0;
   if (autoplaying) options.headless = true;
@@ -182,8 +194,11 @@ int main(int argc, char** argv) {
   };
   lightfoot::BuildLoadingScene(engine, load);
   StartTimingBackend timed(*backend, load);
+  engine::FrameStats frameStats;
+  if (options.frameStats) timed.frameStats = &frameStats;
 
   engine.Run(timed, options.frames);
+  if (options.frameStats) fmt::print("frame times ({0}): {1}\n", timed.Name(), frameStats.Report());
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
   return load.exitCode;

@@ -7,6 +7,7 @@
 #include "ecs/scene/ConvertToEntity.h"
 
 #include "core/Providers.h"
+#include "look/AgentLook.h"
 #include "objects/AnimationEventProvider.h"
 #include "objects/AnimationEventTrigger.h"
 #include "objects/Booster.h"
@@ -73,6 +74,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // Level objects, each with the fields of its DescribeFields. A new component adds one line:
   //   registry.Register<T>("T");                       // T lists its fields in DescribeFields
   //   registry.Register<T>("T", [](auto& t) { ... });  // fields given here instead
+  registry.Register<AgentLook>("AgentLook");
   registry.Register<AnimationEventProvider>("AnimationEventProvider");
   registry.Register<AnimationEventTrigger>("AnimationEventTrigger");
   registry.Register<Booster>("Booster");

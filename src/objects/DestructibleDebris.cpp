@@ -4,10 +4,13 @@
 #include "engine/Remap.h"
 #include "engine/animation/ParticleEffect.h"
 
+#include "look/MaterialLibrary.h"
+
 namespace lightfoot {
 
 void DestructibleDebris::ApplyMaterial(const engine::Material& material) {
-  if (engine::ParticleEffect* effect = fragsRenderer.Get()) effect->material = material;
+  if (engine::ParticleEffect* effect = fragsRenderer.Get())
+    effect->material = MaterialLibrary::Resolve(material, effect->material);
 }
 
 void DestructibleDebris::RemapHandles(const engine::RemapTable& table) {

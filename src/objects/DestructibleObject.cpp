@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
 
+#include "look/MaterialLibrary.h"
 #include "objects/DestructibleFrags.h"
 
 namespace lightfoot {
@@ -16,7 +17,10 @@ Trigger::Type DestructibleObject::TriggerType() const {
 }
 
 void DestructibleObject::Setup(const engine::Material& material) {
-  if (engine::MeshRenderer* renderer = solid.Get()) renderer->material = material;
+  // A location may name its wall material; only a material the library knows replaces the
+  // template's own (a bare name would turn the wall plain white).
+  if (engine::MeshRenderer* renderer = solid.Get())
+    renderer->material = MaterialLibrary::Resolve(material, renderer->material);
 }
 
 void DestructibleObject::Break(bool isBroken) {

@@ -34,7 +34,8 @@ class DestructibleObject : public engine::ComponentOf<DestructibleObject> {
   bool IsBroken() const { return isBroken_; }
   Trigger::Type TriggerType() const;
 
-  // Gives the solid a new look (the location's wall material).
+  // Gives the solid the location's wall material when that is a real one (MaterialLibrary);
+  // otherwise the template's material stays.
   void Setup(const engine::Material& material);
   void Break(bool isBroken);
 

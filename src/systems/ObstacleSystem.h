@@ -53,6 +53,10 @@ class ObstacleSystem final : public ecs::InitSystem,
                              public ecs::RunSystem,
                              public ecs::DestroySystem {
  public:
+  // Raised for every correct swipe once it is judged: at the right moment (goodTiming), or at
+  // the last moment with the obstacle already close (nearMiss). The look flashes and shakes.
+  static inline engine::Event<bool, bool> OnJudgedSwipe;  // goodTiming, nearMiss
+
   // Subscribes to the game manager's state, hazard, pickup, time-out and swipe events.
   void Init() override;
   void Run() override;

@@ -93,6 +93,7 @@ void ObstacleSystem::OnSwipe(SwipeDirection direction) {
     if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) screen->CloseTutorial();
   }
   const bool goodTiming = isMinDistance && !isCriticalDistance;
+  if (correct) OnJudgedSwipe.Invoke(goodTiming && !manager.isTutorial, isCriticalDistance);
   if (!manager.isTutorial && goodTiming && correct) {
     const auto& messages = manager.Config().floatingMessages;
     if (!messages.empty()) {

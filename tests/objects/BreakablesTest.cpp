@@ -58,6 +58,36 @@ TEST_F(BreakablesTest, BreakFalseOnAnIntactPartChangesNothing) {
   EXPECT_EQ(pane.TriggerType(), Trigger::Type::Glass);
 }
 
+// A location names its wall material; only a material the game knows replaces the wall's own,
+// so a bare or unknown name no longer turns the wall plain white.
+TEST_F(BreakablesTest, WallKeepsItsTemplateMaterialUnlessTheLocationGivesARealOne) {
+  const engine::Color own(0.5f, 0.8f, 1.f, 0.6f);
+  const struct {
+    const char* name;
+    engine::Color expected;
+    engine::MaterialKind kind;
+  } cases[] = {
+      {"", own, engine::MaterialKind::Lit},
+      {"NoSuchMaterial", own, engine::MaterialKind::Lit},
+      {"Wall", {0.56f, 0.34f, 0.27f, 1.f}, engine::MaterialKind::Lit},
+      {"LabWall", {0.86f, 0.9f, 0.93f, 1.f}, engine::MaterialKind::Lit},
+      {"concrete", {0.55f, 0.55f, 0.53f, 1.f}, engine::MaterialKind::Lit},
+      {"glass", {0.62f, 0.85f, 1.f, 0.4f}, engine::MaterialKind::Transparent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestructibleObject& wall = MakePane();
+    engine::Material given;  // what the obstacle system passes: the location's name only
+    given.name = c.name;
+    wall.Setup(given);
+    EXPECT_EQ(wall.solid->material.color, c.expected);
+    EXPECT_EQ(wall.solid->material.kind, c.kind);
+    const bool replaced = c.expected != own;
+    EXPECT_EQ(wall.solid->material.name, replaced ? c.name : "")
+        << "named as the location names it";
+  }
+}
+
 TEST_F(BreakablesTest, BreakingLeavesFragmentsBehindAndAFadingCopyForOneSecond) {
   DestructibleObject& pane = MakePane();
   DestructibleFrags* frags = pane.frags.Get();

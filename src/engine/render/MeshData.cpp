@@ -1,11 +1,13 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -187,6 +189,42 @@ Glyph GlyphOf(char character) {
 
 }  // namespace
 
+void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
+  const auto base = static_cast<std::uint32_t>(positions.size());
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+  for (size_t i = 0; i < other.positions.size(); ++i) {
+    positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1.f)));
+    const glm::vec3 n = normalMatrix * other.normals[i];
+    normals.push_back(glm::length(n) > 0.f ? glm::normalize(n) : n);
+  }
+  for (std::uint32_t index : other.indices) indices.push_back(base + index);
+}
+
+MeshData MeshData::MakeRound(MeshKind kind, int segments, int steps) {
+  MeshData mesh;
+  segments = std::max(segments, 3);
+  steps = std::max(steps, 1);
+  switch (kind) {
+    case MeshKind::Cylinder:
+      AddLathe(mesh, {{0.5f, -1.f}, {0.5f, 1.f}}, {{1, 0}, {1, 0}}, segments);
+      AddDisc(mesh, 1.f, 0.5f, true, segments);
+      AddDisc(mesh, -1.f, 0.5f, false, segments);
+      return mesh;
+    case MeshKind::Capsule:
+      AddRoundedProfile(mesh, 0.5f, 0.5f, segments, steps);
+      return mesh;
+    case MeshKind::Sphere:
+      AddRoundedProfile(mesh, 0.5f, 0.f, segments, steps);
+      return mesh;
+    case MeshKind::Cone:
+      AddLathe(mesh, {{0.5f, -1.f}, {0.f, 1.f}}, {{2.f, 0.5f}, {2.f, 0.5f}}, segments);
+      AddDisc(mesh, -1.f, 0.5f, false, segments);
+      return mesh;
+    default:
+      return Make(kind);
+  }
+}
+
 MeshData MeshData::Make(MeshKind kind, char letter) {
   MeshData mesh;
   constexpr int kSegments = 16;
@@ -214,6 +252,13 @@ MeshData MeshData::Make(MeshKind kind, char letter) {
     case MeshKind::Plane:
       AddQuad(mesh, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
               {0, 1, 0});
+      break;
+    case MeshKind::Cone:
+      // The side's normals lean up by the slope (half the radius over the height of 2).
+      AddLathe(mesh, {{0.5f, -1.f}, {0.f, 1.f}}, {{2.f, 0.5f}, {2.f, 0.5f}}, kSegments);
+      AddDisc(mesh, -1.f, 0.5f, false, kSegments);
+      break;
+    case MeshKind::Custom:
       break;
     case MeshKind::ExtrudedLetter: {
       // One block per lit cell of the glyph; the letter is 1 high, centred on the origin.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshKind.h"
 
 namespace engine {
@@ -13,6 +16,8 @@ class MeshRenderer final : public ComponentOf<MeshRenderer> {
  public:
   MeshKind mesh = MeshKind::Box;
   char letter = 'A';  // the character of an ExtrudedLetter mesh
+  // The triangles of a Custom mesh, shared by the copies of a template (made in code, not read).
+  std::shared_ptr<const MeshData> customMesh;
   Material material;
   Color color = Color::White();  // multiplies the material colour
   int layer = 0;                 // 0 to 31; cameras draw the layers of their culling mask

@@ -11,6 +11,9 @@ struct RenderSettings {
   Color fogColor{0.05f, 0.05f, 0.08f, 1.f};
   float fogStart = 20.f;
   float fogEnd = 80.f;
+  // The share of the window's pixels (each way) the cameras draw the 3D scene at before it is
+  // scaled up to the window; the UI is always drawn at full resolution. 0.5 to 1.
+  float renderScale = 1.f;
 
   // The settings of the running process (one scene at a time).
   static RenderSettings& Current() {

@@ -1,5 +1,6 @@
 target_sources(lf_engine PRIVATE
   render/Camera.cpp
+  render/FrameStats.cpp
   render/LineRenderer.cpp
   render/MeshData.cpp
   render/RenderLayers.cpp

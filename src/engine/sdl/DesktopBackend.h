@@ -40,6 +40,9 @@ class DesktopBackend : public Backend {
   virtual void ResizeWindow(int width, int height) = 0;
   // Whether an audio device (a real one or SDL's "dummy" driver) is open.
   virtual bool HasAudio() const = 0;
+  // Clears the window and presents it, drawing nothing else: the floor under any frame's cost,
+  // for benchmarks to compare with.
+  virtual void DrawBareFrame() = 0;
 };
 
 // Opens the window, the OpenGL context and the audio device. Returns null, after logging the

@@ -112,10 +112,12 @@ GLint GlRenderer::Program::Uniform(const char* name) {
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [key, mesh] : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ibo);
+  for (auto& [key, mesh] : meshes_) Release(mesh);
+  for (auto& [key, custom] : customMeshes_) Release(custom.mesh);
+  if (scene_.framebuffer) {
+    glDeleteFramebuffers(1, &scene_.framebuffer);
+    glDeleteRenderbuffers(1, &scene_.color);
+    glDeleteRenderbuffers(1, &scene_.depth);
   }
   for (auto& [id, target] : targets_) {
     glDeleteFramebuffers(1, &target.framebuffer);
@@ -139,6 +141,13 @@ bool GlRenderer::Init(std::string* error) {
       meshProgram_.id ? Link(shaders::kColorVertex, shaders::kColorFragment, error) : 0;
   uiProgram_.id = colorProgram_.id ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
   if (!uiProgram_.id) return false;
+  const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_.id, name); };
+  mesh_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),
+           at("uColor"),      at("uEmission"),       at("uLit"),
+           at("uAmbient"),    at("uLightDirection"), at("uLightColor"),
+           at("uPointCount"), at("uPointPosition"),  at("uPointColor"),
+           at("uAlpha"),      at("uFogMode"),        at("uEye"),
+           at("uFogRange"),   at("uFogColor")};
 
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
@@ -187,7 +196,32 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(int kind, char letter) {
                       : kind << 8;
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  const MeshData data = MeshData::Make(static_cast<MeshKind>(kind), letter);
+  return meshes_.emplace(key, Upload(MeshData::Make(static_cast<MeshKind>(kind), letter)))
+      .first->second;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::CustomMeshFor(const std::shared_ptr<const MeshData>& data) {
+  if (!data) return nullptr;
+  auto it = customMeshes_.find(data.get());
+  // A freed mesh's address may be reused by a new one: the owner tells them apart.
+  if (it != customMeshes_.end() && it->second.owner.lock() != data) {
+    Release(it->second.mesh);
+    customMeshes_.erase(it);
+    it = customMeshes_.end();
+  }
+  if (it == customMeshes_.end())
+    it = customMeshes_.emplace(data.get(), CustomMesh{data, Upload(*data)}).first;
+  return &it->second.mesh;
+}
+
+void GlRenderer::Release(GpuMesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vao);
+  glDeleteBuffers(1, &mesh.vbo);
+  glDeleteBuffers(1, &mesh.ibo);
+  mesh = {};
+}
+
+GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
   std::vector<float> interleaved;
   interleaved.reserve(data.positions.size() * 6);
   for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -213,7 +247,30 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(int kind, char letter) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
   glBindVertexArray(0);
-  return meshes_.emplace(key, mesh).first->second;
+  return mesh;
+}
+
+bool GlRenderer::PrepareSceneTarget(int width, int height) {
+  if (scene_.framebuffer && scene_.width == width && scene_.height == height) return true;
+  if (!scene_.framebuffer) {
+    glGenFramebuffers(1, &scene_.framebuffer);
+    glGenRenderbuffers(1, &scene_.color);
+    glGenRenderbuffers(1, &scene_.depth);
+  }
+  scene_.width = width;
+  scene_.height = height;
+  // Render buffers, not textures: the picture is only blitted to the window.
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) Log::Warning("The render-scale target is incomplete; drawing at full scale");
+  return complete;
 }
 
 GlRenderer::Target* GlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
@@ -274,6 +331,14 @@ GLuint GlRenderer::PictureFor(const std::string& path) {
 
 void GlRenderer::Render(Scene& scene, int width, int height) {
   stats_ = {};
+  for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
+    if (it->second.owner.expired()) {
+      Release(it->second.mesh);
+      it = customMeshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Off-screen textures whose owners are gone are released.
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.owner.expired()) {
@@ -320,8 +385,21 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
                              static_cast<int>(std::lround(frame.offset.y)),
                              std::max(1, static_cast<int>(std::lround(size.x))),
                              std::max(1, static_cast<int>(std::lround(size.y)))};
+  const float scale = std::clamp(RenderSettings::Current().renderScale, 0.25f, 1.f);
+  const glm::ivec4 scaled{0, 0, std::max(1, static_cast<int>(std::lround(letterBox.z * scale))),
+                          std::max(1, static_cast<int>(std::lround(letterBox.w * scale)))};
+  const bool lowRes = scale < 0.999f && PrepareSceneTarget(scaled.z, scaled.w);
+  if (lowRes) glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
   for (Camera* camera : cameras) {
-    if (!camera->targetTexture) RenderCamera(scene, *camera, letterBox);
+    if (!camera->targetTexture) RenderCamera(scene, *camera, lowRes ? scaled : letterBox);
+  }
+  if (lowRes) {
+    // Scaled up into the letter box with filtering; the UI then draws at full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scaled.z, scaled.w, letterBox.x, letterBox.y, letterBox.x + letterBox.z,
+                      letterBox.y + letterBox.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   RenderUi(width, height);
   glBindVertexArray(0);
@@ -365,48 +443,43 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
   }
 
   glUseProgram(meshProgram_.id);
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  glUniform3f(meshProgram_.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
+  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(mesh_.ambient, settings.ambientLight.r, settings.ambientLight.g,
               settings.ambientLight.b);
-  glUniform3fv(meshProgram_.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform1i(meshProgram_.Uniform("uPointCount"), static_cast<GLint>(pointPositions.size()));
+  glUniform3fv(mesh_.lightDirection, 1, glm::value_ptr(lightDirection));
+  glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform1i(mesh_.pointCount, static_cast<GLint>(pointPositions.size()));
   if (!pointPositions.empty()) {
-    glUniform4fv(meshProgram_.Uniform("uPointPosition"),
-                 static_cast<GLsizei>(pointPositions.size()), glm::value_ptr(pointPositions[0]));
-    glUniform3fv(meshProgram_.Uniform("uPointColor"), static_cast<GLsizei>(pointColors.size()),
+    glUniform4fv(mesh_.pointPosition, static_cast<GLsizei>(pointPositions.size()),
+                 glm::value_ptr(pointPositions[0]));
+    glUniform3fv(mesh_.pointColor, static_cast<GLsizei>(pointColors.size()),
                  glm::value_ptr(pointColors[0]));
   }
-  glUniform3fv(meshProgram_.Uniform("uEye"), 1, glm::value_ptr(eye));
-  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart,
+  glUniform3fv(mesh_.eye, 1, glm::value_ptr(eye));
+  glUniform2f(mesh_.fogRange, settings.fogStart,
               1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f));
-  glUniform3f(meshProgram_.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g,
-              settings.fogColor.b);
+  glUniform3f(mesh_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
 
-  struct Blended {
-    MeshRenderer* renderer;
-    float distance;
-  };
   std::vector<Blended> blended;
+  opaque_.clear();
   auto draw = [&](MeshRenderer& renderer) {
-    const GpuMesh& mesh = MeshFor(static_cast<int>(renderer.mesh), renderer.letter);
-    if (mesh.indexCount == 0) return;
+    const GpuMesh* found = renderer.mesh == MeshKind::Custom
+                               ? CustomMeshFor(renderer.customMesh)
+                               : &MeshFor(static_cast<int>(renderer.mesh), renderer.letter);
+    if (!found || found->indexCount == 0) return;
+    const GpuMesh& mesh = *found;
     const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     const Color color = renderer.FinalColor();
     const MaterialKind kind = renderer.material.kind;
-    glUniformMatrix4fv(meshProgram_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE,
-                       glm::value_ptr(normalMatrix));
-    glUniform4f(meshProgram_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform1f(meshProgram_.Uniform("uAlpha"), color.a);
-    glUniform3f(meshProgram_.Uniform("uEmission"), renderer.material.emission.r,
-                renderer.material.emission.g, renderer.material.emission.b);
-    glUniform1i(meshProgram_.Uniform("uLit"), kind == MaterialKind::Lit ? 1 : 0);
-    glUniform1i(meshProgram_.Uniform("uFogMode"), !settings.fog                    ? 0
-                                                  : kind == MaterialKind::Additive ? 2
-                                                                                   : 1);
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
+    glUniform1f(mesh_.alpha, color.a);
+    glUniform3f(mesh_.emission, renderer.material.emission.r, renderer.material.emission.g,
+                renderer.material.emission.b);
+    glUniform1i(mesh_.lit, kind == MaterialKind::Lit ? 1 : 0);
+    glUniform1i(mesh_.fogMode, !settings.fog ? 0 : kind == MaterialKind::Additive ? 2 : 1);
     // A lit or unlit surface faded below full alpha (breaking glass) blends like a transparent one.
     SetBlend(kind == MaterialKind::Additive || color.a >= 0.999f ? kind
                                                                  : MaterialKind::Transparent);
@@ -418,12 +491,19 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
   for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
     if (!renderer->IsLive() || renderer->mesh == MeshKind::None || !camera.Sees(renderer->layer))
       continue;
+    const float distance = glm::length(renderer->GetTransform().Position() - eye);
     if (renderer->material.IsBlended() || renderer->FinalColor().a < 0.999f) {
-      blended.push_back({renderer, glm::length(renderer->GetTransform().Position() - eye)});
+      blended.push_back({renderer, distance});
     } else {
-      draw(*renderer);
+      opaque_.push_back({renderer, distance});
     }
   }
+  // Opaque surfaces near to far: the depth test then skips most of the hidden pixels, which the
+  // software renderer would otherwise shade and overwrite.
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance < b.distance; });
+  for (const Blended& entry : opaque_) draw(*entry.renderer);
+  opaque_.clear();
   // See-through surfaces last, far to near, without writing depth.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -476,7 +556,9 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
       if (life <= 0.f) continue;
       glm::vec4 color = Vec(effect->color);
       color.a *= life;
-      const glm::vec3 r = cameraRight * particle.size * 0.5f, u = cameraUp * particle.size * 0.5f;
+      // Puffs and flames swell as they fade.
+      const float size = particle.size * (1.f + 0.6f * (1.f - life));
+      const glm::vec3 r = cameraRight * size * 0.5f, u = cameraUp * size * 0.5f;
       const glm::vec3 p = particle.position;
       const ColorVertex v[4] = {
           {p - r - u, color}, {p + r - u, color}, {p + r + u, color}, {p - r + u, color}};

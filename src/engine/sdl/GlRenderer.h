@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sdl/FontAtlas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
 class Scene;
 class Text;
 class Image;
@@ -76,6 +78,10 @@ class GlRenderer {
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
+  struct Blended {
+    MeshRenderer* renderer;
+    float distance;
+  };
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -95,12 +101,32 @@ class GlRenderer {
   void UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
               const glm::vec4* overrideColor);
   const GpuMesh& MeshFor(int kind, char letter);
+  const GpuMesh* CustomMeshFor(const std::shared_ptr<const MeshData>& data);
+  static GpuMesh Upload(const MeshData& data);
+  static void Release(GpuMesh& mesh);
+  // The off-screen picture the window's cameras draw into at a lower render scale.
+  bool PrepareSceneTarget(int width, int height);
   Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
   GLuint TextureOf(std::uint64_t renderTextureId) const;
   GLuint PictureFor(const std::string& path);
 
+  // Uniform locations of the mesh program, looked up once (a draw sets a dozen of them).
+  struct MeshUniforms {
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, lit = -1,
+          ambient = -1, lightDirection = -1, lightColor = -1, pointCount = -1, pointPosition = -1,
+          pointColor = -1, alpha = -1, fogMode = -1, eye = -1, fogRange = -1, fogColor = -1;
+  };
+  struct CustomMesh {
+    std::weak_ptr<const MeshData> owner;
+    GpuMesh mesh;
+  };
+
   Program meshProgram_, colorProgram_, uiProgram_;
+  MeshUniforms mesh_;
   std::map<int, GpuMesh> meshes_;
+  std::map<const MeshData*, CustomMesh> customMeshes_;
+  Target scene_;  // render-scale target; framebuffer 0 while none
+  std::vector<Blended> opaque_;
   std::map<std::uint64_t, Target> targets_;
   std::map<std::string, GLuint> pictures_;
   GLuint colorVao_ = 0, colorVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fontTexture_ = 0;

@@ -75,6 +75,7 @@ class SdlBackend final : public DesktopBackend {
   bool PumpEvents(Engine& engine) override;
   float FrameTime(Engine& engine) override;
   void Draw(Engine& engine) override;
+  void DrawBareFrame() override;
   const char* Name() const override { return "desktop"; }
 
   void RequestScreenshot(std::string path, int frames) override {
@@ -411,6 +412,16 @@ bool SdlBackend::PumpEvents(Engine& engine) {
   }
   swipe_.Feed(input);
   return keepRunning;
+}
+
+void SdlBackend::DrawBareFrame() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window_);
 }
 
 float SdlBackend::FrameTime(Engine& /*engine*/) {

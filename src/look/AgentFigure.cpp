@@ -1,0 +1,333 @@
+#include "look/AgentFigure.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+#include <glm/common.hpp>
+
+#include "engine/SceneObject.h"
+#include "engine/TemplateStore.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
+
+#include "look/AgentLook.h"
+
+namespace lightfoot {
+
+namespace {
+
+using engine::Color;
+using engine::MeshKind;
+
+constexpr std::array<const char*, 11> JointPaths = {
+    "Hips",
+    "Hips/Torso",
+    "Hips/Torso/Neck",
+    "Hips/Torso/ShoulderL",
+    "Hips/Torso/ShoulderL/ElbowL",
+    "Hips/Torso/ShoulderR",
+    "Hips/Torso/ShoulderR/ElbowR",
+    "Hips/HipL",
+    "Hips/HipL/KneeL",
+    "Hips/HipR",
+    "Hips/HipR/KneeR",
+};
+
+// Builds the figure's objects in a template.
+class Builder {
+ public:
+  Builder(engine::TemplateStore& templates, const AgentLook& look)
+      : templates_(templates), look_(look) {}
+
+  engine::SceneObject* Joint(engine::SceneObject& parent, const char* name, glm::vec3 position) {
+    engine::SceneObject* joint = templates_.CreateChild(parent, name);
+    joint->GetTransform().localPosition = position;
+    return joint;
+  }
+  engine::SceneObject* Part(engine::SceneObject& parent, const char* name, MeshKind mesh,
+                            glm::vec3 position, glm::vec3 scale, Color color,
+                            glm::vec3 euler = glm::vec3{0.f},
+                            engine::MaterialKind kind = engine::MaterialKind::Lit) {
+    engine::SceneObject* part = templates_.CreateChild(parent, name);
+    part->GetTransform().localPosition = position;
+    part->GetTransform().localScale = scale;
+    if (euler != glm::vec3{0.f}) part->GetTransform().SetLocalEulerAngles(euler);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    if (std::shared_ptr<const engine::MeshData> low = LowPoly(mesh)) {
+      renderer->mesh = MeshKind::Custom;
+      renderer->customMesh = std::move(low);
+    }
+    renderer->material = {name, kind, color, Color::Clear()};
+    return part;
+  }
+
+  // The figure's small round parts need few triangles; one shared mesh per kind.
+  static std::shared_ptr<const engine::MeshData> LowPoly(MeshKind kind) {
+    static const std::map<MeshKind, std::shared_ptr<const engine::MeshData>> meshes = [] {
+      std::map<MeshKind, std::shared_ptr<const engine::MeshData>> made;
+      for (MeshKind round :
+           {MeshKind::Capsule, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone})
+        made.emplace(round,
+                     std::make_shared<engine::MeshData>(engine::MeshData::MakeRound(round, 8, 3)));
+      return made;
+    }();
+    auto it = meshes.find(kind);
+    return it == meshes.end() ? nullptr : it->second;
+  }
+
+  void Arm(engine::SceneObject& torso, bool left) {
+    const float side = left ? -1.f : 1.f;
+    engine::SceneObject* shoulder =
+        Joint(torso, left ? "ShoulderL" : "ShoulderR", {side * 0.31f, 0.52f, 0.f});
+    Part(*shoulder, "UpperArm", MeshKind::Capsule, {0.f, -0.15f, 0.f}, {0.13f, 0.16f, 0.13f},
+         look_.suitColor);
+    engine::SceneObject* elbow = Joint(*shoulder, left ? "ElbowL" : "ElbowR", {0.f, -0.3f, 0.f});
+    Part(*elbow, "Forearm", MeshKind::Capsule, {0.f, -0.13f, 0.f}, {0.11f, 0.14f, 0.11f},
+         look_.suitColor);
+    Part(*elbow, "Hand", MeshKind::Sphere, {0.f, -0.3f, 0.f}, {0.1f, 0.12f, 0.1f}, look_.skinColor);
+  }
+
+  void Leg(engine::SceneObject& hips, bool left) {
+    const float side = left ? -1.f : 1.f;
+    engine::SceneObject* hip = Joint(hips, left ? "HipL" : "HipR", {side * 0.12f, 0.f, 0.f});
+    Part(*hip, "Thigh", MeshKind::Capsule, {0.f, -0.22f, 0.f}, {0.17f, 0.23f, 0.17f},
+         look_.suitColor);
+    engine::SceneObject* knee = Joint(*hip, left ? "KneeL" : "KneeR", {0.f, -0.44f, 0.f});
+    Part(*knee, "Shin", MeshKind::Capsule, {0.f, -0.2f, 0.f}, {0.14f, 0.22f, 0.14f},
+         look_.suitColor);
+    Part(*knee, "Foot", MeshKind::Box, {0.f, -0.45f, 0.05f}, {0.14f, 0.09f, 0.28f},
+         look_.accentColor);
+  }
+
+  void Head(engine::SceneObject& neck) {
+    const Color& a = look_.accessoryColor;
+    Part(neck, "NeckMesh", MeshKind::Cylinder, {0.f, 0.04f, 0.f}, {0.12f, 0.05f, 0.12f},
+         look_.skinColor);
+    const bool fullMask = look_.mask == "ninja" || look_.mask == "full";
+    Part(neck, "HeadMesh", MeshKind::Sphere, {0.f, 0.2f, 0.f}, {0.3f, 0.34f, 0.31f},
+         fullMask ? a : look_.skinColor);
+    if (look_.mask == "ninja") {
+      // The eye slit in skin colour, and the knot's tails at the back.
+      Part(neck, "EyeSlit", MeshKind::Box, {0.f, 0.23f, 0.13f}, {0.22f, 0.05f, 0.06f},
+           look_.skinColor);
+      Part(neck, "MaskTail", MeshKind::Box, {0.05f, 0.16f, -0.18f}, {0.05f, 0.2f, 0.02f}, a,
+           {20.f, 0.f, 15.f});
+    } else if (look_.mask == "eyes") {
+      Part(neck, "EyeMask", MeshKind::Box, {0.f, 0.23f, 0.f}, {0.32f, 0.08f, 0.33f}, a);
+      Part(neck, "MaskTail", MeshKind::Box, {0.04f, 0.18f, -0.18f}, {0.04f, 0.16f, 0.02f}, a,
+           {25.f, 0.f, 12.f});
+    }
+    if (!fullMask) {
+      if (look_.hair == "long") {
+        Part(neck, "Hair", MeshKind::Sphere, {0.f, 0.26f, -0.02f}, {0.33f, 0.28f, 0.34f},
+             look_.hairColor);
+        Part(neck, "HairBack", MeshKind::Box, {0.f, 0.08f, -0.12f}, {0.28f, 0.34f, 0.09f},
+             look_.hairColor, {-10.f, 0.f, 0.f});
+      } else if (look_.hair == "spiky") {
+        Part(neck, "Hair", MeshKind::Sphere, {0.f, 0.26f, -0.02f}, {0.32f, 0.25f, 0.33f},
+             look_.hairColor);
+        for (int i = 0; i < 3; ++i) {
+          const float x = (static_cast<float>(i) - 1.f) * 0.09f;
+          Part(neck, "Spike", MeshKind::Cone, {x, 0.42f, -0.03f}, {0.08f, 0.07f, 0.08f},
+               look_.hairColor, {-15.f, 0.f, -x * 200.f});
+        }
+      } else if (look_.hair != "none") {
+        Part(neck, "Hair", MeshKind::Sphere, {0.f, 0.27f, -0.025f}, {0.32f, 0.26f, 0.33f},
+             look_.hairColor);
+      }
+    }
+    if (look_.glasses == "shades" || look_.glasses == "goggles") {
+      const bool goggles = look_.glasses == "goggles";
+      Part(neck, "Glasses", MeshKind::Box, {0.f, 0.23f, 0.14f},
+           {0.28f, goggles ? 0.09f : 0.06f, 0.05f}, a);
+      Part(neck, "Strap", MeshKind::Box, {0.f, 0.23f, 0.f}, {0.315f, 0.035f, 0.32f}, a);
+    } else if (look_.glasses == "visor") {
+      // A glowing visor band around the head, seen from behind as a bright line.
+      Part(neck, "Visor", MeshKind::Box, {0.f, 0.23f, 0.01f}, {0.32f, 0.06f, 0.33f}, a, {},
+           engine::MaterialKind::Unlit);
+    }
+    if (look_.hat == "fedora") {
+      Part(neck, "Brim", MeshKind::Cylinder, {0.f, 0.35f, 0.f}, {0.5f, 0.012f, 0.5f}, a);
+      Part(neck, "Crown", MeshKind::Cylinder, {0.f, 0.43f, 0.f}, {0.31f, 0.08f, 0.31f}, a);
+      Part(neck, "Band", MeshKind::Cylinder, {0.f, 0.38f, 0.f}, {0.315f, 0.02f, 0.315f},
+           look_.accentColor);
+    } else if (look_.hat == "cap") {
+      Part(neck, "Cap", MeshKind::Sphere, {0.f, 0.3f, -0.01f}, {0.33f, 0.22f, 0.34f}, a);
+      Part(neck, "Peak", MeshKind::Box, {0.f, 0.33f, 0.2f}, {0.26f, 0.02f, 0.16f}, a);
+    } else if (look_.hat == "beanie") {
+      Part(neck, "Beanie", MeshKind::Sphere, {0.f, 0.3f, -0.01f}, {0.34f, 0.28f, 0.35f}, a);
+      Part(neck, "Bobble", MeshKind::Sphere, {0.f, 0.46f, -0.02f}, {0.09f, 0.09f, 0.09f},
+           look_.accentColor);
+    } else if (look_.hat == "helmet") {
+      Part(neck, "Helmet", MeshKind::Sphere, {0.f, 0.24f, -0.01f}, {0.37f, 0.38f, 0.38f}, a);
+    }
+  }
+
+  void Back(engine::SceneObject& torso) {
+    const Color& a = look_.accessoryColor;
+    if (look_.backpack == "pack") {
+      Part(torso, "Backpack", MeshKind::Box, {0.f, 0.3f, -0.21f}, {0.36f, 0.42f, 0.16f}, a);
+      Part(torso, "Flap", MeshKind::Box, {0.f, 0.45f, -0.295f}, {0.3f, 0.14f, 0.02f},
+           look_.accentColor);
+    } else if (look_.backpack == "jetpack") {
+      for (float x : {-0.1f, 0.1f}) {
+        Part(torso, "Tank", MeshKind::Cylinder, {x, 0.3f, -0.22f}, {0.15f, 0.2f, 0.15f}, a);
+        Part(torso, "Nozzle", MeshKind::Cone, {x, 0.05f, -0.22f}, {0.11f, -0.06f, 0.11f},
+             {1.f, 0.6f, 0.2f, 1.f}, {}, engine::MaterialKind::Unlit);
+      }
+    }
+    if (look_.cape == "short" || look_.cape == "long") {
+      const bool longCape = look_.cape == "long";
+      Part(torso, "Cape", MeshKind::Box, {0.f, longCape ? 0.04f : 0.22f, -0.18f},
+           {0.52f, longCape ? 1.f : 0.62f, 0.03f}, a, {-8.f, 0.f, 0.f});
+    }
+  }
+
+  void Build(engine::SceneObject& whole) {
+    engine::SceneObject* figure = templates_.CreateChild(whole, "Figure");
+    engine::SceneObject* hips = Joint(*figure, "Hips", {0.f, 0.95f, 0.f});
+    Part(*hips, "Pelvis", MeshKind::Box, {0.f, 0.02f, 0.f}, {0.42f, 0.2f, 0.26f}, look_.suitColor);
+    Part(*hips, "Belt", MeshKind::Box, {0.f, 0.12f, 0.f}, {0.44f, 0.06f, 0.28f}, look_.accentColor);
+    engine::SceneObject* torso = Joint(*hips, "Torso", {0.f, 0.1f, 0.f});
+    Part(*torso, "Chest", MeshKind::Box, {0.f, 0.3f, 0.f}, {0.46f, 0.46f, 0.26f}, look_.suitColor);
+    Part(*torso, "Shoulders", MeshKind::Box, {0.f, 0.52f, 0.f}, {0.58f, 0.12f, 0.27f},
+         look_.suitColor);
+    Back(*torso);
+    Head(*Joint(*torso, "Neck", {0.f, 0.6f, 0.f}));
+    Arm(*torso, true);
+    Arm(*torso, false);
+    Leg(*hips, true);
+    Leg(*hips, false);
+    // The light of a camera's capture, shown by the camera death's move only.
+    engine::SceneObject* spot =
+        Part(*figure, "Spotlight", MeshKind::Cone, {0.f, 2.1f, 0.f}, {1.7f, 2.1f, 1.7f},
+             {1.f, 0.95f, 0.7f, 0.28f}, {}, engine::MaterialKind::Additive);
+    spot->SetActive(false);
+  }
+
+ private:
+  engine::TemplateStore& templates_;
+  const AgentLook& look_;
+};
+
+// Colours and accessories read from the old body's materials, for templates without a look.
+AgentLook LookFromMaterials(engine::SceneObject& whole) {
+  AgentLook look;
+  for (engine::MeshRenderer* renderer : whole.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    const std::string& name = renderer->material.name;
+    const Color color = renderer->FinalColor();
+    if (name == "Suit") {
+      look.suitColor = color;
+    } else if (name == "Skin") {
+      look.skinColor = color;
+    } else if (name == "Hair") {
+      look.hairColor = color;
+    } else if (name == "Visor" || name == "Glasses") {
+      look.glasses = "shades";
+      look.accessoryColor = color;
+    } else if (name == "Mask") {
+      look.mask = "eyes";
+      look.accessoryColor = color;
+    } else if (name == "Hat") {
+      look.hat = "fedora";
+      look.accessoryColor = color;
+    } else if (name == "Cape") {
+      look.cape = "short";
+      look.accessoryColor = color;
+    } else if (name == "Backpack") {
+      look.backpack = "pack";
+      look.accessoryColor = color;
+    }
+  }
+  return look;
+}
+
+bool IsSquash(const engine::AnimationClip::Track& track) {
+  using P = engine::AnimationClip::Property;
+  return track.path == "Geometry" && (track.property == P::ScaleX || track.property == P::ScaleY ||
+                                      track.property == P::ScaleZ);
+}
+
+}  // namespace
+
+bool AgentFigure::Dress(engine::SceneObject& skinRoot, engine::TemplateStore& templates) {
+  engine::Transform* wholeTransform = skinRoot.GetTransform().Find("Geometry/Whole");
+  if (!wholeTransform || skinRoot.GetComponent<AgentFigure>()) return false;
+  engine::SceneObject& whole = wholeTransform->GetObject();
+  const AgentLook* own = skinRoot.GetComponent<AgentLook>();
+  const AgentLook look = own ? *own : LookFromMaterials(whole);
+  // The old body stays in the template (content may refer to it) but draws nothing.
+  for (engine::MeshRenderer* renderer : whole.GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderer->mesh = engine::MeshKind::None;
+  Builder(templates, look).Build(whole);
+  // The pieces of the split keep their shapes; the head piece takes the skin's colour.
+  if (engine::Transform* head = skinRoot.GetTransform().Find("Geometry/Head")) {
+    if (auto* renderer = head->GetObject().GetComponent<engine::MeshRenderer>())
+      renderer->material.color = look.skinColor;
+  }
+
+  if (auto* animator = skinRoot.GetComponentInChildren<engine::Animator>(true)) {
+    for (engine::Animator::State& state : animator->states) {
+      if (!AgentClips::HasMove(state.name)) continue;
+      // The figure bends instead of being squashed as a whole.
+      std::erase_if(state.clip.tracks, IsSquash);
+      AgentClips::AddMove(state.name, RootPath, state.clip);
+    }
+    for (std::string_view name : AgentClips::MoveNames()) {
+      if (name.empty() || animator->HasState(name)) continue;
+      engine::AnimationClip clip = AgentClips::NewClip(name);
+      AgentClips::AddMove(name, RootPath, clip);
+      animator->AddState(std::string(name), std::move(clip));
+    }
+  }
+  skinRoot.AddComponent<AgentFigure>();
+  return true;
+}
+
+void AgentFigure::OnStart() {
+  animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
+  engine::Transform* figure = GetTransform().Find(RootPath);
+  found_ = figure != nullptr;
+  for (size_t i = 0; i < JointCount && figure; ++i) {
+    engine::Transform* joint = figure->Find(JointPaths[i]);
+    joints_[i].transform = joint;
+    if (!joint) found_ = false;
+    if (joint) {
+      joints_[i].last = joint->localRotation;
+      joints_[i].lastPosition = joint->localPosition;
+    }
+  }
+}
+
+void AgentFigure::OnEndOfFrame() {
+  const engine::Animator* animator = animator_.Get();
+  if (!found_ || !animator) return;
+  const std::string_view state = animator->CurrentStateName();
+  if (state != state_) {
+    state_ = std::string(state);
+    blend_ = 0.f;
+    for (Joint& joint : joints_) {
+      joint.from = joint.last;
+      joint.fromPosition = joint.lastPosition;
+    }
+  }
+  // Blends over real frames of game time; a paused game (time scale 0) holds the blend.
+  if (blend_ < 1.f) blend_ = std::min(1.f, blend_ + engine::Time::DeltaTime() / BlendSeconds);
+  const float w = blend_ * blend_ * (3.f - 2.f * blend_);
+  for (Joint& joint : joints_) {
+    engine::Transform* transform = joint.transform.Get();
+    if (!transform) continue;
+    if (w < 1.f) {
+      transform->localRotation = glm::slerp(joint.from, transform->localRotation, w);
+      transform->localPosition = glm::mix(joint.fromPosition, transform->localPosition, w);
+    }
+    joint.last = transform->localRotation;
+    joint.lastPosition = transform->localPosition;
+  }
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,69 @@
+#include "look/LocationLook.h"
+
+#include <algorithm>
+
+namespace lightfoot {
+
+namespace {
+
+engine::Color Scaled(engine::Color color, float factor) {
+  return {std::min(1.f, color.r * factor), std::min(1.f, color.g * factor),
+          std::min(1.f, color.b * factor), color.a};
+}
+
+}  // namespace
+
+LocationLook LocationLook::For(std::string_view locationId, engine::Color laneFloor,
+                               engine::Color laneWall) {
+  LocationLook look;
+  if (locationId == "city") {
+    // Night streets: dark asphalt with amber markings, brick-brown panels, sodium lamps.
+    look.floor = {0.13f, 0.14f, 0.17f, 1.f};
+    look.floorPattern = {0.95f, 0.7f, 0.2f, 1.f};
+    look.pattern = FloorPattern::Stripes;
+    look.wallPanel = {0.36f, 0.27f, 0.24f, 1.f};
+    look.wallTrim = {1.f, 0.55f, 0.18f, 1.f};
+    look.beam = {0.16f, 0.16f, 0.19f, 1.f};
+    look.lamp = {1.f, 0.72f, 0.35f, 1.f};
+    look.prop = {0.3f, 0.33f, 0.36f, 1.f};
+    look.fog = {0.06f, 0.07f, 0.14f, 1.f};
+    look.ambient = {0.36f, 0.36f, 0.46f, 1.f};
+  } else if (locationId == "lab") {
+    // A clean laboratory: pale tiles, white panels with cyan trim, cold light, teal haze.
+    look.floor = {0.72f, 0.76f, 0.8f, 1.f};
+    look.floorPattern = {0.5f, 0.56f, 0.62f, 1.f};
+    look.pattern = FloorPattern::Tiles;
+    look.wallPanel = {0.82f, 0.86f, 0.9f, 1.f};
+    look.wallTrim = {0.2f, 0.95f, 0.9f, 1.f};
+    look.beam = {0.55f, 0.6f, 0.66f, 1.f};
+    look.lamp = {0.85f, 0.97f, 1.f, 1.f};
+    look.prop = {0.35f, 0.62f, 0.7f, 1.f};
+    look.fog = {0.09f, 0.17f, 0.2f, 1.f};
+    look.fogStart = 22.f;
+    look.fogEnd = 80.f;
+    look.ambient = {0.42f, 0.46f, 0.5f, 1.f};
+  } else if (locationId == "tutorial") {
+    // The training hall: dark tiles on a bright grid, plain grey panels, cold lights.
+    look.floor = {0.2f, 0.55f, 0.75f, 1.f};
+    look.floorPattern = {0.16f, 0.18f, 0.21f, 1.f};
+    look.pattern = FloorPattern::Grid;
+    look.wallPanel = {0.33f, 0.36f, 0.42f, 1.f};
+    look.wallTrim = {0.25f, 0.75f, 1.f, 1.f};
+    look.beam = {0.22f, 0.24f, 0.28f, 1.f};
+    look.lamp = {0.75f, 0.9f, 1.f, 1.f};
+    look.prop = {0.4f, 0.44f, 0.5f, 1.f};
+    look.fog = {0.06f, 0.08f, 0.11f, 1.f};
+  } else {
+    look.floor = laneFloor;
+    look.floorPattern = Scaled(laneFloor, 1.6f);
+    look.wallPanel = Scaled(laneWall, 1.15f);
+    look.wallTrim = {0.9f, 0.9f, 1.f, 1.f};
+    look.beam = Scaled(laneWall, 0.6f);
+    look.lamp = {1.f, 0.95f, 0.85f, 1.f};
+    look.prop = Scaled(laneWall, 0.8f);
+    look.fog = {0.07f, 0.08f, 0.13f, 1.f};
+  }
+  return look;
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,264 @@
+#include "look/LookDresser.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/SceneObject.h"
+#include "engine/TemplateStore.h"
+#include "engine/Transform.h"
+#include "engine/animation/ParticleEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+
+#include "content/Configuration.h"
+#include "look/AgentFigure.h"
+#include "look/LocationLook.h"
+#include "look/LookEffects.h"
+#include "look/MergedMesh.h"
+#include "objects/Flamer.h"
+#include "objects/SecurityCamera.h"
+#include "objects/Skin.h"
+#include "objects/Trigger.h"
+
+namespace lightfoot {
+
+namespace {
+
+using engine::Color;
+using engine::MaterialKind;
+using engine::MeshData;
+using engine::MeshKind;
+
+using Merged = MergedMesh;
+
+// The object stands at `origin`: the renderer sorts opaque meshes near to far by their objects'
+// places, so a pattern placed just above the floor's centre is drawn before the floor and the
+// floor's hidden pixels are never shaded.
+engine::SceneObject* AddMesh(engine::TemplateStore& templates, engine::SceneObject& parent,
+                             const char* name, Merged& merged, Color color, MaterialKind kind,
+                             glm::vec3 origin, Color emission = Color::Clear()) {
+  if (merged.Empty()) return nullptr;
+  engine::SceneObject* object = templates.CreateChild(parent, name);
+  object->GetTransform().localPosition = origin;
+  auto* renderer = object->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = MeshKind::Custom;
+  renderer->customMesh = merged.Take(origin);
+  renderer->material = {name, kind, color, emission};
+  return object;
+}
+
+engine::MeshRenderer* RendererAt(engine::SceneObject& root, const char* path) {
+  engine::Transform* found = root.GetTransform().Find(path);
+  return found ? found->GetObject().GetComponent<engine::MeshRenderer>() : nullptr;
+}
+
+engine::SceneObject* Part(engine::TemplateStore& templates, engine::SceneObject& parent,
+                          const char* name, MeshKind mesh, glm::vec3 position, glm::vec3 scale,
+                          Color color, MaterialKind kind) {
+  engine::SceneObject* part = templates.CreateChild(parent, name);
+  part->GetTransform().localPosition = position;
+  part->GetTransform().localScale = scale;
+  auto* renderer = part->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = mesh;
+  renderer->material = {name, kind, color, Color::Clear()};
+  return part;
+}
+
+// The corridor piece's measures: the lane templates' floor is 4.4 wide, its walls stand at
+// x = +-2.3 (0.2 thick, 2.6 high); the piece runs along z over the floor's length.
+struct LaneFrame {
+  float zStart = 0.f, length = 63.86f;
+  float halfWidth = 2.2f, wallHeight = 2.6f;
+};
+
+LaneFrame FrameOf(engine::SceneObject& lane) {
+  LaneFrame frame;
+  if (engine::Transform* floor = lane.GetTransform().Find("Floor")) {
+    frame.length = floor->localScale.z;
+    frame.zStart = floor->localPosition.z - frame.length * 0.5f;
+    frame.halfWidth = floor->localScale.x * 0.5f;
+  }
+  if (engine::Transform* wall = lane.GetTransform().Find("wallLeft"))
+    frame.wallHeight = wall->localScale.y;
+  return frame;
+}
+
+}  // namespace
+
+void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& templates,
+                            const LocationLook& look) {
+  if (lane.GetTransform().Find("Dressing")) return;
+  const LaneFrame f = FrameOf(lane);
+  engine::SceneObject* dressing = templates.CreateChild(lane, "Dressing");
+  const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
+
+  // The floor takes the location's colour; the pattern lies just above it.
+  if (engine::MeshRenderer* floor = RendererAt(lane, "Floor")) floor->material.color = look.floor;
+  Merged pattern;
+  constexpr float Lift = 0.004f;
+  // Broad tiles rather than thin lines: the floor between them shows as the lines.
+  switch (look.pattern) {
+    case LocationLook::FloorPattern::Stripes:
+      for (float z = z0 + 1.f; z + 1.5f < z0 + len; z += 5.f)
+        for (float x : {-0.8f, 0.8f})
+          pattern.Add(MeshKind::Plane, {x, Lift, z + 0.75f}, {0.09f, 1.f, 1.8f});
+      break;
+    case LocationLook::FloorPattern::Tiles: {
+      constexpr float Cell = 1.1f;
+      int row = 0;
+      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell, ++row)
+        for (int column = row % 2; column < 4; column += 2)
+          pattern.Add(MeshKind::Plane,
+                      {-w + Cell * (static_cast<float>(column) + 0.5f), Lift, z + Cell * 0.5f},
+                      {Cell, 1.f, Cell});
+      break;
+    }
+    case LocationLook::FloorPattern::Grid: {
+      constexpr float Cell = 1.4f, Gap = 0.07f;
+      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell)
+        for (int column = 0; column < 3; ++column)
+          pattern.Add(MeshKind::Plane,
+                      {(static_cast<float>(column) - 1.f) * (w * 2.f / 3.f), Lift, z + Cell * 0.5f},
+                      {w * 2.f / 3.f - Gap, 1.f, Cell - Gap});
+      break;
+    }
+  }
+  const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
+  AddMesh(
+      templates, *dressing, "FloorPattern", pattern, look.floorPattern, MaterialKind::Lit,
+      middle + glm::vec3{0.f, 0.02f, 0.f},
+      {look.floorPattern.r * 0.35f, look.floorPattern.g * 0.35f, look.floorPattern.b * 0.35f, 0.f});
+
+  // Panels on the walls: the walls take the panel colour and short glowing seams mark them out.
+  // Nothing long and thin runs along the corridor: the software renderer pays for every block of
+  // pixels such a sliver crosses, which costs more than whole walls.
+  for (const char* wall : {"wallLeft", "wallRight"})
+    if (engine::MeshRenderer* renderer = RendererAt(lane, wall))
+      renderer->material.color = look.wallPanel;
+  constexpr float Panel = 4.f;
+  Merged trims;
+  for (float side : {-1.f, 1.f}) {
+    for (float z = z0; z < z0 + len - 0.01f; z += Panel)
+      // A quad facing into the corridor (the quad faces -z; turned to face -x or +x).
+      trims.Add(MeshKind::Quad, {side * (w - 0.005f), h * 0.45f, z}, {0.05f, h * 0.7f, 1.f},
+                glm::rotate(glm::mat4(1.f), glm::radians(side * 90.f), {0.f, 1.f, 0.f}));
+  }
+  AddMesh(templates, *dressing, "WallTrim", trims, look.wallTrim, MaterialKind::Unlit,
+          middle + glm::vec3{0.f, h * 0.5f, 0.f});
+
+  // Ceiling beams across the corridor above the camera's height on posts over the walls, with
+  // lamps under them; a pipe along each wall and a cabinet now and then.
+  constexpr float BeamHeight = 5.4f, BeamEvery = 16.f;
+  Merged beams, lamps, props;
+  for (float z = z0 + 4.f; z < z0 + len; z += BeamEvery) {
+    beams.Box({0.f, BeamHeight, z}, {2.f * w + 0.6f, 0.16f, 0.3f});
+    for (float side : {-1.f, 1.f})
+      beams.Box({side * (w + 0.1f), (h + BeamHeight) * 0.5f, z}, {0.18f, BeamHeight - h, 0.22f});
+    lamps.Box({0.f, BeamHeight - 0.12f, z}, {2.2f, 0.06f, 0.16f});
+  }
+  for (float side : {-1.f, 1.f}) {
+    for (float z = z0 + 5.f + (side > 0 ? 8.f : 0.f); z < z0 + len - 1.f; z += 16.f)
+      props.Box({side * (w - 0.07f), 0.95f, z}, {0.14f, 0.7f, 0.55f});
+    for (float z = z0 + 9.f + (side > 0 ? 4.f : 0.f); z < z0 + len - 1.f; z += 16.f)
+      props.Box({side * (w - 0.05f), 1.9f, z}, {0.1f, 0.35f, 0.9f});
+  }
+  AddMesh(templates, *dressing, "CeilingBeams", beams, look.beam, MaterialKind::Lit,
+          middle + glm::vec3{0.f, BeamHeight, 0.f});
+  AddMesh(templates, *dressing, "CeilingLights", lamps, look.lamp, MaterialKind::Unlit,
+          middle + glm::vec3{0.f, BeamHeight, 0.f});
+  AddMesh(templates, *dressing, "Props", props, look.prop, MaterialKind::Lit,
+          middle + glm::vec3{0.f, h * 0.5f, 0.f});
+}
+
+void LookDresser::DressObstacle(engine::SceneObject& obstacle, engine::TemplateStore& templates) {
+  if (obstacle.GetComponent<LaserGlow>()) return;
+  // Laser beams: any additive mesh whose object kills by laser.
+  for (engine::MeshRenderer* beam : obstacle.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    engine::SceneObject& object = beam->GetObject();
+    const Trigger* trigger = object.GetComponent<Trigger>();
+    if (!trigger || trigger->type != Trigger::Type::Laser ||
+        beam->material.kind != MaterialKind::Additive || object.GetComponent<LaserGlow>())
+      continue;
+    const glm::vec3 scale = object.GetTransform().localScale;
+    const glm::vec3 inverse{1.f / std::max(scale.x, 1e-3f), 1.f / std::max(scale.y, 1e-3f),
+                            1.f / std::max(scale.z, 1e-3f)};
+    // The soft halo (a camera-facing quad a few beams thick) and a hot white core.
+    Part(templates, object, "Glow", MeshKind::Quad, {0.f, 0.f, -0.6f}, {1.f, 4.5f, 1.f},
+         {1.f, 0.2f, 0.2f, 0.32f}, MaterialKind::Additive);
+    Part(templates, object, "Core", MeshKind::Box, glm::vec3{0.f}, {1.f, 0.35f, 1.2f},
+         {1.f, 0.9f, 0.85f, 0.55f}, MaterialKind::Additive);
+    // The emitters at both ends, kept their own size whatever the beam's scale.
+    for (float end : {-0.5f, 0.5f}) {
+      Part(templates, object, "Emitter", MeshKind::Box, {end, 0.f, 0.f},
+           glm::vec3{0.3f, 0.36f, 0.36f} * inverse, {0.16f, 0.17f, 0.2f, 1.f}, MaterialKind::Lit);
+      Part(templates, object, "Lens", MeshKind::Sphere, {end * 0.985f, 0.f, -0.2f * inverse.z},
+           glm::vec3{0.18f} * inverse, {1.f, 0.2f, 0.2f, 1.f}, MaterialKind::Unlit);
+    }
+    object.AddComponent<LaserGlow>();
+  }
+  // Security cameras: a flattened cone of light from the lens down to the floor.
+  for (SecurityCamera* camera : obstacle.GetComponentsInChildren<SecurityCamera>(true)) {
+    engine::Transform* root = camera->GetTransform().Parent();
+    if (!root || root->Find("CameraLook")) continue;
+    float top = 8.2f, width = 2.8f;
+    Color tint{1.f, 0.2f, 0.2f, 0.2f};
+    if (engine::MeshRenderer* lens = RendererAt(root->GetObject(), "Lens")) {
+      top = lens->GetTransform().localPosition.y;
+      tint = {lens->FinalColor().r, lens->FinalColor().g, lens->FinalColor().b, 0.2f};
+    }
+    if (camera->nodes.size() == 4) {
+      const engine::Transform* a = camera->nodes[0].Get();
+      const engine::Transform* b = camera->nodes[3].Get();
+      if (a && b) width = std::abs(b->localPosition.x - a->localPosition.x);
+    }
+    // Held one level down: the obstacle recolours and builds up its direct children's meshes.
+    engine::SceneObject* holder = templates.CreateChild(root->GetObject(), "CameraLook");
+    engine::SceneObject* cone =
+        Part(templates, *holder, "ViewCone", MeshKind::Cone, {0.f, top * 0.5f, 0.f},
+             {width, top * 0.5f, 0.6f}, tint, MaterialKind::Transparent);
+    cone->AddComponent<Pulse>();
+  }
+  // Flame throwers: one warm light per obstacle, at the nozzles' height.
+  if (!obstacle.GetComponentsInChildren<Flamer>(true).empty() &&
+      !obstacle.GetTransform().Find("FlameLight")) {
+    engine::SceneObject* lightObject = templates.CreateChild(obstacle, "FlameLight");
+    lightObject->GetTransform().localPosition = {0.f, 2.f, -1.f};
+    auto* light = lightObject->AddComponent<engine::Light>();
+    light->type = engine::Light::Type::Point;
+    light->color = {1.f, 0.55f, 0.2f, 1.f};
+    light->range = 7.f;
+    light->intensity = 0.f;
+    lightObject->AddComponent<FlameLight>();
+  }
+}
+
+void LookDresser::DressTemplates(engine::TemplateStore& templates, const Configuration& config) {
+  // Lanes by the first location that uses them.
+  std::map<std::string, std::string> laneLocation;
+  for (const Configuration::Location& location : config.locations)
+    laneLocation.emplace(location.lane.path, location.id);
+  for (const std::string& path : templates.List("")) {
+    engine::SceneObject* root = templates.Get(path);
+    if (!root) continue;
+    if (root->GetComponent<Skin>()) {
+      AgentFigure::Dress(*root, templates);
+      continue;
+    }
+    if (auto lane = laneLocation.find(path); lane != laneLocation.end()) {
+      const engine::MeshRenderer* floor = RendererAt(*root, "Floor");
+      const engine::MeshRenderer* wall = RendererAt(*root, "wallLeft");
+      DressLane(*root, templates,
+                LocationLook::For(lane->second,
+                                  floor ? floor->FinalColor() : Color{0.2f, 0.2f, 0.22f, 1.f},
+                                  wall ? wall->FinalColor() : Color{0.35f, 0.37f, 0.42f, 1.f}));
+      continue;
+    }
+    DressObstacle(*root, templates);
+  }
+}
+
+}  // namespace lightfoot

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+class TemplateStore;
+}  // namespace engine
+
+namespace lightfoot {
+
+class Configuration;
+struct LocationLook;
+
+// Gives the loaded templates the game's look, keyed by what their components are, so content
+// needs no extra fields: skin models get the agent figure, each location's lane its corridor
+// (floor pattern, wall panels and trims, ceiling beams and lights, cabinets and vents), laser
+// beams their glow and emitters, security cameras a pulsing view cone, flame throwers a warm
+// light. Runs once after loading, before the game scene copies any template.
+class LookDresser {
+ public:
+  static void DressTemplates(engine::TemplateStore& templates, const Configuration& config);
+
+  // The single pieces, for tests and previews.
+  static void DressLane(engine::SceneObject& lane, engine::TemplateStore& templates,
+                        const LocationLook& look);
+  static void DressObstacle(engine::SceneObject& obstacle, engine::TemplateStore& templates);
+};
+
+}  // namespace lightfoot

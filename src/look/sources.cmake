@@ -1,0 +1,11 @@
+target_sources(lf_game PRIVATE
+  look/AgentClips.cpp
+  look/AgentFigure.cpp
+  look/AgentLook.cpp
+  look/LocationLook.cpp
+  look/LookDirector.cpp
+  look/LookDresser.cpp
+  look/LookEffects.cpp
+  look/MaterialLibrary.cpp
+  look/TimingMarker.cpp
+)
