@@ -176,8 +176,8 @@ class Builder {
     } else if (look_.backpack == "jetpack") {
       for (float x : {-0.1f, 0.1f}) {
         Part(torso, "Tank", MeshKind::Cylinder, {x, 0.3f, -0.22f}, {0.15f, 0.2f, 0.15f}, a);
-        Part(torso, "Nozzle", MeshKind::Cone, {x, 0.05f, -0.22f}, {0.11f, -0.06f, 0.11f},
-             {1.f, 0.6f, 0.2f, 1.f}, {}, engine::MaterialKind::Unlit);
+        Part(torso, "Nozzle", MeshKind::Cone, {x, 0.05f, -0.22f}, {0.11f, 0.06f, 0.11f},
+             {1.f, 0.6f, 0.2f, 1.f}, {180.f, 0.f, 0.f}, engine::MaterialKind::Unlit);
       }
     }
     if (look_.cape == "short" || look_.cape == "long") {

@@ -122,13 +122,26 @@ void LookDirector::Flash() {
   if (engine::Image* image = flash_.Get()) image->GetObject().SetActive(true);
 }
 
-void LookDirector::Shake() { shakeLeft_ = ShakeSeconds; }
+void LookDirector::Shake() {
+  if (shakeLeft_ <= 0.f) {
+    if (engine::Camera* camera = engine::Camera::Main()) {
+      shakeBase_ = camera->GetTransform().localPosition;
+      shakenPosition_ = shakeBase_;
+      shakeOffset_ = glm::vec3{0.f};
+    }
+  }
+  shakeLeft_ = ShakeSeconds;
+}
 
 void LookDirector::MoveCamera(glm::vec3 offset) {
-  // Moves by the change only, so whatever else places the camera keeps its say.
+  // The shake sits on top of where the camera would be; when something else moved the camera
+  // meanwhile, that place is taken over. Ending puts the camera back exactly (no drift).
   if (engine::Camera* camera = engine::Camera::Main()) {
     engine::Transform& transform = camera->GetTransform();
-    transform.localPosition += offset - shakeOffset_;
+    if (transform.localPosition != shakenPosition_)
+      shakeBase_ = transform.localPosition - shakeOffset_;
+    transform.localPosition = shakeBase_ + offset;
+    shakenPosition_ = transform.localPosition;
   }
   shakeOffset_ = offset;
 }

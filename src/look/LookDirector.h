@@ -55,6 +55,8 @@ class LookDirector : public engine::ComponentOf<LookDirector> {
   float flashLeft_ = 0.f;
   float shakeLeft_ = 0.f;
   glm::vec3 shakeOffset_{0.f};
+  glm::vec3 shakeBase_{0.f};       // where the camera is without the shake
+  glm::vec3 shakenPosition_{0.f};  // where the shake last put it
   bool victoryPending_ = false;
   std::string location_;
   engine::Event<>::Id locationSubscription_ = 0, stateSubscription_ = 0, swipeSubscription_ = 0,

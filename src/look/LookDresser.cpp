@@ -99,7 +99,8 @@ void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& te
   // The floor takes the location's colour; the pattern lies just above it.
   if (engine::MeshRenderer* floor = RendererAt(lane, "Floor")) floor->material.color = look.floor;
   Merged pattern;
-  constexpr float Lift = 0.004f;
+  // High enough above the floor that the depth buffer tells them apart far down the corridor.
+  constexpr float Lift = 0.015f;
   // Broad tiles rather than thin lines: the floor between them shows as the lines.
   switch (look.pattern) {
     case LocationLook::FloorPattern::Stripes:

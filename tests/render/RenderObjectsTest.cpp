@@ -1,4 +1,5 @@
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -26,9 +27,17 @@ TEST(MeshDataTest, EveryKindIsAClosedSetOfValidTriangles) {
       {MeshKind::Quad, {0.5f, 0.5f, 0.f}},
       {MeshKind::Plane, {0.5f, 0.f, 0.5f}},
       {MeshKind::ExtrudedLetter, {2.5f / 7.f, 0.5f, 0.1f}},  // 5 x 7 cells
+      {MeshKind::Cone, {0.5f, 1.f, 0.5f}},
   };
-  for (const Case& c : cases) {
-    const MeshData mesh = MeshData::Make(c.kind, 'K');
+  std::vector<std::pair<MeshData, const Case*>> meshes;
+  for (const Case& c : cases) meshes.emplace_back(MeshData::Make(c.kind, 'K'), &c);
+  // The low-poly forms of the round kinds keep the same size and outward faces.
+  for (const Case& c : cases)
+    if (c.kind == MeshKind::Cylinder || c.kind == MeshKind::Capsule || c.kind == MeshKind::Sphere ||
+        c.kind == MeshKind::Cone)
+      meshes.emplace_back(MeshData::MakeRound(c.kind, 6, 2), &c);
+  for (const auto& [mesh, found] : meshes) {
+    const Case& c = *found;
     SCOPED_TRACE(static_cast<int>(c.kind));
     ASSERT_GT(mesh.TriangleCount(), 0u);
     ASSERT_EQ(mesh.positions.size(), mesh.normals.size());
@@ -49,6 +58,33 @@ TEST(MeshDataTest, EveryKindIsAClosedSetOfValidTriangles) {
       if (glm::length(face) < 1e-6f) continue;  // the poles of round meshes
       ASSERT_GT(glm::dot(face, mesh.normals[mesh.indices[t]]), 0.f) << "triangle " << t / 3;
     }
+  }
+}
+
+TEST(MeshDataTest, AppendedPartsMoveWithTheirTransformAndKeepFacingOutward) {
+  MeshData merged;
+  const MeshData box = MeshData::Make(MeshKind::Box);
+  merged.Append(box, glm::translate(glm::mat4(1.f), {10.f, 0.f, 0.f}));
+  // Turned a quarter about y and stretched: normals follow the turn and stay unit length.
+  merged.Append(box, glm::scale(glm::rotate(glm::mat4(1.f), glm::radians(90.f), {0.f, 1.f, 0.f}),
+                                {4.f, 1.f, 1.f}));
+  ASSERT_EQ(merged.TriangleCount(), 2 * box.TriangleCount());
+  ASSERT_EQ(merged.indices.back(), static_cast<std::uint32_t>(merged.positions.size() - 1));
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  for (size_t i = 0; i < box.positions.size(); ++i) {
+    EXPECT_NEAR(merged.positions[i].x, box.positions[i].x + 10.f, 1e-5f);
+    lo = glm::min(lo, merged.positions[box.positions.size() + i]);
+    hi = glm::max(hi, merged.positions[box.positions.size() + i]);
+  }
+  EXPECT_NEAR(hi.z - lo.z, 4.f, 1e-4f);  // the long side now runs along z
+  EXPECT_NEAR(hi.x - lo.x, 1.f, 1e-4f);
+  for (size_t t = 0; t < merged.indices.size(); t += 3) {
+    const glm::vec3 a = merged.positions[merged.indices[t]];
+    const glm::vec3 b = merged.positions[merged.indices[t + 1]];
+    const glm::vec3 d = merged.positions[merged.indices[t + 2]];
+    const glm::vec3 n = merged.normals[merged.indices[t]];
+    ASSERT_NEAR(glm::length(n), 1.f, 1e-4f);
+    ASSERT_GT(glm::dot(glm::cross(b - a, d - a), n), 0.f) << "triangle " << t / 3;
   }
 }
 
