@@ -51,6 +51,27 @@ struct Options {
   bool frameStats = false;
 };
 
+// The bot in a window, for pictures of levels in play: the headless backend's fixed frames and
+// scripted pointer drive the game, the desktop backend draws it (and takes the screenshot).
+class WatchedBackend final : public engine::Backend {
+ public:
+  WatchedBackend(std::unique_ptr<engine::HeadlessBackend> script,
+                 std::unique_ptr<engine::Backend> window)
+      : script_(std::move(script)), window_(std::move(window)) {}
+
+  bool PumpEvents(engine::Engine& engine) override {
+    const bool open = window_->PumpEvents(engine);
+    return script_->PumpEvents(engine) && open;
+  }
+  float FrameTime(engine::Engine& engine) override { return script_->FrameTime(engine); }
+  void Draw(engine::Engine& engine) override { window_->Draw(engine); }
+  const char* Name() const override { return "watched"; }
+
+ private:
+  std::unique_ptr<engine::HeadlessBackend> script_;
+  std::unique_ptr<engine::Backend> window_;
+};
+
 // Passes the frame loop on to the real backend and logs, once each, how long after process
 // start the first frame (the loading scene) and the first frame of the start screen were drawn.
 class StartTimingBackend final : public engine::Backend {
@@ -111,7 +132,8 @@ int main(int argc, char** argv) {
                  "Write the last of --frames frames to this PNG file");
   CLI::Option* autoplay =
       cli.add_option("--autoplay", options.autoplay,
-                     "Let a bot play (headless): correct moves, or =wrong for wrong moves")
+                     "Let a bot play (headless; in a window with --screenshot): correct "
+                     "moves, or =wrong for wrong moves")
           ->expected(0, 1)
           ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
@@ -119,7 +141,8 @@ int main(int argc, char** argv) {
                "Print the median, 90th and 99th percentile frame times at exit");
   CLI11_PARSE(cli, argc, argv);
   const bool autoplaying = autoplay->count() > 0;
-  if (autoplaying) options.headless = true;
+  // The bot plays headless unless it is watched for a screenshot.
+  if (autoplaying && options.desktop.screenshotPath.empty()) options.headless = true;
 
   // Before any file is read: a file that crashes the game must leave a report.
   lightfoot::FirebaseManager::InstallCrashReporter(options.dataDir, Version);
@@ -160,12 +183,18 @@ int main(int argc, char** argv) {
     backend = engine::CreateDesktopBackend(options.desktop);
     if (!backend) engine::Log::Warning("No window could be opened; running headless instead.");
   }
+  // The bot plays on the headless backend's script; watched (a window for a screenshot), the
+  // window draws what it plays.
   engine::HeadlessBackend* headless = nullptr;
-  if (!backend) {
-    engine::Log::Info("Running headless (seed {0}).", seed);
+  if (!backend || autoplaying) {
+    if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);
     auto owned = std::make_unique<engine::HeadlessBackend>();
     headless = owned.get();
-    backend = std::move(owned);
+    if (backend) {
+      backend = std::make_unique<WatchedBackend>(std::move(owned), std::move(backend));
+    } else {
+      backend = std::move(owned);
+    }
   }
 
   // The app starts in the loading scene; it loads the content (broken content stops it here,
