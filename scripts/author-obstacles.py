@@ -154,8 +154,8 @@ def movables():
     # A beam climbing through the waist band, with bars at the top sides and a floor beam:
     # straight up or straight down.
     out[6] = obstacle(MOVABLE, [UP, DOWN],
-                      [beam("FloorBeam", 0.1), bar("TopLeft", -3.2, 3.8, 8.0),
-                       bar("TopRight", 3.2, 3.8, 8.0),
+                      [beam("FloorBeam", 0.1), bar("SideLeft", -3.2, 0.3, 8.0),
+                       bar("SideRight", 3.2, 0.3, 8.0),
                        beam("Climber", 1.8, moving=moves_to((0, 3.2, 0), 0.05))], controller)
     return out
 
@@ -295,6 +295,12 @@ def pane(kind, x, width):
                 tag="DestructibleObject")
 
 
+def belt():
+    """A short beam across the middle at waist height: standing still (or swiping too early and
+    coming back) is caught by it instead of simply breaking through the pane."""
+    return beam("BeltBeam", 2.4, -1.2, 1.2)
+
+
 def destructibles():
     return {
         # Glass over the right lane, bars over the rest: crash through on the right.
@@ -304,7 +310,7 @@ def destructibles():
         # A wall across the whole corridor under a row of beams: break through, but keep low.
         4: obstacle(DESTRUCTIBLE, [RIGHT, LEFT, DOWN, DOWN_RIGHT, DOWN_LEFT],
                     [beam("HeadBeam0", 4.4), beam("HeadBeam1", 5.6), beam("HeadBeam2", 6.8),
-                     pane("Wall", 0.0, 7.6)]),
+                     belt(), pane("Wall", 0.0, 7.6)]),
     }
 
 

@@ -38,6 +38,40 @@ SKINS = [
     ("Reveller", EVENT, [DEFAULT], 5000, 0, 2, "#C02080", "#E8B898", "#FFE000"),
 ]
 
+# How each skin dresses the agent figure (the AgentLook component): hair colour, accent colour
+# (belt, gloves, shoes), accessory colour, and the accessories by name.
+LOOKS = {
+    "Agent": ("#2A1A10", "#0A0A0C", "#101012", dict(hair="short", glasses="shades")),
+    "Ninja": ("#101010", "#101018", "#0C0C14", dict(hair="none", mask="ninja")),
+    "Redmask": ("#3A2010", "#1A0808", "#C01818", dict(hair="spiky", mask="eyes")),
+    "Scout": ("#6A4A20", "#2A2A18", "#5A4A2A", dict(hair="short", hat="cap", backpack="pack")),
+    "Brannock": ("#8A5030", "#2A1A10", "#4A3020", dict(hair="short", hat="fedora",
+                                                       cape="long")),
+    "Courier": ("#101010", "#303030", "#F0F0F0", dict(hair="short", hat="cap",
+                                                      backpack="pack")),
+    "Diver": ("#1A1A1A", "#0A3040", "#FFD040", dict(hair="none", glasses="goggles",
+                                                    backpack="jetpack")),
+    "Hacker": ("#2A2A2A", "#101810", "#30FF60", dict(hair="long", hat="beanie",
+                                                     glasses="visor")),
+    "Cyborg": ("#C0C8D0", "#404850", "#00E0FF", dict(hair="none", hat="helmet",
+                                                     glasses="visor")),
+    "Ghost": ("#F0F0F0", "#C0C0D0", "#F4F4FF", dict(hair="none", mask="full", cape="long")),
+    "Sentinel": ("#202020", "#182840", "#FF8000", dict(hair="short", hat="helmet",
+                                                       backpack="jetpack")),
+    "Corsair": ("#1A1008", "#3A1018", "#E0C060", dict(hair="long", cape="short",
+                                                      glasses="shades")),
+    "Golden": ("#E0C050", "#806010", "#FFE080", dict(hair="spiky", glasses="shades",
+                                                     cape="long")),
+    "Falcon": ("#3A3A3A", "#2A2E34", "#FFB000", dict(hair="short", glasses="goggles",
+                                                     backpack="jetpack")),
+    "Phantom": ("#101010", "#180820", "#8040C0", dict(hair="none", mask="full", cape="long")),
+    "Shadow": ("#050505", "#050505", "#FF0040", dict(hair="none", mask="ninja", cape="short")),
+    "Frost": ("#E8F4FF", "#6090B0", "#FFFFFF", dict(hair="spiky", hat="beanie",
+                                                    glasses="goggles")),
+    "Reveller": ("#FFE000", "#600830", "#FFE000", dict(hair="long", hat="fedora",
+                                                       glasses="shades")),
+}
+
 
 def recolour(node, colours):
     for component in node.get("components", []):
