@@ -42,10 +42,11 @@ class InstalledContentTest : public testing::Test {
     return store_.Get(record.prefab.path)->GetComponent<lightfoot::ObstacleProvider>()->value;
   }
 
-  // Obstacles times the level speed: the measure of the curve between locations.
-  static float Difficulty(const Configuration::Location& location, std::size_t level) {
-    return static_cast<float>(location.levels[level].obstacles.size()) *
-           (1.f + static_cast<float>(location.gameSpeedMultiplier) / 100.f);
+  // Obstacles times the level speed (the game's: 1 + the multiplier divided by 100 in whole
+  // numbers): the measure of the curve between locations.
+  static int Difficulty(const Configuration::Location& location, std::size_t level) {
+    return static_cast<int>(location.levels[level].obstacles.size()) *
+           (1 + location.gameSpeedMultiplier / 100);
   }
 
   engine::ComponentRegistry registry_;
