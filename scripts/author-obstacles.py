@@ -248,7 +248,6 @@ APPEARS, DISAPPEARS, ACTIVE = 0, 1, 2
 
 def flamers():
     timing = {"changeFlamersStateDelay": 0.1, "changeFlamerStateDelay": 0.15}
-    slow = {"changeFlamersStateDelay": 0.15, "changeFlamerStateDelay": 0.25}
     return {
         # The right jet goes out, the middle one lights: step right.
         2: obstacle(FLAMER, [RIGHT, UP_RIGHT, DOWN_RIGHT],
@@ -259,11 +258,12 @@ def flamers():
                     nozzles() + [flame("FlameRight", 3.2, ACTIVE),
                                  flame("FlameMiddle", 0.0, APPEARS),
                                  flame("FlameLeft", -3.2, DISAPPEARS)], timing),
-        # Both side jets go out and the middle lights: either side.
+        # Both side jets go out, then the middle lights: either side. The sides go out first so
+        # that both are clear well before the character arrives.
         4: obstacle(FLAMER, [RIGHT, LEFT, UP_RIGHT, UP_LEFT, DOWN_RIGHT, DOWN_LEFT],
                     nozzles() + [flame("FlameLeft", -3.2, DISAPPEARS),
-                                 flame("FlameMiddle", 0.0, APPEARS),
-                                 flame("FlameRight", 3.2, DISAPPEARS)], slow),
+                                 flame("FlameRight", 3.2, DISAPPEARS),
+                                 flame("FlameMiddle", 0.0, APPEARS)], timing),
         # A low sheet of fire across the floor: jump.
         5: obstacle(FLAMER, [UP, UP_RIGHT, UP_LEFT],
                     nozzles() + [flame("FlameSheet", 0.0, APPEARS, y=-0.4, width=8.0,
