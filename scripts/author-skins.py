@@ -2,7 +2,8 @@
 """Writes the skin templates (data/templates/Skins/<id>.json) from the Agent template and the
 table below, and the matching `skins` list of data/config.json (ids, rarities, availabilities,
 prices and unlock routes). Every skin shares the Agent's animations, hit box and pieces; what
-differs is the look: suit, skin and visor colours.
+differs is the look: suit, skin and visor colours, and the AgentLook that dresses the figure
+(hair, hat, glasses, mask, backpack, cape and their colours).
 Run from the repository root: scripts/author-skins.py
 """
 import json
@@ -90,6 +91,12 @@ def main():
     for skin_id, rarity, availability, cost, levels, ads, suit, skin, visor in SKINS:
         template = json.loads(json.dumps(base))
         recolour(template, {"Suit": suit, "Skin": skin, "Visor": visor})
+        hair, accent, accessory, parts = LOOKS[skin_id]
+        look = {"suitColor": suit + "FF", "skinColor": skin + "FF", "hairColor": hair + "FF",
+                "accentColor": accent + "FF", "accessoryColor": accessory + "FF"}
+        look.update(parts)
+        template["components"] = [c for c in template["components"] if c["type"] != "AgentLook"]
+        template["components"].append({"type": "AgentLook", "fields": look})
         with open(os.path.join(DATA, "templates", "Skins", skin_id + ".json"), "w",
                   encoding="utf-8") as out:
             json.dump(template, out, indent=2)
