@@ -16,9 +16,13 @@
 #include "core/Startup.h"
 #include "objects/ObstacleController.h"
 #include "systems/ObstacleSystem.h"
+#include "ui/BonusCaseScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/ReviewScreen.h"
+#include "ui/SkinTrialScreen.h"
+#include "ui/SkinUnlockedScreen.h"
+#include "ui/SkinsScreen.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -108,6 +112,7 @@ void AutoPlayer::OnFrame() {
   Startup* entry = startup.Get();
   GameManager* game = GameManager::Instance();
   if (!entry || !entry->IsStarted() || !game || !backend) return;
+  TrackEconomy(*game);
   if (engine::Time::FrameCount() < busyUntilFrame_) return;
   if (IsDone() && game->State() != GameState::LevelComplete &&
       game->State() != GameState::LevelFailed) {
@@ -158,7 +163,9 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   UIManager* ui = game.ui.Get();
   if (!ui) return;
   const std::uint64_t now = engine::Time::FrameCount();
-  if (game.State() == GameState::LevelFailed) {
+  if (AnswerAdvertisement()) {
+    // The test ad covers everything until its countdown has run out and it is closed.
+  } else if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
     game.LeaveGame();
@@ -166,7 +173,11 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     // Before this screen opens the character walks into the elevator; after the last level of a
     // location the state stays LevelComplete while the next-location screen is open (below).
     Finish(game, true);
-    game.NextLevel();
+    LevelCompleteScreen* screen = ui->GetScreen<LevelCompleteScreen>();
+    if (!screen || !AnswerLevelComplete(*screen)) return;
+  } else if (IsOpen(*ui, "SkinUnlockedScreen")) {
+    SkinUnlockedScreen* screen = ui->GetScreen<SkinUnlockedScreen>();
+    if (!screen || !AnswerSkinUnlocked(*screen)) return;
   } else if (IsOpen(*ui, "ReviewScreen")) {
     // The rate reminder: "later", so the dialog comes back at its rhythm.
     if (auto* dialog = ui->GetScreen<ReviewScreen>()) dialog->Later();
@@ -176,17 +187,35 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     game.AcceptConsent(true);
   } else if (IsOpen(*ui, "NextLocationScreen")) {
     game.NextLocation();
-  } else if (IsOpen(*ui, "BonusGameScreen") || IsOpen(*ui, "BonusCaseScreen")) {
-    game.SkipBonusGame();
+  } else if (IsOpen(*ui, "BonusGameScreen")) {
+    game.OpenBonusCases();
+  } else if (IsOpen(*ui, "BonusCaseScreen")) {
+    BonusCaseScreen* screen = ui->GetScreen<BonusCaseScreen>();
+    if (!screen || !AnswerBonusCases(game, *screen)) return;
+  } else if (IsOpen(*ui, "SkinsScreen")) {
+    SkinsScreen* screen = ui->GetScreen<SkinsScreen>();
+    if (!screen || !AnswerSkins(game, *screen)) return;
   } else if (IsOpen(*ui, "CompleteStoryScreen")) {
     levels = static_cast<int>(results_.size());  // nothing more to play
     engine::App::Quit();
-  } else if (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen") ||
-             IsOpen(*ui, "SkinTrialScreen")) {
+  } else if (IsOpen(*ui, "SkinTrialScreen")) {
+    SkinTrialScreen* screen = ui->GetScreen<SkinTrialScreen>();
+    if (!screen || !screen->claimSkinButton.Get() || !screen->claimSkinButton->IsInteractable()) {
+      return;
+    }
+    screen->claimSkinButton->Click();  // the interstitial, then the level in the trial skin
+  } else if (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen")) {
     if (IsDone()) return;
+    const bool wearsTrial = game.TrialSkin() && game.Skin() == game.TrialSkin();
+    if (IsOpen(*ui, "StartScreen") && !skinsVisited_ && !wearsTrial && !results_.empty()) {
+      game.OpenSkins();
+      busyUntilFrame_ = now + SettleFrames;
+      return;
+    }
     levelStartFrame_ = now;
     levelRunning_ = true;
     tutorialAnswered_ = false;
+    skinsVisited_ = false;
     swipedObstacle_ = {};
     game.Play();
   } else {

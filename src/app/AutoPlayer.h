@@ -17,14 +17,21 @@ class HeadlessBackend;
 
 namespace lightfoot {
 
+class BonusCaseScreen;
 class GameManager;
+class LevelCompleteScreen;
 class ObstacleController;
+class SkinUnlockedScreen;
+class SkinsScreen;
 class Startup;
 
 // A bot that plays the game like a player: it answers the menus through the screens' own
 // operations and, during play, presses and releases the pointer through the headless backend
 // with a correct move of each obstacle, released inside the good timing window (or a wrong move,
-// to check that hazards kill). One result per level played; the game quits after the last.
+// to check that hazards kill). Between levels it pays through the screens like a player: it
+// claims the multiplied reward (watching the test ad) on a seeded share of levels, claims earned
+// skins, opens bonus cases, and visits the skins screen to buy the cheapest skin it can afford.
+// One result per level played; the game quits after the last.
 class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
  public:
   enum class Mode { Correct, Wrong };
@@ -45,22 +52,46 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   engine::Handle<Startup> startup;
   Mode mode = Mode::Correct;
   int levels = 1;  // levels to play before quitting
+  // Share of levels on which the claim button is pressed, drawn from the shared generator.
+  float claimShare = 0.5f;
   // Called with each result as it is known (the app prints it).
   std::function<void(const Result&)> onResult;
 
+  // What the bot's play did to the economy since the game started.
+  struct Economy {
+    int moneyEarned = 0;
+    int moneySpent = 0;
+    int keysCollected = 0;
+    int casesOpened = 0;
+    int claims = 0;
+    int skinsBought = 0;
+  };
+
   const std::vector<Result>& Results() const { return results_; }
+  const Economy& GetEconomy() const { return economy_; }
+  // One line: money, keys, cases opened, ads shown by kind and skins unlocked.
+  std::string DescribeEconomy() const;
   bool IsDone() const { return static_cast<int>(results_.size()) >= levels; }
 
   // One line per level: location, level, result, reward, frames, obstacles passed.
   static std::string Describe(const Result& result);
 
+  void OnCreate() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   void AnswerMenus(GameManager& game);
   void PlayFrame(GameManager& game);
   void Swipe(SwipeDirection direction);
   void Finish(GameManager& game, bool complete);
+  // The paying screens (AutoPlayerEconomy.cpp); each returns true when it pressed something.
+  void TrackEconomy(GameManager& game);
+  bool AnswerAdvertisement();
+  bool AnswerLevelComplete(LevelCompleteScreen& screen);
+  bool AnswerSkinUnlocked(SkinUnlockedScreen& screen);
+  bool AnswerBonusCases(GameManager& game, BonusCaseScreen& screen);
+  bool AnswerSkins(GameManager& game, SkinsScreen& screen);
 
   std::vector<Result> results_;
   std::uint64_t levelStartFrame_ = 0;
@@ -68,6 +99,15 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   engine::Handle<ObstacleController> swipedObstacle_;  // the obstacle the last swipe was for
   bool tutorialAnswered_ = false;
   bool levelRunning_ = false;
+
+  Economy economy_;
+  bool economyStarted_ = false;
+  int lastMoney_ = 0;
+  std::uint64_t keySubscription_ = 0;
+  std::vector<std::string> startSkins_;  // unlocked when the bot started
+  int claimLevel_ = -1;                  // the level the claim draw was made for
+  bool claimThisLevel_ = false;
+  bool skinsVisited_ = false;  // the skins screen was visited since the last level
 };
 
 }  // namespace lightfoot

@@ -26,6 +26,7 @@
 
 #include "ecs/scene/ConvertToEntity.h"
 
+#include "app/EconomyLayouts.h"
 #include "core/GameManager.h"
 #include "core/Providers.h"
 #include "core/Startup.h"
@@ -607,11 +608,7 @@ void LayoutMessage(Layout& ui, const char* title, const char* body, Color backgr
   ui.Label("Body", body, Middle, {0.f, -60.f}, {880.f, 200.f}, 54.f, SoftText);
 }
 
-void LayoutSkins(Layout& ui, SkinsScreen& screen) {
-  LayoutMessage(ui, "SKINS", "Your collection opens soon.", Backdrop);
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 300.f}, WideButton, Quiet,
-                [&screen] { screen.Back(); });
-}
+void LayoutSkins(Layout& ui, SkinsScreen& screen) { LayoutSkinsScreen(ui.Root(), screen); }
 
 void LayoutBonusGame(Layout& ui, BonusGameScreen& screen) {
   LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
@@ -622,31 +619,15 @@ void LayoutBonusGame(Layout& ui, BonusGameScreen& screen) {
 }
 
 void LayoutBonusCase(Layout& ui, BonusCaseScreen& screen) {
-  LayoutMessage(ui, "BONUS CASES", "", Backdrop);
-  screen.keysText = ui.Label("Keys", "KEYS: 0", Top, {0.f, -300.f}, {900.f, 100.f}, 64.f, Warm);
-  screen.moneyText = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm);
-  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 300.f}, WideButton, Accent,
-                [&screen] { screen.Leave(); });
+  LayoutBonusCaseScreen(ui.Root(), screen);
 }
 
 void LayoutSkinUnlocked(Layout& ui, SkinUnlockedScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  screen.rarityText =
-      ui.Label("Rarity", "NEW SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
-  screen.skinName = ui.Label("SkinName", "", Middle, {0.f, 150.f}, {900.f, 120.f}, 80.f);
-  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM", Bottom, {0.f, 540.f}, WideButton,
-                                           Accent, [&screen] { screen.Continue(true); });
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "CONTINUE", Bottom, {0.f, 370.f},
-                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
+  LayoutSkinUnlockedScreen(ui.Root(), screen);
 }
 
 void LayoutSkinTrial(Layout& ui, SkinTrialScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  screen.rarityText =
-      ui.Label("Rarity", "TRY SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
-  screen.skinName = ui.Label("SkinName", "", Middle, {0.f, 150.f}, {900.f, 120.f}, 80.f);
-  screen.claimSkinButton = ui.MakeButton("ClaimButton", "TRY IT", Bottom, {0.f, 540.f}, WideButton,
-                                         Accent, [&screen] { screen.Continue(true); });
+  LayoutSkinTrialScreen(ui.Root(), screen);
 }
 
 template <typename Screen>

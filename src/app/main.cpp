@@ -228,6 +228,11 @@ int main(int argc, char** argv) {
 
   engine.Run(timed, options.frames);
   if (options.frameStats) fmt::print("frame times ({0}): {1}\n", timed.Name(), frameStats.Report());
+  if (autoplaying) {
+    for (auto* bot : engine.GetScene().FindAll<lightfoot::AutoPlayer>()) {
+      fmt::print("{0}\n", bot->DescribeEconomy());
+    }
+  }
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
   return load.exitCode;

@@ -167,6 +167,11 @@ class Configuration {
     // The stored setting that lists the ids of skins already played as trial skins, written one
     // after another without separator.
     static constexpr const char* TrialSkinsKey = "trial_skins";
+    // Skins the game names by id: the trial skins offered after the 2nd and the 3rd completed
+    // level, and the skin never offered as a random trial.
+    static constexpr const char* SecondLevelTrialSkin = "Redmask";
+    static constexpr const char* ThirdLevelTrialSkin = "Brannock";
+    static constexpr const char* NoRandomTrialSkin = "Ninja";
 
     std::string id;  // saved in progress
     Rarity rarity = Rarity::Usual;

@@ -197,6 +197,22 @@ std::vector<std::string> CheckConfiguration(const Configuration& config,
   return std::move(errors);
 }
 
+std::vector<std::string> CheckNamedSkins(const Configuration& config, const std::string& fileName) {
+  std::vector<std::string> errors;
+  for (const char* id :
+       {Configuration::Skin::SecondLevelTrialSkin, Configuration::Skin::ThirdLevelTrialSkin}) {
+    const bool found = std::any_of(config.skins.begin(), config.skins.end(),
+                                   [id](const Configuration::Skin& skin) { return skin.id == id; });
+    if (!found) {
+      errors.push_back(fmt::format(
+          "{}: field \"skins\": the game offers the skin \"{}\" as a trial skin, but no skin "
+          "has that id",
+          fileName, id));
+    }
+  }
+  return errors;
+}
+
 Configuration ParseConfiguration(std::string_view text, const std::string& fileName) {
   engine::ReadContext context(fileName);
   engine::Json json;
@@ -247,6 +263,8 @@ Configuration LoadContent(const std::string& folder, engine::TemplateStore& stor
     config = LoadConfiguration(configPath);
     // References are only worth checking once the templates are all there.
     if (errors.empty()) errors = CheckTemplateReferences(config, store, configPath);
+    const std::vector<std::string> named = CheckNamedSkins(config, configPath);
+    errors.insert(errors.end(), named.begin(), named.end());
   } catch (const engine::ContentError& error) {
     errors.insert(errors.end(), error.Errors().begin(), error.Errors().end());
   }

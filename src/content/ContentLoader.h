@@ -34,6 +34,10 @@ Configuration ParseConfiguration(std::string_view text, const std::string& fileN
 // The problems above that are not about a single field ("<file>: locations: no location").
 std::vector<std::string> CheckConfiguration(const Configuration& config,
                                             const std::string& fileName);
+// The skins the game names by id (the fixed trial skins) that the content lacks. Checked on
+// whole content folders (LoadContent), not on single configuration texts:
+//   data/config.json: field "skins": the game offers the skin "Brannock" as a trial skin, ...
+std::vector<std::string> CheckNamedSkins(const Configuration& config, const std::string& fileName);
 // Every template reference of `config` that names no template of `store`:
 //   data/config.json: locations[0]: field "lane": missing template "Lanes/City"
 std::vector<std::string> CheckTemplateReferences(Configuration& config,

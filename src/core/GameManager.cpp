@@ -114,7 +114,7 @@ void GameManager::SetBonusKeys(int value) {
 }
 
 void GameManager::SetRemainingKeys(int value) {
-  if (BonusCaseScreen* screen = OpenBonusCaseScreen()) screen->UpdateKeys(value);
+  if (BonusCaseScreen* screen = OpenBonusCaseScreen()) screen->UpdateKeysCount(value);
   remainingKeys_ = value;
   FirebaseManager::SetCustomKey("remaining_keys", std::to_string(value));
 }

@@ -39,10 +39,10 @@ void GameManager::PickTrialSkin() {
   std::string candidate;
   if (completed == 2) {
     record.trialSkinLevelsCount = 0;
-    candidate = "Redmask";
+    candidate = Configuration::Skin::SecondLevelTrialSkin;
   } else if (completed == 3) {
     record.trialSkinLevelsCount = 0;
-    candidate = "Brannock";
+    candidate = Configuration::Skin::ThirdLevelTrialSkin;
   } else if (completed >= 7 && config_->randomTrialSkins &&
              record.trialSkinLevelsCount >= config_->randomTrialSkinsEveryLevel) {
     record.trialSkinLevelsCount = 0;
@@ -50,7 +50,7 @@ void GameManager::PickTrialSkin() {
     for (Configuration::Skin& skin : config_->skins) {
       const GameData::Skin* saved = gameData_->GetSkin(skin.id);
       if (!saved || saved->explored || saved->unlocked) continue;
-      if (skin.IsTrialPlayed() || skin.id == "Ninja") continue;
+      if (skin.IsTrialPlayed() || skin.id == Configuration::Skin::NoRandomTrialSkin) continue;
       candidates.push_back(&skin);
     }
     if (!candidates.empty()) {
@@ -99,10 +99,12 @@ std::vector<Configuration::BonusCase> GameManager::GetBonusCases(int capacity) {
   for (const auto& bonus : config_->bonusCases) {
     if (bonus.type == Configuration::BonusCase::Type::Money) moneyCases.push_back(&bonus);
   }
-  std::vector<Configuration::BonusCase> slots;
-  for (int i = 0; i < capacity && !moneyCases.empty(); ++i) {
-    const int drawn = Extensions::Range(0, static_cast<int>(moneyCases.size()));
-    slots.push_back(*moneyCases[static_cast<size_t>(drawn)]);
+  // Every slot is dealt, also when the content has no coin case (such a slot holds no coins).
+  std::vector<Configuration::BonusCase> slots(static_cast<size_t>(std::max(capacity, 0)));
+  for (auto& slot : slots) {
+    if (moneyCases.empty()) break;
+    slot =
+        *moneyCases[static_cast<size_t>(Extensions::Range(0, static_cast<int>(moneyCases.size())))];
   }
   std::vector<Configuration::Skin*> skins =
       GetAvailableSkins(Configuration::Skin::Rarity::Rare, Configuration::Skin::Availability::Case);
@@ -138,7 +140,7 @@ engine::Routine GameManager::BonusMoneyRoutine(int money) {
   co_await engine::WaitForSeconds{1.f};
   if (UIManager* screens = ui.Get()) {
     if (BonusCaseScreen* screen = screens->GetScreen<BonusCaseScreen>())
-      screen->RefreshMoney(money_);
+      screen->UpdateMoneyCounter();
   }
   IsBonusCaseInteractable = true;
 }

@@ -1,22 +1,61 @@
 #include "ui/SkinTrialScreen.h"
 
+#include "engine/Remap.h"
+#include "engine/Scene.h"
+#include "engine/render/RenderTexture.h"
+
 #include "core/GameManager.h"
+#include "services/Advertisement.h"
+#include "services/AnalyticEvents.h"
 
 namespace lightfoot {
 
+namespace {
+constexpr int PreviewSize = 512;
+}
+
 void SkinTrialScreen::Open() {
   UIScreen::Open();
+  continued_ = false;
+  if (Advertisement::Placement* placement = Advertisement::GetPlacement(Placement)) {
+    placement->Show(true, true);
+  }
   if (engine::Text* label = rarityText.Get()) label->text = "TRY SKIN";
   Configuration::Skin* trial = gameManager_ ? gameManager_->TrialSkin() : nullptr;
   if (engine::Text* label = skinName.Get()) label->text = trial ? trial->id : "";
+  DestroyModel();
+  if (trial) {
+    SkinRenderer* studio = SkinRenderer::Create(
+        *GetObject().GetScene(), gameManager_->Config().skinRenderer, {-100.f, 20.f, 0.f});
+    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    if (engine::RawImage* holder = unlockedSkinHolder.Get()) holder->texture = texture;
+    studio->Setup(texture, trial->prefab, true);
+    studio->Play("Victory");
+    studio_ = studio;
+    currentSkinObject = studio->Model();
+  }
+  if (engine::ParticleEffect* effect = victoryVFX.Get()) effect->Play();
 }
 
 void SkinTrialScreen::Close() { UIScreen::Close(); }
 
-void SkinTrialScreen::Continue(bool bonus) {
-  (void)bonus;
-  // No interstitial can be shown without an ad network: the callback's failure comes at once.
-  Play();
+void SkinTrialScreen::Continue(bool /*bonus*/) {
+  if (continued_) return;
+  continued_ = true;
+  if (engine::Button* button = claimSkinButton.Get()) button->interactable = false;
+  engine::Handle<SkinTrialScreen> self(this);
+  Advertisement::Show(
+      Placement,
+      [self](bool shown) {
+        SkinTrialScreen* screen = self.Get();
+        if (!screen) return;
+        if (shown && screen->gameManager_ && screen->gameManager_->TrialSkin()) {
+          AnalyticEvents::ReportEvent("RewInterstitial_freeSkin",
+                                      {{"skin", screen->gameManager_->TrialSkin()->id}});
+        }
+        screen->Play();
+      },
+      false, false);
 }
 
 void SkinTrialScreen::Play() {
@@ -24,6 +63,36 @@ void SkinTrialScreen::Play() {
   if (Configuration::Skin* trial = gameManager_->TrialSkin()) gameManager_->SetSkin(trial);
   gameManager_->SetState(GameState::None);
   gameManager_->SetState(GameState::Start);
+}
+
+void SkinTrialScreen::Decline() {
+  if (!gameManager_) return;
+  // The offer is dropped for this level: the start screen follows with the player's own skin.
+  gameManager_->SetTrialSkin(nullptr);
+  gameManager_->IsPlayTrial = false;
+  gameManager_->ShowStartScreen();
+}
+
+void SkinTrialScreen::DestroyModel() {
+  if (SkinRenderer* studio = studio_.Get()) GetObject().GetScene()->Destroy(&studio->GetObject());
+  studio_ = {};
+  currentSkinObject = {};
+}
+
+void SkinTrialScreen::OnDisable() {
+  if (engine::Button* button = claimSkinButton.Get()) button->interactable = true;
+  DestroyModel();
+}
+
+void SkinTrialScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(rarityText);
+  table.Remap(skinName);
+  table.Remap(claimSkinButton);
+  table.Remap(noThanksButton);
+  table.Remap(victoryVFX);
+  table.Remap(unlockedSkinHolder);
+  table.Remap(currentSkinObject);
 }
 
 }  // namespace lightfoot

@@ -1,12 +1,15 @@
 #include "ui/SkinUnlockedScreen.h"
 
-#include <algorithm>
+#include <iterator>
 
-#include "engine/SceneObject.h"
+#include "engine/Remap.h"
+#include "engine/Scene.h"
+#include "engine/render/RenderTexture.h"
 
 #include "core/GameManager.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
+#include "services/AnalyticEvents.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/UIManager.h"
 
@@ -14,12 +17,23 @@ namespace lightfoot {
 
 namespace {
 constexpr const char* NextLevelRoutineName = "NextLevel";
-constexpr const char* RewardPlacement = "Reward_Skin";
+constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
+constexpr const char* NoThanksCall = "ShowNoThanks";
 constexpr const char* RarityNames[] = {"USUAL", "RARE", "EPIC", "LEGEND", "EVENT"};
+constexpr int PreviewSize = 512;
+
+template <typename Widget>
+void SetShown(const engine::Handle<Widget>& widget, bool shown) {
+  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
+}
+void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
+  if (engine::Button* target = button.Get()) target->interactable = interactable;
+}
 }  // namespace
 
 void SkinUnlockedScreen::Open() {
   UIScreen::Open();
+  Advertisement::SkipInterstitial(false);
   // The game manager only flags that a skin was earned; the level complete screen knows which.
   const UIManager* screens = UIManager::Instance();
   const LevelCompleteScreen* complete =
@@ -27,40 +41,119 @@ void SkinUnlockedScreen::Open() {
   rewardSkin = complete ? complete->earnedSkin : nullptr;
   if (gameManager_) gameManager_->UnlockSkin = false;
   if (rewardSkin && gameData_) gameData_->ExploreSkin(rewardSkin->id);
+
+  const auto rarity = rewardSkin ? static_cast<size_t>(rewardSkin->rarity) : 0u;
+  if (engine::Image* header = rarityHeader.Get()) {
+    header->color = rarityHeaderColors[rarity < rarityHeaderColors.size() ? rarity : 0];
+  }
   if (engine::Text* label = rarityText.Get()) {
-    const auto rarity = rewardSkin ? static_cast<size_t>(rewardSkin->rarity) : 0u;
     label->text =
         std::string(rarity < std::size(RarityNames) ? RarityNames[rarity] : "NEW") + " SKIN";
   }
   if (engine::Text* label = skinName.Get()) label->text = rewardSkin ? rewardSkin->id : "";
-  // Claiming needs a rewarded advertisement, which the desktop build has none of yet.
-  if (engine::Button* button = claimRewardButton.Get()) {
-    button->interactable = Advertisement::IsReady(RewardPlacement);
-    button->GetObject().SetActive(button->interactable);
+  DestroyModel();
+  if (rewardSkin && gameManager_) {
+    SkinRenderer* studio = SkinRenderer::Create(
+        *GetObject().GetScene(), gameManager_->Config().skinRenderer, {-100.f, 10.f, 0.f});
+    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    if (engine::RawImage* holder = unlockedSkinHolder.Get()) holder->texture = texture;
+    studio->Setup(texture, rewardSkin->prefab, true);
+    studio->Play("Victory");
+    studio_ = studio;
+    currentSkinObject = studio->Model();
   }
-  if (engine::Button* button = noThanksButton.Get()) button->GetObject().SetActive(false);
-  CancelInvoke("ShowNoThanks");
-  Invoke("ShowNoThanks", 2.f, [this] { ShowNoThanks(); });
+  if (engine::ParticleEffect* effect = VictoryParticle.Get()) effect->Play();
+
+  SetInteractable(claimRewardButton, false);
+  SetShown(claimRewardButton, false);
+  SetShown(noThanksButton, false);
+  CancelInvoke(RewardButtonRefresh);
+  InvokeRepeating(RewardButtonRefresh, 0.f, 1.f, [this] { UpdateRewardButton(); });
+  UpdateRewardButton();
+  CancelInvoke(NoThanksCall);
+  Invoke(NoThanksCall, 2.f, [this] { ShowNoThanks(); });
+}
+
+void SkinUnlockedScreen::UpdateRewardButton() {
+  const bool ready = Advertisement::IsReady(RewardPlacement);
+  SetShown(claimRewardButton, ready);
+  SetInteractable(claimRewardButton, ready);
 }
 
 void SkinUnlockedScreen::ShowNoThanks() {
-  if (engine::Button* button = noThanksButton.Get()) {
-    button->GetObject().SetActive(true);
-    button->interactable = true;
-  }
+  SetShown(noThanksButton, true);
+  SetInteractable(noThanksButton, true);
 }
 
 void SkinUnlockedScreen::Continue(bool bonus) {
-  (void)bonus;  // without an ad network a claim ends as a declined one: the skin stays explored
-  if (engine::Button* button = noThanksButton.Get()) button->interactable = false;
+  SetInteractable(noThanksButton, false);
+  CancelInvoke(RewardButtonRefresh);
+  if (!bonus) {
+    RestartNextLevel();
+    return;
+  }
+  // The claim pays once: the button stays off until the answer.
+  SetInteractable(claimRewardButton, false);
+  engine::Handle<SkinUnlockedScreen> self(this);
+  rewardedAd_.Subscribe(
+      [self](const Advertisement::Placement&) {
+        if (SkinUnlockedScreen* screen = self.Get()) screen->OnRewarded();
+      },
+      [self](const Advertisement::Placement&) {
+        if (SkinUnlockedScreen* screen = self.Get()) screen->OnRewardedFailed();
+      });
+  Advertisement::Show(RewardPlacement);
+}
+
+void SkinUnlockedScreen::OnRewarded() {
+  rewardedAd_.Unsubscribe();
+  Advertisement::SkipInterstitial(true);
+  if (gameManager_ && rewardSkin) {
+    if (Configuration::Skin* skin = gameManager_->GetSkin(rewardSkin->id)) {
+      gameManager_->UnlockAndSelectSkin(*skin);
+      gameManager_->SetSkin(skin);  // now unlocked, it becomes the player's saved skin
+    }
+    AnalyticEvents::ReportEvent("Reward_skin", {{"skin", rewardSkin->id}});
+  }
+  RestartNextLevel();
+}
+
+void SkinUnlockedScreen::OnRewardedFailed() {
+  rewardedAd_.Unsubscribe();
+  RestartNextLevel();
+}
+
+void SkinUnlockedScreen::RestartNextLevel() {
   StopRoutine(NextLevelRoutineName);
   StartRoutine(NextLevelRoutine(), NextLevelRoutineName);
 }
 
 engine::Routine SkinUnlockedScreen::NextLevelRoutine() {
-  if (engine::Button* button = claimRewardButton.Get()) button->interactable = false;
-  co_await engine::WaitForSeconds{1.f};
+  SetInteractable(claimRewardButton, false);
+  co_await engine::WaitForSeconds{nextLevelDelay};
+  rewardedAd_.Unsubscribe();
+  DestroyModel();
   if (gameManager_) gameManager_->NextLevel();
+}
+
+void SkinUnlockedScreen::DestroyModel() {
+  if (SkinRenderer* studio = studio_.Get()) GetObject().GetScene()->Destroy(&studio->GetObject());
+  studio_ = {};
+  currentSkinObject = {};
+}
+
+void SkinUnlockedScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
+
+void SkinUnlockedScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(claimRewardButton);
+  table.Remap(noThanksButton);
+  table.Remap(rarityHeader);
+  table.Remap(rarityText);
+  table.Remap(skinName);
+  table.Remap(VictoryParticle);
+  table.Remap(unlockedSkinHolder);
+  table.Remap(currentSkinObject);
 }
 
 }  // namespace lightfoot

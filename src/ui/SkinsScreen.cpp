@@ -1,11 +1,456 @@
 #include "ui/SkinsScreen.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Remap.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
 #include "core/GameManager.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/AnalyticEvents.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 
+namespace {
+constexpr const char* RewardRefresh = "UpdateRewardAvailability";
+constexpr const char* RandomPickRoutineName = "RandomPick";
+constexpr int PreviewSize = 256;
+constexpr int GridColumns = 3;
+using Rarity = Configuration::Skin::Rarity;
+
+template <typename Widget>
+void SetShown(const engine::Handle<Widget>& widget, bool shown) {
+  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
+}
+void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
+  if (engine::Button* target = button.Get()) target->interactable = interactable;
+}
+}  // namespace
+
+void SkinsScreen::Open() {
+  UIScreen::Open();
+  if (!gameManager_ || !gameData_) return;
+  appliedSkin = gameManager_->Skin();
+  SetMoney(gameManager_->Money());
+  LoadTabs();
+  SetInteractable(rewardOptionButton, false);
+  SetInteractable(unlockRandomButton, false);
+  CancelInvoke(RewardRefresh);
+  InvokeRepeating(RewardRefresh, 0.f, 1.f, [this] { UpdateRewardAvailability(); });
+  UpdateRewardAvailability();
+
+  Configuration::Skin* shown = gameManager_->Skin();
+  if (gameManager_->CurrentUnlockedSkin) {
+    shown = gameManager_->GetSkin(gameManager_->CurrentUnlockedSkin->id);
+  }
+  for (const auto& handle : skinsTabs) {
+    SkinsTab* tab = handle.Get();
+    if (tab && shown && tab->Rarity() == shown->rarity) {
+      SelectTab(tab);
+      break;
+    }
+  }
+  if (!currentSkinTab.Get() && !skinsTabs.empty()) SelectTab(skinsTabs.front().Get());
+  Select(shown);
+  if (gameManager_->CurrentUnlockedSkin) {
+    SelectSkinPage(shown);
+    gameManager_->CurrentUnlockedSkin = nullptr;
+  }
+  Advertisement::HideAll();
+  AnalyticEvents::ReportEvent("Skins_open");
+}
+
+void SkinsScreen::Close() {
+  UIScreen::Close();
+  for (const auto& handle : unlockParticles) {
+    if (engine::ParticleEffect* effect = handle.Get()) effect->Clear();
+  }
+  ClearAll();
+  if (appliedSkin && gameManager_) gameManager_->SetSkin(appliedSkin);
+}
+
 void SkinsScreen::Back() const {
   if (gameManager_) gameManager_->CloseSkinsScreen();
+}
+
+void SkinsScreen::LoadTabs() {
+  engine::Scene& scene = *GetObject().GetScene();
+  for (const auto& handle : skinsTabs) {
+    if (SkinsTab* tab = handle.Get()) scene.Destroy(&tab->GetObject());
+  }
+  skinsTabs.clear();
+  currentSkinTab = {};
+  skins.clear();
+  for (Configuration::Skin& skin : gameManager_->Config().skins) {
+    auto group = std::find_if(skins.begin(), skins.end(),
+                              [&](const auto& entry) { return entry.first == skin.rarity; });
+    if (group == skins.end()) {
+      skins.emplace_back(skin.rarity, std::vector<Configuration::Skin*>{});
+      group = skins.end() - 1;
+    }
+    group->second.push_back(&skin);
+  }
+  SkinsTab* prefab = tabItem.Get();
+  if (!prefab) return;
+  engine::Transform* row = prefab->GetTransform().Parent();
+  for (size_t i = 0; i < skins.size(); ++i) {
+    engine::SceneObject* copy = scene.Instantiate(prefab->GetObject(), row);
+    SkinsTab* tab = copy->GetComponent<SkinsTab>();
+    const Rarity rarity = skins[i].first;
+    tab->Init(this, rarity, itemBackgroundColors[static_cast<size_t>(rarity)]);
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition.x +=
+          (static_cast<float>(i) - 0.5f * static_cast<float>(skins.size() - 1)) *
+          rect->sizeDelta.x * 1.05f;
+    }
+    copy->SetActive(true);
+    if (auto* button = copy->GetComponent<engine::Button>()) {
+      button->onClick.Add([this, handle = engine::Handle<SkinsTab>(tab)] {
+        if (SkinsTab* clicked = handle.Get()) SelectTab(clicked);
+        if (gameManager_) Select(gameManager_->Skin());
+      });
+    }
+    skinsTabs.emplace_back(tab);
+  }
+}
+
+void SkinsScreen::SelectTab(SkinsTab* tab) {
+  if (IsUnlocking || !tab || tab == currentSkinTab.Get()) return;
+  currentSkinTab = tab;
+  if (engine::Text* title = skinListRarityTitle.Get()) {
+    title->text = SkinsTab::RarityName(tab->Rarity());
+  }
+  for (const auto& handle : skinsTabs) {
+    if (SkinsTab* other = handle.Get()) other->Expand(false);
+  }
+  tab->Expand(true);
+  LoadSkins();
+  ShowOptions();
+}
+
+void SkinsScreen::ClearAll() {
+  engine::Scene& scene = *GetObject().GetScene();
+  for (const auto& handle : skinsItems) {
+    if (SkinsListItem* item = handle.Get()) scene.Destroy(&item->GetObject());
+  }
+  for (const auto& handle : renderers) {
+    if (SkinRenderer* renderer = handle.Get()) scene.Destroy(&renderer->GetObject());
+  }
+  for (const auto& handle : paginationButtons) {
+    if (engine::Button* button = handle.Get()) scene.Destroy(&button->GetObject());
+  }
+  skinsItems.clear();
+  renderers.clear();
+  paginationButtons.clear();
+}
+
+void SkinsScreen::LoadSkins() {
+  ClearAll();
+  SkinsTab* tab = currentSkinTab.Get();
+  SkinsListItem* prefab = skinItem.Get();
+  engine::SceneObject* parent = content.Get();
+  if (!tab || !prefab || !parent) return;
+  engine::Scene& scene = *GetObject().GetScene();
+  const Rarity rarity = tab->Rarity();
+  auto group = std::find_if(skins.begin(), skins.end(),
+                            [&](const auto& entry) { return entry.first == rarity; });
+  if (group == skins.end()) return;
+  for (size_t i = 0; i < group->second.size(); ++i) {
+    Configuration::Skin* skin = group->second[i];
+    engine::SceneObject* copy = scene.Instantiate(prefab->GetObject(), &parent->GetTransform());
+    const int slot = static_cast<int>(i) % skinsPerPage;
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = {static_cast<float>(slot % GridColumns - 1) * itemSpacing,
+                                static_cast<float>(1 - slot / GridColumns) * itemSpacing};
+    }
+    copy->SetActive(true);
+    SkinsListItem* item = copy->GetComponent<SkinsListItem>();
+    // Each studio stands 10 units further along x, so no two previews see each other.
+    SkinRenderer* renderer = SkinRenderer::Create(scene, gameManager_->Config().skinRenderer,
+                                                  {static_cast<float>(i + 1) * 10.f, -50.f, 0.f});
+    skinsItems.emplace_back(item);
+    renderers.emplace_back(renderer);
+    if (auto* button = copy->GetComponent<engine::Button>()) {
+      button->onClick.Add(
+          [this, handle = engine::Handle<SkinsListItem>(item)] { OnItemClick(handle.Get()); });
+    }
+    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    item->Init(gameData_.Get(), skin, renderer, texture,
+               itemBackgroundColors[static_cast<size_t>(rarity)]);
+    renderer->Setup(texture, skin->prefab, true);
+  }
+  if (engine::SceneObject* template_ = paginationButton.Get()) {
+    const size_t pages = (skinsItems.size() + static_cast<size_t>(skinsPerPage) - 1) /
+                         static_cast<size_t>(skinsPerPage);
+    engine::Transform* row = template_->GetTransform().Parent();
+    for (size_t i = 0; i < pages; ++i) {
+      engine::SceneObject* copy = scene.Instantiate(*template_, row);
+      if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+        rect->anchoredPosition.x += (static_cast<float>(i) - 0.5f * static_cast<float>(pages - 1)) *
+                                    rect->sizeDelta.x * 1.5f;
+      }
+      copy->SetActive(true);
+      engine::Button* button = copy->GetComponent<engine::Button>();
+      if (!button) continue;
+      button->onClick.Add([this, i] { SelectPage(i); });
+      paginationButtons.emplace_back(button);
+    }
+  }
+  SelectPage(0);
+}
+
+void SkinsScreen::OnItemClick(SkinsListItem* item) {
+  if (IsUnlocking || !item) return;
+  if (engine::Animation* animation = item->Animations()) animation->Play("PickUnlockItem");
+  if (item->Skin() != selectedSkin && !item->IsUnknown()) {
+    Select(gameManager_->GetSkin(item->Skin()->id));
+  }
+}
+
+void SkinsScreen::SelectPage(size_t index) {
+  const size_t pages = paginationButtons.size();
+  page = static_cast<int>(index);
+  SetShown(nextPage, pages > 0 && index + 1 < pages);
+  SetShown(previousPage, index > 0);
+  for (const auto& handle : skinsItems) {
+    if (SkinsListItem* item = handle.Get()) item->Show(false);
+  }
+  const size_t first = index * static_cast<size_t>(skinsPerPage);
+  for (size_t i = first; i < first + static_cast<size_t>(skinsPerPage) && i < skinsItems.size();
+       ++i) {
+    if (SkinsListItem* item = skinsItems[i].Get()) item->Show(true);
+  }
+  for (size_t i = 0; i < pages; ++i) {
+    if (engine::Button* button = paginationButtons[i].Get()) {
+      if (auto* image = button->GetObject().GetComponent<engine::Image>()) {
+        image->color = paginationColors[i == index ? 1 : 0];
+      }
+    }
+  }
+}
+
+void SkinsScreen::ChangePage(int value) {
+  const int target = page + value;
+  if (target < 0 || target >= static_cast<int>(paginationButtons.size())) return;
+  SelectPage(static_cast<size_t>(target));
+}
+
+void SkinsScreen::SelectSkinPage(const Configuration::Skin* skin) {
+  int index = -1;
+  for (size_t i = 0; i < skinsItems.size(); ++i) {
+    const SkinsListItem* item = skinsItems[i].Get();
+    if (item && skin && item->Skin() == skin) index = static_cast<int>(i);
+  }
+  int target = index < 0 ? 0 : index / skinsPerPage;
+  if (target >= static_cast<int>(paginationButtons.size())) target = 0;
+  SelectPage(static_cast<size_t>(target));
+}
+
+SkinsListItem* SkinsScreen::ItemOf(const Configuration::Skin* skin) const {
+  for (const auto& handle : skinsItems) {
+    SkinsListItem* item = handle.Get();
+    if (item && item->Skin() == skin) return item;
+  }
+  return nullptr;
+}
+
+void SkinsScreen::Select(Configuration::Skin* skin) {
+  for (const auto& handle : skinsItems) {
+    if (SkinsListItem* item = handle.Get()) item->Select(item->Skin() == skin);
+  }
+  selectedSkin = skin;
+  if (skin && gameManager_) gameManager_->SetSkin(skin);
+  ShowOptions();
+  if (skin && gameManager_ && gameManager_->IsSkinUnlocked(skin->id)) appliedSkin = skin;
+}
+
+bool SkinsScreen::IsLocked(const Configuration::Skin* skin) const {
+  const SkinsTab* tab = currentSkinTab.Get();
+  if (!skin || !tab || skin->rarity != tab->Rarity() || !gameData_) return false;
+  const GameData::Skin* saved = gameData_->GetSkin(skin->id);
+  return !(saved && saved->unlocked);
+}
+
+void SkinsScreen::ShowOptions() {
+  SetShown(rewardOptionButton, false);
+  SetShown(buyOptionButton, false);
+  SetShown(unlockRandomButton, false);
+  if (selectedSkin && selectedSkin->rarity == Rarity::Legend && gameData_) {
+    gameData_->UnlockSkin(selectedSkin->id);
+  }
+  const SkinsTab* tab = currentSkinTab.Get();
+  if (!tab || !gameManager_) return;
+  const bool locked = IsLocked(selectedSkin);
+  switch (tab->Rarity()) {
+    case Rarity::Usual:
+    case Rarity::Rare:
+      SetShown(rewardOptionButton, locked);
+      SetShown(buyOptionButton, locked);
+      if (engine::Text* text = rewardOptionText.Get()) {
+        text->text = fmt::format("Earn {0}", gameManager_->Config().shopAdReward);
+      }
+      if (engine::Text* text = buyOptionText.Get(); text && selectedSkin) {
+        text->text = fmt::format("for {0}", selectedSkin->cost);
+      }
+      break;
+    case Rarity::Epic: {
+      bool anyLocked = false;
+      for (const Configuration::Skin& skin : gameManager_->Config().skins) {
+        if (skin.rarity == Rarity::Epic && !gameManager_->IsSkinUnlocked(skin.id)) anyLocked = true;
+      }
+      SetShown(unlockRandomButton, anyLocked);
+      break;
+    }
+    case Rarity::Legend:
+    case Rarity::Event:
+      break;
+  }
+}
+
+void SkinsScreen::UpdateRewardAvailability() {
+  const bool ready = Advertisement::IsReady(StorePlacement);
+  SetInteractable(rewardOptionButton, ready);
+  SetInteractable(unlockRandomButton, ready && !IsUnlocking);
+}
+
+void SkinsScreen::SetMoney(int value) {
+  if (engine::Text* label = money.Get()) label->text = std::to_string(value);
+}
+
+void SkinsScreen::GetCoins() {
+  engine::Handle<SkinsScreen> self(this);
+  rewardedAd_.Subscribe(
+      [self](const Advertisement::Placement&) {
+        if (SkinsScreen* screen = self.Get()) screen->OnRewarded();
+      },
+      [self](const Advertisement::Placement&) {
+        if (SkinsScreen* screen = self.Get()) screen->OnRewardedFailed();
+      });
+  Advertisement::Show(StorePlacement);
+  AnalyticEvents::ReportEvent("Reward_store");
+}
+
+void SkinsScreen::OnRewarded() {
+  rewardedAd_.Unsubscribe();
+  if (!gameManager_) return;
+  const int reward = gameManager_->Config().shopAdReward;
+  gameManager_->SetMoney(gameManager_->Money() + reward);
+  SetMoney(gameManager_->Money());
+}
+
+void SkinsScreen::Buy() {
+  if (!gameManager_ || !gameData_ || !selectedSkin) return;
+  if (gameManager_->Money() < selectedSkin->cost) return;
+  if (!IsLocked(selectedSkin)) return;  // a bought skin is not paid for again
+  AnalyticEvents::ReportEvent("Skin_purchase", {{"skin", selectedSkin->id}});
+  gameManager_->SetMoney(gameManager_->Money() - selectedSkin->cost);
+  SetMoney(gameManager_->Money());
+  gameData_->UnlockSkin(selectedSkin->id);
+  PlayUnlockParticles();
+  if (SkinsListItem* item = ItemOf(selectedSkin)) item->UpdateItem();
+  Select(selectedSkin);
+}
+
+void SkinsScreen::PlayUnlockParticles() {
+  for (const auto& handle : unlockParticles) {
+    engine::ParticleEffect* effect = handle.Get();
+    if (!effect) continue;
+    if (!effect->GetObject().ActiveSelf()) effect->GetObject().SetActive(true);
+    effect->Play();
+  }
+}
+
+void SkinsScreen::UnlockRandomSkin() {
+  if (IsUnlocking) return;
+  IsUnlocking = true;
+  engine::Handle<SkinsScreen> self(this);
+  rewardedAd_.Subscribe(
+      [self](const Advertisement::Placement&) {
+        if (SkinsScreen* screen = self.Get()) screen->OnRewardedRandomSkin();
+      },
+      [self](const Advertisement::Placement&) {
+        if (SkinsScreen* screen = self.Get()) screen->OnRewardedFailed();
+      });
+  Advertisement::Show(StorePlacement);
+  AnalyticEvents::ReportEvent("Reward_Store");
+}
+
+void SkinsScreen::OnRewardedRandomSkin() {
+  rewardedAd_.Unsubscribe();
+  StopRoutine(RandomPickRoutineName);
+  StartRoutine(RandomPick(), RandomPickRoutineName);
+}
+
+void SkinsScreen::OnRewardedFailed() {
+  rewardedAd_.Unsubscribe();
+  IsUnlocking = false;
+}
+
+engine::Routine SkinsScreen::RandomPick() {
+  IsUnlocking = true;
+  std::vector<engine::Handle<SkinsListItem>> locked;
+  for (const auto& handle : skinsItems) {
+    const SkinsListItem* item = handle.Get();
+    if (item && item->Skin() && !gameManager_->IsSkinUnlocked(item->Skin()->id)) {
+      locked.push_back(handle);
+    }
+  }
+  Extensions::Shuffle(locked);
+  for (const auto& handle : locked) {
+    if (SkinsListItem* item = handle.Get()) {
+      if (engine::Animation* animation = item->Animations()) animation->Play("PickUnlockItem");
+    }
+    co_await engine::WaitForSeconds{pickUnclockItem};
+  }
+  SkinsListItem* picked = locked.empty() ? nullptr : locked.back().Get();
+  if (picked && picked->Skin()) {
+    GameData::Skin* saved = gameData_->GetSkin(picked->Skin()->id);
+    if (saved) {
+      ++saved->watchedAds;
+      if (saved->watchedAds >= picked->Skin()->adsToUnlock) {
+        selectedSkin = gameManager_->GetSkin(picked->Skin()->id);
+        gameData_->UnlockSkin(picked->Skin()->id);
+        PlayUnlockParticles();
+      }
+    }
+    if (engine::Animation* animation = picked->Animations()) animation->Play("PickUnlockItem");
+    picked->UpdateItem();
+  }
+  IsUnlocking = false;
+  Select(selectedSkin);
+}
+
+void SkinsScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
+
+void SkinsScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(content);
+  table.Remap(skinItem);
+  table.Remap(paginationButton);
+  table.Remap(money);
+  table.Remap(rewardOptionText);
+  table.Remap(buyOptionText);
+  table.Remap(rewardOptionButton);
+  table.Remap(buyOptionButton);
+  table.Remap(unlockRandomButton);
+  table.Remap(unlockParticles);
+  table.Remap(nextPage);
+  table.Remap(previousPage);
+  table.Remap(skinListRarityTitle);
+  table.Remap(tabItem);
+  table.Remap(currentSkinTab);
+  table.Remap(skinsTabs);
+  table.Remap(paginationButtons);
+  table.Remap(skinsItems);
+  table.Remap(renderers);
 }
 
 }  // namespace lightfoot

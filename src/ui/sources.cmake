@@ -1,6 +1,7 @@
 target_sources(lf_game PRIVATE
   ui/AddMoneyView.cpp
   ui/BonusCaseScreen.cpp
+  ui/BonusCellsListItem.cpp
   ui/BonusGameScreen.cpp
   ui/CUITrail.cpp
   ui/ClueRenderer.cpp
@@ -22,6 +23,7 @@ target_sources(lf_game PRIVATE
   ui/SkinUnlockedScreen.cpp
   ui/SkinsListItem.cpp
   ui/SkinsScreen.cpp
+  ui/SkinsTab.cpp
   ui/StartScreen.cpp
   ui/TermsScreen.cpp
   ui/TestUI.cpp

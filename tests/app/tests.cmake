@@ -1,5 +1,6 @@
 # Whole levels of the fixture content through the real game scene and the autoplay bot.
 lf_test(test_app
+  app/EconomyPlayTest.cpp
   app/LevelPlayTest.cpp
   app/LoadingSceneTest.cpp
 )

@@ -282,6 +282,23 @@ TEST_F(ContentLoaderTest, MissingTemplatesAreNamedByTheirField) {
   EXPECT_EQ(store_.Count(), 0u);  // nothing half-loaded stays
 }
 
+TEST_F(ContentLoaderTest, ContentWithoutTheTrialSkinsTheGameNamesIsRefused) {
+  EditedFixture content([](Json& config) {
+    Json kept = Json::array();
+    for (const auto& skin : config["skins"]) {
+      if (skin["id"] != "Brannock") kept.push_back(skin);
+    }
+    config["skins"] = kept;
+  });
+  const std::string file = content / "config.json";
+  EXPECT_EQ(
+      LoadErrors(content.Folder()),
+      (std::vector<std::string>{
+          file +
+          R"(: field "skins": the game offers the skin "Brannock" as a trial skin, but no skin has that id)"}));
+  EXPECT_EQ(store_.Count(), 0u);
+}
+
 TEST_F(ContentLoaderTest, ProblemsOfTemplatesAndConfigurationAreReportedTogether) {
   EditedFixture content([](Json& config) { config["giftLevelRate"] = "often"; });
   std::ofstream(content / "templates/Pickups/Key.json")

@@ -53,7 +53,7 @@ class ContentCopy {
 TEST(Tool, CheckContentAcceptsGoodContent) {
   const ToolRun run = Tool("--content " + Quote(LF_TEST_FIXTURES "/content") + " check-content");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output, "Content OK: 2 locations, 4 levels, 2 skins, 24 templates\n");
+  EXPECT_EQ(run.output, "Content OK: 2 locations, 4 levels, 4 skins, 24 templates\n");
 }
 
 TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {

@@ -1,6 +1,7 @@
 lf_test(test_core
   core/GameManagerBoostersTest.cpp
   core/GameManagerObstacleSettingsTest.cpp
+  core/GameManagerSkinsTest.cpp
   core/GameManagerTest.cpp
   core/StartupTest.cpp
 )

@@ -24,6 +24,7 @@ lf_test(test_screens
 
 # The screens of the real game scene, clicked through the headless backend.
 lf_test(test_screen_layouts
+  ui/EconomyScreensTest.cpp
   ui/ScreensFlowTest.cpp
 )
 target_link_libraries(test_screen_layouts PRIVATE lf_app)

@@ -1,0 +1,49 @@
+#include "ui/SkinsTab.h"
+
+#include "engine/Remap.h"
+#include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace lightfoot {
+
+const char* SkinsTab::RarityName(Configuration::Skin::Rarity rarity) {
+  switch (rarity) {
+    case Configuration::Skin::Rarity::Usual:
+      return "USUAL";
+    case Configuration::Skin::Rarity::Rare:
+      return "RARE";
+    case Configuration::Skin::Rarity::Epic:
+      return "EPIC";
+    case Configuration::Skin::Rarity::Legend:
+      return "LEGEND";
+    case Configuration::Skin::Rarity::Event:
+      return "EVENT";
+  }
+  return "USUAL";
+}
+
+void SkinsTab::Init(SkinsScreen* screen, Configuration::Skin::Rarity rarity, engine::Color color) {
+  screen_ = screen;
+  rarity_ = rarity;
+  if (engine::Text* text = label.Get()) text->text = RarityName(rarity);
+  if (engine::Image* image = bacground.Get()) image->color = color;
+}
+
+void SkinsTab::Expand(bool expand) {
+  expanded_ = expand;
+  if (engine::Animation* animation = anim.Get()) {
+    animation->Play(expand ? "SkinTabExpand" : "SkinTabIdle");
+  }
+  // Without the clips the expanded tab still stands out: it is drawn a little larger.
+  GetTransform().localScale = expand ? glm::vec3{1.1f, 1.1f, 1.f} : glm::vec3{1.f, 1.f, 1.f};
+}
+
+void SkinsTab::RemapHandles(const engine::RemapTable& table) {
+  table.Remap(bacground);
+  table.Remap(label);
+  table.Remap(anim);
+}
+
+}  // namespace lightfoot

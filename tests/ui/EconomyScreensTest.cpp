@@ -1,0 +1,301 @@
+// The screens that show skins and pay prizes, in the real game scene with the local ad network:
+// the bonus case game, the skins screen and its list items, and the skin unlocked screen.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/StoredSettings.h"
+#include "engine/ui/Text.h"
+
+#include "app/GameScene.h"
+#include "content/Configuration.h"
+#include "core/GameManager.h"
+#include "core/Startup.h"
+#include "save/GameData.h"
+#include "services/Advertisement.h"
+#include "services/AnalyticsCapture.h"
+#include "services/ServicesHarness.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/SkinUnlockedScreen.h"
+#include "ui/SkinsScreen.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+namespace {
+
+using Rarity = Configuration::Skin::Rarity;
+using Availability = Configuration::Skin::Availability;
+
+class EconomyScreensTest : public testsupport::ServicesFixture {
+ protected:
+  EconomyScreensTest() {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+    Configuration::Location location;
+    location.id = "office";
+    location.clue = "KEY";
+    location.levels.resize(12);
+    for (auto& level : location.levels) level.obstacles.resize(4);
+    config.locations.push_back(location);
+    AddSkin("Agent", Rarity::Usual, Availability::Default, 0, 0, 0);
+    AddSkin("Redmask", Rarity::Usual, Availability::Default, 300, 10, 0);
+    AddSkin("Brannock", Rarity::Usual, Availability::Default, 500, 0, 0);
+    AddSkin("Cyborg", Rarity::Rare, Availability::Case, 4000, 0, 0);
+    AddSkin("Golden", Rarity::Epic, Availability::Default, 8000, 0, 3);
+    for (int money : {50, 100}) {
+      Configuration::BonusCase bonus;
+      bonus.money = money;
+      config.bonusCases.push_back(bonus);
+    }
+    config.shopAdReward = 200;
+  }
+  ~EconomyScreensTest() override {
+    GameManager::ClearEvents();
+    Advertisement::Shutdown();
+  }
+
+  void AddSkin(const char* id, Rarity rarity, Availability availability, int cost, int levels,
+               int ads) {
+    Configuration::Skin skin;
+    skin.id = id;
+    skin.rarity = rarity;
+    skin.cost = cost;
+    skin.levelsToUnlock = levels;
+    skin.adsToUnlock = ads;
+    skin.SetAvailabilityList({availability});
+    config.skins.push_back(skin);
+  }
+
+  // The scene with the first run answered and the ads loaded.
+  void Start() {
+    FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+    scene = BuildGameScene(Engine(), config, "");
+    engine::StoredSettings& stored = engine::CurrentSettings();
+    stored.SetInt("prefsVersion", scene.gameData->prefsVersion);
+    stored.SetInt("terms", 1);
+    stored.SetInt("consent", 1);
+    ASSERT_TRUE(StepUntil([this] { return scene.startup->IsStarted(); }));
+    StepSeconds(0.6f);
+    ASSERT_TRUE(Advertisement::IsReady("Reward_Keys"));
+  }
+  GameManager& Game() { return *scene.gameManager; }
+  template <typename T>
+  T& Screen() {
+    return *scene.ui->GetScreen<T>();
+  }
+  static bool Shown(const engine::Handle<engine::Button>& button) {
+    return button.Get() && button->GetObject().ActiveInHierarchy();
+  }
+  // Waits out the test ad's countdown and closes it.
+  void WatchAd() {
+    AdOverlay& overlay = *Advertisement::Instance()->overlay.Get();
+    ASSERT_TRUE(StepUntil([&] { return overlay.IsOpen(); }, 30));
+    ASSERT_TRUE(StepUntil([&] { return overlay.CanClose(); }, 600));
+    overlay.closeButton->Click();
+    StepSeconds(0.7f);  // the close, then the reward check
+  }
+  void OpenCell(BonusCaseScreen& screen, size_t index) {
+    screen.cells.at(index).Get()->GetObject().GetComponent<engine::Button>()->Click();
+  }
+
+  Configuration config;
+  GameScene scene;
+  AnalyticsCapture analytics;
+};
+
+TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersMoreKeysOnceAndEndsOnContinue) {
+  Start();
+  Game().OpenBonusGame();
+  Game().OpenBonusCases();
+  Step();
+  BonusCaseScreen& screen = Screen<BonusCaseScreen>();
+  ASSERT_EQ(screen.cells.size(), 9u);
+  int skins = 0;
+  for (const auto& cell : screen.cells) {
+    skins += cell->Bonus.type == Configuration::BonusCase::Type::Skin ? 1 : 0;
+  }
+  EXPECT_EQ(skins, 1);  // Cyborg, the one rare case skin
+  EXPECT_TRUE(screen.bestCaseSkin->GetObject().ActiveSelf());
+  EXPECT_EQ(screen.bestCaseLabel->text, "");
+  EXPECT_FLOAT_EQ(screen.cellsTransform->GetTransform().localScale.x, 0.8f);  // 1080 x 1920
+  auto shownKeys = [&] {
+    int count = 0;
+    for (const auto& key : screen.keyItems) count += key->ActiveSelf() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(shownKeys(), 3);
+
+  // Open the coin cells first: two quick taps open only the first while its coins are paid.
+  std::vector<size_t> coins;
+  for (size_t i = 0; i < screen.cells.size(); ++i) {
+    if (screen.cells[i]->Bonus.type == Configuration::BonusCase::Type::Money) coins.push_back(i);
+  }
+  OpenCell(screen, coins[0]);
+  OpenCell(screen, coins[1]);
+  EXPECT_TRUE(screen.cells[coins[0]]->isOpen);
+  EXPECT_FALSE(screen.cells[coins[1]]->isOpen);
+  EXPECT_EQ(shownKeys(), 2);
+  StepSeconds(2.1f);
+  OpenCell(screen, coins[1]);
+  StepSeconds(2.1f);
+  OpenCell(screen, coins[2]);
+  EXPECT_EQ(Game().RemainingKeys(), 0);
+  StepSeconds(1.9f);
+  EXPECT_FALSE(Shown(screen.claimRewardButton));
+  StepSeconds(0.2f);  // 2 s after the last key: the offer, the no-thanks 1.5 s later
+  EXPECT_TRUE(Shown(screen.claimRewardButton));
+  EXPECT_FALSE(Shown(screen.noThanksButton));
+  StepSeconds(1.6f);
+  EXPECT_TRUE(Shown(screen.noThanksButton));
+
+  screen.claimRewardButton->Click();
+  WatchAd();
+  EXPECT_EQ(Game().RemainingKeys(), 3);
+  EXPECT_EQ(shownKeys(), 3);
+  EXPECT_EQ(analytics.Count("Reward_Keys"), 1);
+  for (size_t i = 3; i < 6; ++i) {
+    OpenCell(screen, coins.size() > i ? coins[i] : 0);
+    StepSeconds(2.1f);
+  }
+  StepSeconds(2.f);
+  // The content allows one extra set: no second offer, only the continue control.
+  EXPECT_FALSE(Shown(screen.claimRewardButton));
+  EXPECT_TRUE(Shown(screen.continueButton));
+  screen.continueButton->Click();
+  EXPECT_EQ(Game().State(), GameState::Start);
+  EXPECT_FALSE(Game().IsBonusCaseGame);
+  EXPECT_TRUE(screen.cells.empty() || screen.cells.front().Get() == nullptr ||
+              !screen.cells.front()->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(EconomyScreensTest, ListItemsShowWhatThePlayerKnowsOfEachSkin) {
+  Start();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  Game().OpenSkins();
+  Step();
+  auto item = [&](const char* id, Rarity rarity) -> SkinsListItem& {
+    for (const auto& tab : screen.skinsTabs) {
+      if (tab->Rarity() == rarity) screen.SelectTab(tab.Get());
+    }
+    SkinsListItem* found = screen.ItemOf(Game().GetSkin(id));
+    EXPECT_NE(found, nullptr) << id;
+    return *found;
+  };
+  auto shown = [](const auto& handle) { return handle.Get() && handle->GetObject().ActiveSelf(); };
+  auto shownObject = [](const auto& handle) { return handle.Get() && handle->ActiveSelf(); };
+
+  SkinsListItem& rare = item("Cyborg", Rarity::Rare);
+  EXPECT_TRUE(rare.IsUnknown());
+  EXPECT_TRUE(shown(rare.unknownIcon));
+  EXPECT_EQ(rare.unlockLabel->text, "BONUS\nGAME");
+  EXPECT_TRUE(shownObject(rare.lockIcon));
+  scene.gameData->ExploreSkin("Cyborg");
+  rare.UpdateItem();
+  EXPECT_FALSE(rare.IsUnknown());
+  EXPECT_TRUE(shown(rare.icon));
+  EXPECT_FALSE(shown(rare.unlockLabel));
+  EXPECT_TRUE(shownObject(rare.lockIcon));
+
+  SkinsListItem& usual = item("Redmask", Rarity::Usual);
+  EXPECT_TRUE(usual.IsUnknown());  // 10 levels needed, none completed
+  EXPECT_EQ(usual.unlockLabel->text, "LVL 10");
+  EXPECT_TRUE(shown(usual.unlockLabel));
+  EXPECT_FALSE(shownObject(usual.label));  // no advertisements needed: no counter
+
+  SkinsListItem& epic = item("Golden", Rarity::Epic);
+  EXPECT_TRUE(epic.IsUnknown());
+  EXPECT_FALSE(shown(epic.unlockLabel));
+  EXPECT_FALSE(shownObject(epic.lockIcon));
+  EXPECT_EQ(epic.counterOuter->text, "0/3");
+  scene.gameData->GetSkin("Golden")->watchedAds = 3;
+  scene.gameData->UnlockSkin("Golden");
+  epic.UpdateItem();
+  EXPECT_TRUE(shown(epic.icon));
+  EXPECT_FALSE(shownObject(epic.label));
+  EXPECT_FALSE(shownObject(epic.lockIcon));
+}
+
+TEST_F(EconomyScreensTest, BuyingTakesExactlyTheCostAndAPreviewIsTakenOffOnClose) {
+  Start();
+  Game().SetMoney(500);
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  ASSERT_EQ(screen.currentSkinTab->Rarity(), Rarity::Usual);
+  EXPECT_EQ(screen.selectedSkin->id, "Agent");
+  EXPECT_FALSE(Shown(screen.buyOptionButton));  // an unlocked skin has no options
+
+  screen.OnItemClick(screen.ItemOf(Game().GetSkin("Brannock")));
+  EXPECT_EQ(Game().Skin()->id, "Brannock");  // worn while previewed
+  EXPECT_TRUE(Shown(screen.buyOptionButton));
+  EXPECT_EQ(screen.buyOptionText->text, "for 500");
+  EXPECT_EQ(screen.rewardOptionText->text, "Earn 200");
+  screen.buyOptionButton->Click();
+  EXPECT_EQ(Game().Money(), 0);
+  EXPECT_TRUE(Game().IsSkinUnlocked("Brannock"));
+  EXPECT_EQ(analytics.Last("Skin_purchase")->Parameter("skin"), "Brannock");
+  EXPECT_FALSE(Shown(screen.buyOptionButton));
+  screen.buyOptionButton->Click();  // hidden: nothing more is paid
+  EXPECT_EQ(analytics.Count("Skin_purchase"), 1);
+
+  // Redmask needs 10 levels: unknown, so a tap does not select it.
+  screen.OnItemClick(screen.ItemOf(Game().GetSkin("Redmask")));
+  EXPECT_EQ(screen.selectedSkin->id, "Brannock");
+  scene.gameData->Progress().skin = "Agent";
+  screen.Back();
+  Step();
+  EXPECT_EQ(Game().Skin()->id, "Brannock");  // the last unlocked selection stays on
+}
+
+TEST_F(EconomyScreensTest, ACoinAdvertisementPaysTheRewardAndAFailedOneNothing) {
+  Start();
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  screen.OnItemClick(screen.ItemOf(Game().GetSkin("Brannock")));
+  StepSeconds(1.1f);  // the availability refresh
+  ASSERT_TRUE(screen.rewardOptionButton->IsInteractable());
+  screen.rewardOptionButton->Click();
+  Advertisement::Instance()->overlay->Close();  // closed before the countdown ends
+  StepSeconds(0.7f);
+  EXPECT_EQ(Game().Money(), 0);
+  StepSeconds(0.5f);
+  screen.rewardOptionButton->Click();
+  WatchAd();
+  EXPECT_EQ(Game().Money(), 200);
+}
+
+TEST_F(EconomyScreensTest, AClaimedSkinIsUnlockedSelectedAndReportedOnceADeclinedOneOnlyExplored) {
+  Start();
+  for (bool claim : {false, true}) {
+    SCOPED_TRACE(claim);
+    Game().SetState(GameState::LevelComplete);
+    Screen<LevelCompleteScreen>().earnedSkin = Game().GetSkin(claim ? "Redmask" : "Brannock");
+    Game().UnlockSkin = true;
+    Game().SkinUnlockedScreen();
+    SkinUnlockedScreen& screen = Screen<SkinUnlockedScreen>();
+    EXPECT_EQ(screen.rarityText->text, "USUAL SKIN");
+    EXPECT_TRUE(Shown(screen.claimRewardButton));
+    EXPECT_FALSE(Shown(screen.noThanksButton));
+    StepSeconds(2.1f);
+    EXPECT_TRUE(Shown(screen.noThanksButton));
+    if (claim) {
+      screen.claimRewardButton->Click();
+      WatchAd();
+    } else {
+      screen.noThanksButton->Click();
+    }
+    StepSeconds(1.2f);
+    const std::string id = claim ? "Redmask" : "Brannock";
+    EXPECT_EQ(Game().IsSkinUnlocked(id), claim);
+    EXPECT_TRUE(Game().IsSkinExplored(id));
+    EXPECT_EQ(Game().State(), GameState::Start);
+  }
+  EXPECT_EQ(analytics.Count("Reward_skin"), 1);
+  EXPECT_EQ(analytics.Last("Reward_skin")->Parameter("skin"), "Redmask");
+  EXPECT_EQ(scene.gameData->Progress().skin, "Redmask");
+}
+
+}  // namespace
+}  // namespace lightfoot
