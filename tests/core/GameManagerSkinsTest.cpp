@@ -71,7 +71,8 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
     manager->SetConfig(&config);
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
-    manager->addMoneyView = object->AddComponent<AddMoneyView>();
+    // The money pop-up hides its own object: it gets one of its own.
+    manager->addMoneyView = Scene().CreateObject("AddMoneyView")->AddComponent<AddMoneyView>();
     manager->Initialize(gameData);
     return *manager;
   }
