@@ -24,8 +24,8 @@ class AdvertisementTest : public testsupport::ServicesFixture {
 
   // Builds the component; `consent` answers the consent question (none: not answered).
   void Build(AdNetwork::Settings settings = {}, std::optional<bool> consent = true) {
-    AddServices();
-    firebase->Initialize();
+    // The services are up first: revenue reports made before are dropped.
+    ASSERT_TRUE(StartServices());
     engine::SceneObject* object = Scene().CreateObject("Advertisement");
     ads = object->AddComponent<Advertisement>();
     ads->placements = Advertisement::DefaultPlacements();
