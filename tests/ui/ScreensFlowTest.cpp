@@ -186,19 +186,45 @@ TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
   hud->UpdateProgressBar(2);
   EXPECT_EQ(hud->progressItems[1]->color, hud->progressItemColors[1]);
   EXPECT_EQ(hud->progressItems[2]->color, hud->progressItemColors[0]);
+  hud->UpdateKeysCount(0);  // no key: every slot empty and no flash
+  EXPECT_FALSE(hud->keyCounterAnimation->GetObject().ActiveSelf());
   hud->UpdateKeysCount(99);  // more keys than slots marks them all
   for (const auto& slot : hud->keyItems) EXPECT_EQ(slot->color, hud->keySprites[1]);
+  EXPECT_TRUE(hud->keyCounterAnimation->IsPlaying());
 
   hud->ShowTutorial(SwipeDirection::UpRight, "Jump over the laser");
   EXPECT_NE(Find("GameScreen", "Tutorial"), nullptr);
   // The hint is the content's text alone; the animator shows the direction.
   EXPECT_EQ(TextOf("GameScreen", "TutorialText"), "Jump over the laser");
+  EXPECT_EQ(hud->tutorialAnimator->CurrentStateName(), "UpRight");
   hud->CloseTutorial();
   EXPECT_EQ(Find("GameScreen", "Tutorial"), nullptr);
 
   hud->ShowFloatingMessage("PERFECT!");
   EXPECT_EQ(TextOf("GameScreen", "FloatingMessage"), "PERFECT!");
   StepSeconds(1.2f);
+  EXPECT_EQ(Find("GameScreen", "FloatingMessage"), nullptr);
+
+  // Leaving the HUD stops the key flash and hides it.
+  scene.ui->ShowScreen<StartScreen>();
+  Step();
+  EXPECT_FALSE(hud->keyCounterAnimation->IsPlaying());
+  EXPECT_FALSE(hud->keyCounterAnimation->GetObject().ActiveSelf());
+}
+
+TEST_F(ScreensFlowTest, AGiftLevelShowsItsTitleWithConfettiAndNoPraise) {
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameManager->SetIsGiftLevel(true);
+  scene.gameManager->Play();
+  Step();
+  auto* hud = scene.ui->GetScreen<GameScreen>();
+  ASSERT_TRUE(hud->IsOpen());
+  EXPECT_NE(Find("GameScreen", "GiftLevelTitle"), nullptr);
+  EXPECT_EQ(Find("GameScreen", "ProgressBar"), nullptr);
+  ASSERT_FALSE(hud->giftLevelConfetti.empty());
+  for (auto& confetti : hud->giftLevelConfetti) EXPECT_TRUE(confetti->IsPlaying());
+  hud->ShowFloatingMessage("PERFECT!");
   EXPECT_EQ(Find("GameScreen", "FloatingMessage"), nullptr);
 }
 
