@@ -121,7 +121,7 @@ ChildAnswer InChild(Work&& work) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    ::alarm(60);  // a copy that hangs ends instead of holding the search
+    ::alarm(300);  // a copy that hangs ends instead of holding the search
     const ChildAnswer answer = work();
     [[maybe_unused]] const auto written = ::write(fds[1], &answer, sizeof(answer));
     ::_exit(0);
@@ -382,7 +382,9 @@ class LevelRun {
         ahead->importantMove != SwipeDirection::None ? ahead->importantMove : game_->importantMove;
     const SwipeDirection prescribed = game_->tutorialMove;
 
-    const ChildAnswer open = InChild([&] { return RunWithoutSwipe(k); });
+    // A copy that gives no answer (killed by its alarm on a busy machine) is asked once more.
+    ChildAnswer open = InChild([&] { return RunWithoutSwipe(k); });
+    if (open.end == 0) open = InChild([&] { return RunWithoutSwipe(k); });
     frames_ += static_cast<std::uint64_t>(open.frames);
     report.waits = open.waits != 0;
     const int end = std::max(open.end, 1);
@@ -587,8 +589,10 @@ pid_t StartLevel(const SolverOptions& options, const std::string& location, int 
   if (pid != 0) return pid;
   int code = 1;
   {
-    // The game's own log lines would drown the report: this process keeps quiet.
-    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) {
+    // The game's own log lines would drown the report: this process keeps quiet unless
+    // LF_SOLVER_LOUD is set (to see the game's log and sanitizer reports while debugging).
+    if (const int quiet = ::open("/dev/null", O_WRONLY);
+        quiet >= 0 && !std::getenv("LF_SOLVER_LOUD")) {
       ::dup2(quiet, 1);
       ::dup2(quiet, 2);
       ::close(quiet);
