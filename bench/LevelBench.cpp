@@ -27,12 +27,12 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
+#include "objects/GameComponents.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
+#include "systems/Startup.h"
 #include "util/Extensions.h"
 
 namespace {

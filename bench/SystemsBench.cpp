@@ -28,7 +28,7 @@
 #include "content/Configuration.h"
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
-#include "core/Providers.h"
+#include "objects/Providers.h"
 #include "systems/InputSystem.h"
 #include "systems/LevelScrollSystem.h"
 #include "systems/PlayerMovementSystem.h"

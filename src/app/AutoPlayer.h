@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
-#include "core/SwipeDirection.h"
+#include "content/SwipeDirection.h"
 #include "objects/Trigger.h"
 
 namespace engine {

@@ -16,11 +16,11 @@
 #include "engine/ui/Text.h"
 
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
-#include "services/AppReview.h"
+#include "objects/GameComponents.h"
 #include "services/FirebaseManager.h"
 #include "services/Loader.h"
+#include "ui/AppReview.h"
 
 namespace lightfoot {
 

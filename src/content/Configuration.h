@@ -19,8 +19,8 @@
 #include "content/LevelEvent.h"
 #include "content/MoveState.h"
 #include "content/ObstacleType.h"
+#include "content/SwipeDirection.h"
 #include "content/TimingZoneHint.h"
-#include "core/SwipeDirection.h"
 
 namespace engine {
 template <class T>

@@ -11,8 +11,8 @@
 #include "engine/Transform.h"
 
 #include "content/Configuration.h"
+#include "content/SwipeDirection.h"
 #include "core/GameState.h"
-#include "core/SwipeDirection.h"
 #include "objects/Trigger.h"
 
 namespace engine {

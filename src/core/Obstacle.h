@@ -6,7 +6,7 @@
 #include "engine/Transform.h"
 
 #include "content/Configuration.h"
-#include "core/SwipeDirection.h"
+#include "content/SwipeDirection.h"
 
 namespace lightfoot {
 

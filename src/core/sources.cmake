@@ -5,6 +5,4 @@ target_sources(lf_game PRIVATE
   core/GameManagerLevelFlow.cpp
   core/GameManagerObstacleSettings.cpp
   core/GameManagerSkins.cpp
-  core/Providers.cpp
-  core/Startup.cpp
 )

@@ -9,6 +9,7 @@ target_sources(lf_game PRIVATE
   objects/DestructibleObject.cpp
   objects/ElevatorController.cpp
   objects/Flamer.cpp
+  objects/GameComponents.cpp
   objects/Gift.cpp
   objects/Key.cpp
   objects/LockRotation.cpp
@@ -16,6 +17,7 @@ target_sources(lf_game PRIVATE
   objects/ObjectPool.cpp
   objects/ObstacleController.cpp
   objects/Pickup.cpp
+  objects/Providers.cpp
   objects/Rotate.cpp
   objects/SceneryController.cpp
   objects/SecurityCamera.cpp

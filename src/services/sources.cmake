@@ -15,6 +15,3 @@ target_sources(lf_services PRIVATE
   services/ServiceSettings.cpp
   services/ServiceSuite.cpp
 )
-
-# The rate reminder shows a screen, so it is built with the game (it needs the screen manager).
-target_sources(lf_game PRIVATE services/AppReview.cpp)

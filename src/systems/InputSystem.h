@@ -6,8 +6,8 @@
 #include "ecs/Inject.h"
 #include "ecs/System.h"
 
+#include "content/SwipeDirection.h"
 #include "core/Player.h"
-#include "core/SwipeDirection.h"
 
 namespace lightfoot {
 

@@ -15,11 +15,11 @@
 #include "ecs/System.h"
 
 #include "content/Configuration.h"
+#include "content/SwipeDirection.h"
 #include "core/GameState.h"
 #include "core/LevelScroll.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
-#include "core/SwipeDirection.h"
 #include "core/TimingZone.h"
 #include "objects/Booster.h"
 #include "objects/ObjectPool.h"

@@ -9,9 +9,9 @@
 #include "ecs/System.h"
 
 #include "content/Configuration.h"
+#include "content/SwipeDirection.h"
 #include "core/GameState.h"
 #include "core/Player.h"
-#include "core/SwipeDirection.h"
 
 namespace lightfoot {
 

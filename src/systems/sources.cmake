@@ -7,5 +7,6 @@ target_sources(lf_game PRIVATE
   systems/PlayerAnimationSystem.cpp
   systems/PlayerMovementSystem.cpp
   systems/RunSystems.cpp
+  systems/Startup.cpp
   systems/TimeScaleSystem.cpp
 )

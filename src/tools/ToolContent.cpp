@@ -8,7 +8,7 @@
 #include "engine/Fields.h"
 
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
+#include "objects/GameComponents.h"
 
 namespace lightfoot::tool {
 

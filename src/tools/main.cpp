@@ -35,7 +35,7 @@
 
 #include "content/Configuration.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
+#include "objects/GameComponents.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolContent.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/GameManager.h"
 #include "services/AnalyticEvents.h"
-#include "services/AppReview.h"
+#include "ui/AppReview.h"
 
 namespace lightfoot {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include "core/SwipeDirection.h"
+#include "content/SwipeDirection.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {

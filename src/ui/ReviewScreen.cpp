@@ -3,7 +3,7 @@
 #include "engine/Remap.h"
 #include "engine/Transform.h"
 
-#include "services/AppReview.h"
+#include "ui/AppReview.h"
 
 namespace lightfoot {
 

@@ -1,5 +1,6 @@
 target_sources(lf_game PRIVATE
   ui/AddMoneyView.cpp
+  ui/AppReview.cpp
   ui/BonusCaseScreen.cpp
   ui/BonusCellsListItem.cpp
   ui/BonusGameScreen.cpp

@@ -1,4 +1,4 @@
-target_sources(lf_game PRIVATE
+target_sources(lf_util PRIVATE
   util/Extensions.cpp
   util/WebRequestAwaiter.cpp
 )

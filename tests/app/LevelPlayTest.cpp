@@ -9,14 +9,14 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
 #include "objects/Clue.h"
+#include "objects/GameComponents.h"
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
 #include "systems/ObstacleSystem.h"
+#include "systems/Startup.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {

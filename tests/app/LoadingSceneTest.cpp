@@ -11,12 +11,12 @@
 
 #include "app/LoadingScene.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
 #include "services/Advertisement.h"
-#include "services/AppReview.h"
 #include "services/FirebaseManager.h"
 #include "services/Loader.h"
 #include "services/ServicesHarness.h"
+#include "systems/Startup.h"
+#include "ui/AppReview.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {

@@ -15,8 +15,8 @@
 #include "ecs/scene/ConvertToEntity.h"
 
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
-#include "core/Providers.h"
+#include "objects/GameComponents.h"
+#include "objects/Providers.h"
 #include "objects/Trigger.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

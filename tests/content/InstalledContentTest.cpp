@@ -21,8 +21,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
-#include "core/Providers.h"
+#include "objects/GameComponents.h"
+#include "objects/Providers.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
+#include "objects/GameComponents.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
+#include "systems/Startup.h"
 
 namespace lightfoot {
 namespace {

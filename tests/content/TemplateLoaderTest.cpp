@@ -11,7 +11,7 @@
 #include "engine/TemplateStore.h"
 #include "engine/render/MeshRenderer.h"
 
-#include "content/GameComponents.h"
+#include "objects/GameComponents.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,6 @@
 #include "app/GameScene.h"
 #include "content/Configuration.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
@@ -16,6 +15,7 @@
 #include "systems/ObstacleSystem.h"
 #include "systems/PlayerAnimationSystem.h"
 #include "systems/PlayerMovementSystem.h"
+#include "systems/Startup.h"
 #include "systems/TimeScaleSystem.h"
 #include "ui/UIManager.h"
 

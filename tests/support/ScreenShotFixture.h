@@ -20,10 +20,10 @@
 #include "app/GameScene.h"
 #include "content/Configuration.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
+#include "systems/Startup.h"
 #include "ui/UIManager.h"
 
 namespace testsupport {

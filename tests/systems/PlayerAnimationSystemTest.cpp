@@ -13,7 +13,7 @@
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
-#include "core/Providers.h"
+#include "objects/Providers.h"
 #include "objects/SkinGeometry.h"
 #include "save/GameData.h"
 #include "services/SoundManager.h"

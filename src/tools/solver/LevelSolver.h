@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SwipeDirection.h"
+#include "content/SwipeDirection.h"
 
 namespace lightfoot::solver {
 

@@ -1,4 +1,4 @@
-#include "content/GameComponents.h"
+#include "objects/GameComponents.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/DestructionBomb.h"
@@ -6,7 +6,6 @@
 
 #include "ecs/scene/ConvertToEntity.h"
 
-#include "core/Providers.h"
 #include "look/AgentLook.h"
 #include "objects/AnimationEventProvider.h"
 #include "objects/AnimationEventTrigger.h"
@@ -24,6 +23,7 @@
 #include "objects/LockRotation.h"
 #include "objects/MovableLaser.h"
 #include "objects/ObstacleController.h"
+#include "objects/Providers.h"
 #include "objects/Rotate.h"
 #include "objects/SceneryController.h"
 #include "objects/SecurityCamera.h"

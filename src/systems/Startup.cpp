@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "systems/Startup.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "services/AppReview.h"
+#include "ui/AppReview.h"
 
 #include "engine/App.h"
 #include "engine/Remap.h"

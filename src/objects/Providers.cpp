@@ -1,4 +1,4 @@
-#include "core/Providers.h"
+#include "objects/Providers.h"
 
 #include "engine/SceneObject.h"
 
