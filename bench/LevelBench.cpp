@@ -40,7 +40,6 @@ namespace {
 // One game on the fixture content in a fresh data folder, the first run already answered.
 struct Game {
   explicit Game(int levels) {
-    lightfoot::GameManager::ClearEvents();
     lightfoot::Advertisement::Shutdown();
     lightfoot::Extensions::Seed(1);
     dataDir =

@@ -33,7 +33,7 @@ void BuildScene(engine::Scene& scene) {
   engine::SceneObject* sun = scene.CreateObject("Sun");
   sun->GetTransform().SetLocalEulerAngles({50, 30, 0});
   sun->AddComponent<engine::Light>();
-  engine::RenderSettings::Current().fog = true;
+  engine::Engine::Current().GetRenderSettings().fog = true;
 
   engine::SceneObject* floor = scene.CreateObject("Floor");
   floor->GetTransform().localPosition = {0, 0, 40};

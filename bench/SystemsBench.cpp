@@ -67,7 +67,6 @@ class PlayScene {
     engine::EngineSettings settings;
     settings.dataPath = dataDir_.string();
     engine_ = std::make_unique<engine::Engine>(settings);
-    GameManager::ClearEvents();
     ecs::SceneConversionSystem::Pending().clear();
     Extensions::Seed(7);
     BuildConfiguration();
@@ -85,7 +84,6 @@ class PlayScene {
     group_.reset();
     world_->Destroy();
     engine_.reset();
-    GameManager::ClearEvents();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
   }

@@ -25,6 +25,7 @@ class Hazard : public engine::ComponentOf<Hazard> {
 
 void BM_TriggerPass(benchmark::State& state) {
   engine::Engine engine(engine::EngineSettings{});
+  engine.GetPhysics().SetActorTag("Player");
   engine::Scene& scene = engine.GetScene();
   engine::SceneObject* player = scene.CreateObject("Player");
   player->tag = "Player";
@@ -53,7 +54,7 @@ void BM_TriggerPass(benchmark::State& state) {
       piece->AddComponent<Hazard>();
     }
   }
-  engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+  engine::PhysicsWorld& world = engine.GetPhysics();
   const float corridor = 4.f * float(obstacles);
   float z = 0.f;
   auto stepPlayer = [&] {

@@ -71,6 +71,9 @@ namespace lightfoot {
 
 namespace {
 
+// The tag of the player's root object: the pickups and hazards look for it in their contacts.
+constexpr const char* PlayerTag = "Player";
+
 // Where the character can step or jump to, relative to its home position, by SwipeDirection
 // value (None, Right, Left, Up, Down, UpRight, UpLeft, DownRight, DownLeft). Down is home: the
 // return point of every move.
@@ -693,7 +696,7 @@ void BuildNoticeView(engine::Scene& scene) {
 // skin change), and the anchors beside it in the world.
 void BuildPlayer(engine::Scene& scene, const Configuration& config) {
   engine::SceneObject* player = scene.CreateObject("Player");
-  player->tag = "Player";
+  player->tag = PlayerTag;
   player->GetTransform().SetPosition(config.mainAnchor);
   engine::SceneObject* body = scene.CreateObject("Body", &player->GetTransform());
   engine::SceneObject* anchors = scene.CreateObject("Anchors");
@@ -795,6 +798,8 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   built.gameManager->snapMoveTarget = &snapTarget->GetTransform();
   built.gameManager->connectionProbeUrl = connectionProbeUrl;
 
+  // The player's volumes are the ones the trigger pass tests against every other volume.
+  engine.GetPhysics().SetActorTag(PlayerTag);
   BuildPlayer(scene, config);
   BuildTimingZone(scene);
 
@@ -814,7 +819,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   engine::Light* light = sun->AddComponent<engine::Light>();
   light->intensity = 1.05f;
   light->color = {1.f, 0.96f, 0.9f, 1.f};
-  engine::RenderSettings& render = engine::RenderSettings::Current();
+  engine::RenderSettings& render = engine.GetRenderSettings();
   render.ambientLight = {0.38f, 0.4f, 0.48f, 1.f};
   render.fog = true;
   render.fogColor = SkyColor;

@@ -30,21 +30,6 @@ GameState GameManager::CurrentState() {
   return liveInstance ? liveInstance->State() : GameState::None;
 }
 
-void GameManager::ClearEvents() {
-  OnChangeGameState.Clear();
-  OnChangeLocation.Clear();
-  OnChangeSkin.Clear();
-  OnHitTrigger.Clear();
-  OnHitClue.Clear();
-  OnHitKey.Clear();
-  OnGift.Clear();
-  OnBooster.Clear();
-  OnSwipe.Clear();
-  OnPause.Clear();
-  OnFocus.Clear();
-  OnLevelTimeOut.Clear();
-}
-
 void GameManager::OnCreate() { liveInstance = this; }
 
 void GameManager::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Event.h"
@@ -45,18 +46,18 @@ class GameManager final : public engine::ComponentOf<GameManager> {
  public:
   // Class-level events. Handlers run in subscription order; immediate (raised inside the setter or
   // the contact call that causes them).
-  static inline engine::Event<GameState, GameState> OnChangeGameState;  // new, previous
-  static inline engine::Event<Configuration::Location&> OnChangeLocation;
-  static inline engine::Event<Configuration::Skin&> OnChangeSkin;
-  static inline engine::Event<Trigger&> OnHitTrigger;
-  static inline engine::Event<Clue&> OnHitClue;
-  static inline engine::Event<Key&> OnHitKey;
-  static inline engine::Event<Gift&> OnGift;
-  static inline engine::Event<Booster&> OnBooster;
-  static inline engine::Event<SwipeDirection> OnSwipe;
-  static inline engine::Event<bool> OnPause;  // true when the app pauses
-  static inline engine::Event<bool> OnFocus;  // true when focus is gained
-  static inline engine::Event<> OnLevelTimeOut;
+  static inline engine::ClassEvent<GameState, GameState> OnChangeGameState;  // new, previous
+  static inline engine::ClassEvent<Configuration::Location&> OnChangeLocation;
+  static inline engine::ClassEvent<Configuration::Skin&> OnChangeSkin;
+  static inline engine::ClassEvent<Trigger&> OnHitTrigger;
+  static inline engine::ClassEvent<Clue&> OnHitClue;
+  static inline engine::ClassEvent<Key&> OnHitKey;
+  static inline engine::ClassEvent<Gift&> OnGift;
+  static inline engine::ClassEvent<Booster&> OnBooster;
+  static inline engine::ClassEvent<SwipeDirection> OnSwipe;
+  static inline engine::ClassEvent<bool> OnPause;  // true when the app pauses
+  static inline engine::ClassEvent<bool> OnFocus;  // true when focus is gained
+  static inline engine::ClassEvent<> OnLevelTimeOut;
 
   // The live game manager, set when its object wakes; null before and after.
   static GameManager* Instance();
@@ -236,9 +237,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool focused) override;
   void OnDestroy() override;
-
-  // Drops every handler of the class-level events (a scene is torn down, or a test starts).
-  static void ClearEvents();
 
  private:
   enum class SpeedFactor { Scaled, Unscaled };

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/Backend.h"
+#include "engine/ClassEvent.h"
 #include "engine/Log.h"
 #include "engine/Notices.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -47,6 +47,8 @@ Engine::~Engine() {
   SetCurrentSettings(nullptr);
   current = nullptr;
   Notices::Reset();  // the next engine is a new run
+  // Handlers added for this engine's objects must not run in the next engine's scene.
+  ClassEvents::ClearAll();
 }
 
 Engine& Engine::Current() {
@@ -76,7 +78,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     t.inPhysicsStep = true;
     t.deltaTime = t.fixedDeltaTime;
     scene_->RunPhysicsStep();
-    PhysicsWorld::Instance().RunTriggerPass();
+    physics_.RunTriggerPass();
     t.inPhysicsStep = false;
     ++steps;
   }

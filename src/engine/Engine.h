@@ -12,6 +12,8 @@
 #include "engine/StoredSettings.h"
 #include "engine/TemplateStore.h"
 #include "engine/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
@@ -26,8 +28,10 @@ struct EngineSettings {
 };
 
 // One running game: the scene, the templates, the clocks, the pointer, the stored settings, the
-// app facts and the main-thread queue. There is one engine at a time, reached with Current();
-// tests make a fresh one per test.
+// app facts, the main-thread queue, the trigger volumes and the drawing settings. There is one
+// engine at a time, reached with Current(); tests make a fresh one per test, and nothing of one
+// engine's scene reaches the next: its physics world and drawing settings go with it, and the
+// class-level events are cleared when it is destroyed.
 class Engine {
  public:
   explicit Engine(EngineSettings settings);
@@ -48,6 +52,8 @@ class Engine {
   StoredSettings& Settings() { return settings_; }
   AppState& GetApp() { return app_; }
   MainThreadQueue& Queue() { return *queue_; }
+  PhysicsWorld& GetPhysics() { return physics_; }
+  RenderSettings& GetRenderSettings() { return renderSettings_; }
   std::shared_ptr<MainThreadQueue> SharedQueue() { return queue_; }
 
   // One frame, in this order: main-thread queue; pointer snapshot; physics steps (OnPhysicsStep,
@@ -70,7 +76,8 @@ class Engine {
   void NotifyPause(bool paused);
   void NotifyFocus(bool focused);
   // Quit notifications, stored settings saved, every object destroyed. Runs once; the
-  // destructor calls it when nobody did.
+  // destructor calls it when nobody did, then clears every class-level event
+  // (engine/ClassEvent.h).
   void Shutdown();
 
  private:
@@ -81,6 +88,8 @@ class Engine {
   StoredSettings settings_;
   std::shared_ptr<MainThreadQueue> queue_;
   TemplateStore templates_;
+  RenderSettings renderSettings_;
+  PhysicsWorld physics_;  // before the scene: colliders unregister while the scene goes
   std::unique_ptr<Scene> scene_;
   std::shared_ptr<SceneLoadOperation> loading_;
   std::uint64_t serial_ = 0;

@@ -39,7 +39,7 @@ engine::Animator* PlayerAnimator() {
 
 void LookDirector::OnStart() {
   engine::Scene& scene = engine::Engine::Current().GetScene();
-  engine::RenderSettings::Current().renderScale =
+  engine::Engine::Current().GetRenderSettings().renderScale =
       std::clamp(engine::CurrentSettings().GetInt(RenderScaleKey, 100), 50, 100) / 100.f;
 
   if (engine::SceneObject* zone = scene.Find("TimingZone")) {
@@ -100,7 +100,7 @@ void LookDirector::ApplyLocation() {
       if (auto* r = w->GetObject().GetComponent<engine::MeshRenderer>()) wall = r->FinalColor();
   }
   const LocationLook look = LocationLook::For(location->id, floor, wall);
-  engine::RenderSettings& render = engine::RenderSettings::Current();
+  engine::RenderSettings& render = engine::Engine::Current().GetRenderSettings();
   render.fogColor = look.fog;
   render.fogStart = look.fogStart;
   render.fogEnd = look.fogEnd;

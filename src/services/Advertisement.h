@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -68,12 +69,12 @@ class Advertisement final : public engine::ComponentOf<Advertisement>,
   std::function<float()> random;
   engine::Handle<AdOverlay> overlay;
 
-  static inline engine::Event<const Placement&> OnError;
-  static inline engine::Event<const Placement&> OnLoaded;
-  static inline engine::Event<const Placement&> OnOpen;
-  static inline engine::Event<const Placement&> OnClose;
-  static inline engine::Event<const Placement&> OnRewarded;
-  static inline engine::Event<const Placement&> OnRewardedFailed;
+  static inline engine::ClassEvent<const Placement&> OnError;
+  static inline engine::ClassEvent<const Placement&> OnLoaded;
+  static inline engine::ClassEvent<const Placement&> OnOpen;
+  static inline engine::ClassEvent<const Placement&> OnClose;
+  static inline engine::ClassEvent<const Placement&> OnRewarded;
+  static inline engine::ClassEvent<const Placement&> OnRewardedFailed;
 
   static inline bool skipInterstitial = false;
   static inline bool setConsent = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Event.h"
 
 #include "services/EventValue.h"
@@ -63,7 +64,7 @@ class FirebaseManager : public Singleton<FirebaseManager> {
 
   // Raised on the main thread when the remote configuration has been fetched and activated (also
   // after a failed fetch, with the values active before it).
-  static inline engine::Event<> OnFetch;
+  static inline engine::ClassEvent<> OnFetch;
 
   // The active value of a remote-configuration key, or its built-in default.
   static std::string GetRemoteConfigString(const std::string& key);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -55,7 +56,7 @@ class ObstacleSystem final : public ecs::InitSystem,
  public:
   // Raised for every correct swipe once it is judged: at the right moment (goodTiming), or at
   // the last moment with the obstacle already close (nearMiss). The look flashes and shakes.
-  static inline engine::Event<bool, bool> OnJudgedSwipe;  // goodTiming, nearMiss
+  static inline engine::ClassEvent<bool, bool> OnJudgedSwipe;  // goodTiming, nearMiss
 
   // Subscribes to the game manager's state, hazard, pickup, time-out and swipe events.
   void Init() override;

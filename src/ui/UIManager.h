@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -34,7 +35,7 @@ class UIManager final : public engine::ComponentOf<UIManager> {
  public:
   static UIManager* Instance() { return instance_; }
   // Raised on every real change of the camera state: new, previous.
-  static inline engine::Event<CameraState, CameraState> OnChangeCameraState;
+  static inline engine::ClassEvent<CameraState, CameraState> OnChangeCameraState;
 
   engine::Handle<engine::SceneObject> addMoneyVew;      // activated by Initialize
   engine::Handle<engine::Component> swipeRenderer;      // the finger trail; enabled only in Play

@@ -37,16 +37,12 @@ class ClueThief final : public engine::ComponentOf<ClueThief> {
 class LevelPlayTest : public testsupport::ServicesFixture {
  protected:
   LevelPlayTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     RegisterGameComponents(registry);
     config =
         LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
   }
-  ~LevelPlayTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~LevelPlayTest() override { Advertisement::Shutdown(); }
 
   // Starts the saved progress at a level of a location (the first run is already answered).
   void StartAt(const std::string& location, int level) {

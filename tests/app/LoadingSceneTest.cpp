@@ -25,16 +25,12 @@ namespace {
 class LoadingSceneTest : public testsupport::ServicesFixture {
  protected:
   LoadingSceneTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
     load.contentDir = std::string(LF_TEST_FIXTURES) + "/content";
     load.storeUrl = "https://store.example.org/lightfoot";
   }
-  ~LoadingSceneTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~LoadingSceneTest() override { Advertisement::Shutdown(); }
 
   GameLoad load;
 };

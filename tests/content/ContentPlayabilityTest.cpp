@@ -50,6 +50,9 @@ struct ContentFolder {
   const char* path;
 };
 
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const ContentFolder& c, std::ostream* os) { *os << c.name; }
+
 class ContentPlayabilityTest : public testing::TestWithParam<ContentFolder> {
  protected:
   ContentPlayabilityTest() {

@@ -30,6 +30,12 @@ struct LevelCase {
   AutoPlayer::Mode mode = AutoPlayer::Mode::Correct;
 };
 
+// Test output shows the case, not the bytes of the struct.
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.location << " level " << c.level + 1
+      << (c.mode == AutoPlayer::Mode::Correct ? " correct" : " wrong");
+}
+
 // One case per level and mode, read from the installed configuration when the tests are listed.
 std::vector<LevelCase> InstalledLevels() {
   std::vector<LevelCase> cases;
@@ -49,15 +55,11 @@ class InstalledLevelsTest : public testsupport::ServicesFixture,
                             public testing::WithParamInterface<LevelCase> {
  protected:
   InstalledLevelsTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     RegisterGameComponents(registry_);
     config_ = LoadContent(LF_DATA_DIR, Engine().Templates(), registry_);
   }
-  ~InstalledLevelsTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~InstalledLevelsTest() override { Advertisement::Shutdown(); }
 
   // Plays one level from the saved progress at `location`/`level` (first run answered).
   AutoPlayer::Result PlayOne(const LevelCase& c) {

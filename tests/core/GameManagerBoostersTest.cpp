@@ -14,7 +14,6 @@ namespace {
 class GameManagerBoostersTest : public testsupport::EngineFixture {
  protected:
   GameManagerBoostersTest() {
-    GameManager::ClearEvents();
     Configuration::Location location;
     location.id = "office";
     location.levels.resize(2);
@@ -37,7 +36,6 @@ class GameManagerBoostersTest : public testsupport::EngineFixture {
     game->SetState(GameState::Start);
     game->SetState(GameState::Play);
   }
-  ~GameManagerBoostersTest() override { GameManager::ClearEvents(); }
 
   void Take(Booster::Type type) {
     engine::SceneObject* object = Scene().CreateObject("Booster");

@@ -39,7 +39,6 @@ class WatchedRanges final : public RowSource {
 class FetchObstacleSettingsTest : public testsupport::ServicesFixture {
  protected:
   FetchObstacleSettingsTest() {
-    GameManager::ClearEvents();
     Configuration::Location location;
     location.id = "city";
     location.levels.resize(2);
@@ -50,7 +49,6 @@ class FetchObstacleSettingsTest : public testsupport::ServicesFixture {
     config.skins.push_back(skin);
     EXPECT_TRUE(StartServices());
   }
-  ~FetchObstacleSettingsTest() override { GameManager::ClearEvents(); }
 
   GameManager& MakeManager() {
     engine::SceneObject* object = Scene().CreateObject("GameManager");

@@ -14,7 +14,6 @@ namespace {
 class GameManagerTest : public testsupport::ServicesFixture {
  protected:
   GameManagerTest() {
-    GameManager::ClearEvents();
     for (auto [id, levels, multiplier] :
          {std::tuple{"office", 10, 50}, std::tuple{"lab", 5, 100}}) {
       Configuration::Location location;
@@ -31,7 +30,6 @@ class GameManagerTest : public testsupport::ServicesFixture {
     }
     EXPECT_TRUE(StartServices());
   }
-  ~GameManagerTest() override { GameManager::ClearEvents(); }
 
   // A game manager initialised over saved progress (none: a first start).
   GameManager& MakeManager() {

@@ -25,7 +25,6 @@ namespace {
 class StartupTest : public testsupport::ServicesFixture {
  protected:
   StartupTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     for (const char* id : {"tutorial", "office"}) {
       Configuration::Location location;
@@ -38,10 +37,7 @@ class StartupTest : public testsupport::ServicesFixture {
     skin.id = "Agent";
     config.skins.push_back(skin);
   }
-  ~StartupTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~StartupTest() override { Advertisement::Shutdown(); }
 
   // Builds the game scene with the remote values in `remote` (a JSON object) and runs until the
   // start sequence is through and the remote configuration was fetched.
@@ -91,6 +87,9 @@ struct RemoteCase {
   bool allowJumpOutOfRange;
   const char* report;
 };
+
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplyRemoteConfigTest : public StartupTest,
                               public ::testing::WithParamInterface<RemoteCase> {};

@@ -120,6 +120,11 @@ struct RemovalCase {
   std::vector<int> visited;
 };
 
+// Test output shows the case, not the bytes of the struct.
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+  *os << "at " << c.at << " removes " << c.removed;
+}
+
 class FilterRemovalDuringLoop : public FilterTest,
                                 public ::testing::WithParamInterface<RemovalCase> {};
 

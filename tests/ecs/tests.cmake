@@ -5,4 +5,4 @@ add_executable(test_ecs
   ecs/WorldTest.cpp
 )
 target_link_libraries(test_ecs PRIVATE lf_ecs GTest::gtest GTest::gtest_main lf_warnings)
-gtest_discover_tests(test_ecs DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+lf_discover_tests(test_ecs)

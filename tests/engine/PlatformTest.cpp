@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/ClassEvent.h"
 #include "engine/Event.h"
+#include "engine/physics/Collider.h"
 
 #include "support/EngineFixture.h"
 
@@ -135,6 +137,37 @@ TEST(EventTest, HandlersRunInSubscriptionOrderAndMayUnsubscribeThemselves) {
   event.Invoke(1);
   event.Invoke(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1", "first 2"}));
+}
+
+// A class-level event as the game declares them: a static member of its owner.
+struct Announcer {
+  static inline engine::ClassEvent<int> OnAnnounce;
+};
+
+TEST_F(PlatformTest, AnEnginesEndClearsTheClassEventsAndTakesItsSceneSettingsAlong) {
+  int heard = 0;
+  Announcer::OnAnnounce.Add([&](int) { ++heard; });
+  Engine().GetRenderSettings().fog = true;
+  Engine().GetRenderSettings().fogEnd = 95.f;
+  engine::SceneObject* player = Scene().CreateObject("Player");
+  player->tag = "Player";
+  engine::Collider::AddBox(*player, {1, 1, 1});
+  Step();
+  EXPECT_EQ(Engine().GetPhysics().ColliderCount(), 1u);
+  Announcer::OnAnnounce.Invoke(1);
+  EXPECT_EQ(heard, 1);
+
+  MakeEngine();
+  EXPECT_TRUE(Announcer::OnAnnounce.Empty()) << "no handler of the last scene survives it";
+  Announcer::OnAnnounce.Invoke(2);
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(Engine().GetRenderSettings().fog) << "the last scene's fog stays behind";
+  EXPECT_FLOAT_EQ(Engine().GetRenderSettings().fogEnd, 80.f);
+  EXPECT_EQ(Engine().GetPhysics().ColliderCount(), 0u);
+  // The events still work for the new engine's objects.
+  Announcer::OnAnnounce.Add([&](int) { ++heard; });
+  Announcer::OnAnnounce.Invoke(3);
+  EXPECT_EQ(heard, 2);
 }
 
 TEST(LogTest, PlaceholdersAreFilledAndCapturedWithTheirLevel) {

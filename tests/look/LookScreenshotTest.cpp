@@ -46,12 +46,12 @@ class LookScreenshotTest : public testsupport::EngineFixture {
     options.limitFrameRate = false;
     backend_ = engine::CreateDesktopBackend(options);
     if (!backend_) GTEST_SKIP() << "no display or no OpenGL 3.3 (run under scripts/xvfb-run-tests)";
-    engine::RenderSettings::Current() = {};
+    engine::Engine::Current().GetRenderSettings() = {};
   }
   void TearDown() override {
     backend_.reset();
     engine::Screen::SetSize(1080, 1920);
-    engine::RenderSettings::Current() = {};
+    engine::Engine::Current().GetRenderSettings() = {};
   }
 
   struct Pixel {
@@ -285,7 +285,7 @@ TEST_F(LookScreenshotTest, ALowerRenderScaleStillFillsTheViewAndKeepsTheLaserOnI
   MakeView();
   MakeLane("city");
   MakeLaser(8.f, {1.f, 0.1f, 0.1f, 1.f});
-  engine::RenderSettings::Current().renderScale = 0.5f;
+  engine::Engine::Current().GetRenderSettings().renderScale = 0.5f;
   const auto pixels = Draw();
   const Pixel laser = Seen(pixels, {0.7f, 0.8f, 8.f});
   EXPECT_GT(laser.r, 180);

@@ -13,9 +13,6 @@ namespace testsupport {
 // in a chosen state, and a player volume that can be moved into the objects' volumes.
 class ObjectsFixture : public ServicesFixture {
  protected:
-  ObjectsFixture() { lightfoot::GameManager::ClearEvents(); }
-  ~ObjectsFixture() override { lightfoot::GameManager::ClearEvents(); }
-
   lightfoot::GameManager& MakeGameManager(lightfoot::GameState state) {
     engine::SceneObject* object = Scene().CreateObject("GameManager");
     gameManager = object->AddComponent<lightfoot::GameManager>();

@@ -200,6 +200,24 @@ TEST_F(ColliderTest, NoContactWhileGameTimeStands) {
   EXPECT_EQ(hazardLog->contacts.size(), 1u);
 }
 
+TEST_F(ColliderTest, OnlyObjectsCarryingTheEnginesActorTagFindContacts) {
+  engine::SceneObject* player = MakePlayer({0, 0, 0});
+  MakeHazard("Laser", {0, 0, 0});
+  Engine().GetPhysics().SetActorTag("Runner");
+  Step(2);
+  EXPECT_TRUE(hazardLog->contacts.empty()) << "the tag \"Player\" means nothing to the engine";
+  player->tag = "Runner";
+  Step(2);
+  ASSERT_EQ(hazardLog->contacts.size(), 1u);
+  EXPECT_EQ(playerLog->contacts, (std::vector<std::string>{"Laser"}));
+  // No tag at all: nobody is an actor, not even objects with an empty tag.
+  Engine().GetPhysics().SetActorTag("");
+  player->tag = "";
+  MakeHazard("Flame", {0, 0, 0.1f});
+  Step(2);
+  EXPECT_TRUE(hazardLog->contacts.empty());
+}
+
 TEST_F(ColliderTest, HandlersMaySwitchOffAndDestroyVolumes) {
   MakePlayer({0, 0, 0});
   engine::SceneObject* first = MakeHazard("Key", {0, 0, 0});
@@ -213,7 +231,7 @@ TEST_F(ColliderTest, HandlersMaySwitchOffAndDestroyVolumes) {
   EXPECT_FALSE(first->ActiveSelf());
   Scene().Destroy(second);
   Step(2);
-  EXPECT_EQ(engine::PhysicsWorld::Instance().ColliderCount(), 1u);  // the player's
+  EXPECT_EQ(Engine().GetPhysics().ColliderCount(), 1u);  // the player's
 }
 
 TEST_F(ColliderTest, TemplateCopiesGetTheirOwnVolumes) {
@@ -221,14 +239,14 @@ TEST_F(ColliderTest, TemplateCopiesGetTheirOwnVolumes) {
   engine::SceneObject* beam = Engine().Templates().CreateChild(*root, "Beam");
   Collider::AddBox(*beam, {2, 0.1f, 0.1f});
   beam->AddComponent<ContactLog>();
-  EXPECT_EQ(engine::PhysicsWorld::Instance().ColliderCount(), 0u);  // templates are never live
+  EXPECT_EQ(Engine().GetPhysics().ColliderCount(), 0u);  // templates are never live
   MakePlayer({0, 0, 0});
   engine::SceneObject* copy = Scene().Instantiate(*root);
   Step(2);
   auto* copyLog = copy->GetComponentInChildren<ContactLog>();
   ASSERT_NE(copyLog, nullptr);
   EXPECT_EQ(copyLog->contacts.size(), 1u);
-  EXPECT_EQ(engine::PhysicsWorld::Instance().ColliderCount(), 2u);
+  EXPECT_EQ(Engine().GetPhysics().ColliderCount(), 2u);
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ struct RewardCase {
   bool expectReward;
 };
 
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardCheckTest : public AdvertisementTest,
                         public ::testing::WithParamInterface<RewardCase> {};
 

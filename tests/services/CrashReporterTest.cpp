@@ -68,6 +68,9 @@ struct SignalCase {
   const char* line;
 };
 
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 class CrashReporterSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(CrashReporterSignalTest, WritesTheReportThenDiesOfTheSignal) {

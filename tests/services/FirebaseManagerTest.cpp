@@ -247,6 +247,9 @@ struct FailingSource {
   std::string source;    // "{refused}" is replaced with a refused local address
 };
 
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const FailingSource& c, std::ostream* os) { *os << c.name; }
+
 class FirebaseManagerFailingFetchTest : public FirebaseManagerTest,
                                         public ::testing::WithParamInterface<FailingSource> {};
 

@@ -47,6 +47,9 @@ struct ResponseCase {
   long responseCode;
 };
 
+// Test output shows the case's name, not the bytes of the struct.
+void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.name; }
+
 class WebRequestResponseTest : public ::testing::TestWithParam<ResponseCase> {};
 
 TEST_P(WebRequestResponseTest, ClassifiesTheServersAnswer) {

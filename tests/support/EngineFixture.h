@@ -24,6 +24,8 @@ class EngineFixture : public ::testing::Test {
     settings.dataPath = dataDir_.Path().string();
     settings.contentPath = LF_DATA_DIR;
     engine_ = std::make_unique<engine::Engine>(settings);
+    // The game's actor tag: the tests' players carry it, as in the game scene.
+    engine_->GetPhysics().SetActorTag("Player");
   }
 
   engine::Engine& Engine() { return *engine_; }

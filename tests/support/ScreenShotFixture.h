@@ -53,11 +53,9 @@ class ScreenShotFixture : public ServicesFixture {
     options.limitFrameRate = false;
     window_ = engine::CreateDesktopBackend(options);
     if (!window_) GTEST_SKIP() << "no display or no OpenGL 3.3 (run under scripts/xvfb-run-tests)";
-    lightfoot::GameManager::ClearEvents();
     lightfoot::Advertisement::Shutdown();
   }
   void TearDown() override {
-    lightfoot::GameManager::ClearEvents();
     lightfoot::Advertisement::Shutdown();
     window_.reset();
     engine::Screen::SetSize(1080, 1920);

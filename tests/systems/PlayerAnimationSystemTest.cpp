@@ -44,7 +44,6 @@ class GroupRunner final : public engine::ComponentOf<GroupRunner> {
 class PlayerAnimationSystemTest : public testsupport::EngineFixture {
  protected:
   PlayerAnimationSystemTest() {
-    GameManager::ClearEvents();
     Configuration::Location location;
     location.id = "office";
     location.levels.resize(2);
@@ -85,10 +84,7 @@ class PlayerAnimationSystemTest : public testsupport::EngineFixture {
     game->Initialize(gameData);  // puts the first skin on
     Step();                      // and plays the "Idle" the skin change asked for
   }
-  ~PlayerAnimationSystemTest() override {
-    group->Destroy();
-    GameManager::ClearEvents();
-  }
+  ~PlayerAnimationSystemTest() override { group->Destroy(); }
 
   // A skin model: an animator with the states the game plays, and a geometry whose child 1 holds
   // the pieces of the shattered body.

@@ -102,7 +102,6 @@ class GameSceneFixture : public testsupport::ServicesFixture {
   }
 
   explicit GameSceneFixture(std::uint32_t seed) {
-    GameManager::ClearEvents();
     ecs::SceneConversionSystem::Pending().clear();
     lightfoot::Extensions::Seed(seed);
   }
@@ -111,7 +110,6 @@ class GameSceneFixture : public testsupport::ServicesFixture {
     if (group_) group_->Destroy();
     group_.reset();
     if (world_) world_->Destroy();
-    GameManager::ClearEvents();
   }
 
   // One move per direction, named "Move<d>", each with its related-direction entry; jumps out of

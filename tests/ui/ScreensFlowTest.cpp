@@ -34,7 +34,6 @@ namespace {
 class ScreensFlowTest : public testsupport::ServicesFixture {
  protected:
   ScreensFlowTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     for (const char* id : {"tutorial", "office"}) {
       Configuration::Location location;
@@ -48,10 +47,7 @@ class ScreensFlowTest : public testsupport::ServicesFixture {
     skin.id = "Agent";
     config.skins.push_back(skin);
   }
-  ~ScreensFlowTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~ScreensFlowTest() override { Advertisement::Shutdown(); }
 
   // Builds the game scene and runs its start sequence; `answered` pre-answers the first-run
   // questions.

@@ -34,8 +34,6 @@ class ProbeScreen final : public ScreenOf<ProbeScreen> {
 class UIManagerTest : public testsupport::ServicesFixture {
  protected:
   UIManagerTest() {
-    GameManager::ClearEvents();
-    UIManager::OnChangeCameraState.Clear();
     Configuration::Location location;
     location.id = "office";
     location.levels.resize(3);
@@ -63,10 +61,6 @@ class UIManagerTest : public testsupport::ServicesFixture {
     game->ui = ui;
     ui->Initialize(gameData, game, nullptr);
     game->Initialize(gameData);
-  }
-  ~UIManagerTest() override {
-    GameManager::ClearEvents();
-    UIManager::OnChangeCameraState.Clear();
   }
 
   static std::string Key(const char* key) {

@@ -8,7 +8,7 @@ function(lf_display_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE LF_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                              LF_DATA_DIR="${LF_DATA_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  lf_discover_tests(${name})
 endfunction()
 
 lf_display_test(test_ui LIBS lf_engine FILES

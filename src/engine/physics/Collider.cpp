@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/physics/ConvexShape.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,8 +45,8 @@ bool Collider::Overlap(const Collider& a, const Collider& b) {
   return ConvexShape::Of(a).Overlaps(ConvexShape::Of(b));
 }
 
-void Collider::OnEnable() { PhysicsWorld::Instance().Register(*this); }
+void Collider::OnEnable() { Engine::Current().GetPhysics().Register(*this); }
 
-void Collider::OnDisable() { PhysicsWorld::Instance().Unregister(*this); }
+void Collider::OnDisable() { Engine::Current().GetPhysics().Unregister(*this); }
 
 }  // namespace engine

@@ -10,10 +10,11 @@ namespace engine {
 
 // A trigger volume on a scene object. While the component is live (enabled, its object active)
 // the volume takes part in the trigger pass that runs after each physics step; a disabled
-// collider is a dead volume that nothing touches. When the volume of an object tagged "Player"
-// begins to overlap another live volume, every live component on each of the two objects gets
-// OnTriggerContact with the other object's collider, once; the overlap has to end before it can
-// begin again. Volumes of two non-player objects never report to each other.
+// collider is a dead volume that nothing touches. When the volume of an actor (an object carrying
+// the engine's actor tag, PhysicsWorld::SetActorTag) begins to overlap another live volume, every
+// live component on each of the two objects gets OnTriggerContact with the other object's
+// collider, once; the overlap has to end before it can begin again. Volumes of two objects that
+// are not actors never report to each other.
 //
 // Sizes are in the object's local space and follow its world pose (position, rotation, scale).
 class Collider final : public ComponentOf<Collider> {

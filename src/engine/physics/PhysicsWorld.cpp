@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-bool IsPlayer(const Collider& collider) { return collider.GetObject().CompareTag("Player"); }
-
 // Contact calls for every live component of `object`; hooks may add components or switch the
 // object off, so the list is walked by index and liveness is checked before each call.
 void NotifyContact(SceneObject& object, Collider& other) {
@@ -23,9 +21,8 @@ void NotifyContact(SceneObject& object, Collider& other) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Instance() {
-  static PhysicsWorld world;
-  return world;
+bool PhysicsWorld::IsActor(const Collider& collider) const {
+  return !actorTag_.empty() && collider.GetObject().CompareTag(actorTag_);
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -35,35 +32,34 @@ void PhysicsWorld::Register(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
-  std::erase(players_, &collider);
+  std::erase(actors_, &collider);
   // A volume that comes back later starts a new overlap.
   const ObjectId id = collider.Id();
-  std::erase_if(overlaps_,
-                [id](const Pair& pair) { return pair.player == id || pair.other == id; });
+  std::erase_if(overlaps_, [id](const Pair& pair) { return pair.actor == id || pair.other == id; });
 }
 
 void PhysicsWorld::RunTriggerPass() {
-  players_.clear();
+  actors_.clear();
   for (Collider* collider : colliders_)
-    if (IsPlayer(*collider)) players_.push_back(collider);
+    if (IsActor(*collider)) actors_.push_back(collider);
 
   current_.clear();
   begins_.clear();
-  if (!players_.empty()) {
+  if (!actors_.empty()) {
     // Each volume's world form is made once per pass.
-    playerShapes_.clear();
-    for (Collider* player : players_) playerShapes_.push_back(ConvexShape::Of(*player));
+    actorShapes_.clear();
+    for (Collider* actor : actors_) actorShapes_.push_back(ConvexShape::Of(*actor));
     for (Collider* other : colliders_) {
-      if (IsPlayer(*other)) continue;
+      if (IsActor(*other)) continue;
       const ConvexShape shape = ConvexShape::Of(*other);
-      for (size_t p = 0; p < players_.size(); ++p) {
-        Collider* player = players_[p];
-        if (&other->GetObject() == &player->GetObject()) continue;
-        if (!playerShapes_[p].Overlaps(shape)) continue;
-        Pair pair{player->Id(), other->Id()};
+      for (size_t p = 0; p < actors_.size(); ++p) {
+        Collider* actor = actors_[p];
+        if (&other->GetObject() == &actor->GetObject()) continue;
+        if (!actorShapes_[p].Overlaps(shape)) continue;
+        Pair pair{actor->Id(), other->Id()};
         current_.push_back(pair);
         if (std::find(overlaps_.begin(), overlaps_.end(), pair) == overlaps_.end())
-          begins_.push_back({player, other});
+          begins_.push_back({actor, other});
       }
     }
   }
@@ -71,14 +67,14 @@ void PhysicsWorld::RunTriggerPass() {
 
   // Calls run after the detection, so hooks may enable, disable or destroy volumes freely.
   for (const Begin& begin : begins_) {
-    Collider* player = begin.player.Get();
+    Collider* actor = begin.actor.Get();
     Collider* other = begin.other.Get();
-    if (!player || !other || !player->IsLive() || !other->IsLive()) continue;
-    NotifyContact(other->GetObject(), *player);
-    player = begin.player.Get();
+    if (!actor || !other || !actor->IsLive() || !other->IsLive()) continue;
+    NotifyContact(other->GetObject(), *actor);
+    actor = begin.actor.Get();
     other = begin.other.Get();
-    if (!player || !other || !player->IsLive() || !other->IsLive()) continue;
-    NotifyContact(player->GetObject(), *other);
+    if (!actor || !other || !actor->IsLive() || !other->IsLive()) continue;
+    NotifyContact(actor->GetObject(), *other);
   }
   begins_.clear();
 }

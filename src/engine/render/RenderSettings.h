@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Scene-wide drawing settings: ambient light and linear distance fog of lit surfaces.
+// Scene-wide drawing settings: ambient light and linear distance fog of lit surfaces. Each
+// engine has its own (Engine::GetRenderSettings), so one scene's fog never reaches the next.
 struct RenderSettings {
   Color ambientLight{0.35f, 0.35f, 0.4f, 1.f};
   bool fog = false;
@@ -14,12 +15,6 @@ struct RenderSettings {
   // The share of the window's pixels (each way) the cameras draw the 3D scene at before it is
   // scaled up to the window; the UI is always drawn at full resolution. 0.5 to 1.
   float renderScale = 1.f;
-
-  // The settings of the running process (one scene at a time).
-  static RenderSettings& Current() {
-    static RenderSettings settings;
-    return settings;
-  }
 };
 
 }  // namespace engine

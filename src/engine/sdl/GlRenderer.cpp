@@ -329,7 +329,7 @@ GLuint GlRenderer::PictureFor(const std::string& path) {
   return texture;
 }
 
-void GlRenderer::Render(Scene& scene, int width, int height) {
+void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width, int height) {
   stats_ = {};
   for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
     if (it->second.owner.expired()) {
@@ -369,7 +369,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     if (!camera->targetTexture) continue;
     Target* target = TargetFor(camera->targetTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-    RenderCamera(scene, *camera, {0, 0, target->width, target->height});
+    RenderCamera(scene, settings, *camera, {0, 0, target->width, target->height});
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -385,13 +385,13 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
                              static_cast<int>(std::lround(frame.offset.y)),
                              std::max(1, static_cast<int>(std::lround(size.x))),
                              std::max(1, static_cast<int>(std::lround(size.y)))};
-  const float scale = std::clamp(RenderSettings::Current().renderScale, 0.25f, 1.f);
+  const float scale = std::clamp(settings.renderScale, 0.25f, 1.f);
   const glm::ivec4 scaled{0, 0, std::max(1, static_cast<int>(std::lround(letterBox.z * scale))),
                           std::max(1, static_cast<int>(std::lround(letterBox.w * scale)))};
   const bool lowRes = scale < 0.999f && PrepareSceneTarget(scaled.z, scaled.w);
   if (lowRes) glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
   for (Camera* camera : cameras) {
-    if (!camera->targetTexture) RenderCamera(scene, *camera, lowRes ? scaled : letterBox);
+    if (!camera->targetTexture) RenderCamera(scene, settings, *camera, lowRes ? scaled : letterBox);
   }
   if (lowRes) {
     // Scaled up into the letter box with filtering; the UI then draws at full resolution.
@@ -405,7 +405,8 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport) {
+void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
+                              glm::ivec4 viewport) {
   glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
   glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
   glEnable(GL_SCISSOR_TEST);
@@ -420,7 +421,6 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport)
   const glm::mat4 view = camera.ViewMatrix();
   const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
   const glm::vec3 eye = camera.GetTransform().Position();
-  const RenderSettings& settings = RenderSettings::Current();
 
   // Lights: the first directional light (or a soft default from above) and four point lights.
   glm::vec3 lightDirection = glm::normalize(glm::vec3{0.3f, -1.f, 0.5f});

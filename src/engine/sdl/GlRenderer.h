@@ -27,6 +27,7 @@ class Scene;
 class Text;
 class Image;
 struct ReferenceFrame;
+struct RenderSettings;
 struct UiRect;
 
 // Draws a scene with OpenGL 3.3 core: cameras into their targets or the letter-boxed window
@@ -42,7 +43,7 @@ class GlRenderer {
 
   // Compiles the shaders and bakes the font; false with a reason when that fails.
   bool Init(std::string* error);
-  void Render(Scene& scene, int width, int height);
+  void Render(Scene& scene, const RenderSettings& settings, int width, int height);
   // The pixels of the default framebuffer, RGBA, rows bottom to top.
   std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
@@ -88,7 +89,8 @@ class GlRenderer {
     GLint Uniform(const char* name);
   };
 
-  void RenderCamera(Scene& scene, Camera& camera, glm::ivec4 viewport);
+  void RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
+                    glm::ivec4 viewport);
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection,
                          MaterialKind kind);
   void RenderUi(int width, int height);

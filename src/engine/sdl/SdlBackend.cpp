@@ -434,7 +434,7 @@ float SdlBackend::FrameTime(Engine& /*engine*/) {
 
 void SdlBackend::Draw(Engine& engine) {
   if (mixer_) mixer_->Sync(engine.GetScene());
-  renderer_->Render(engine.GetScene(), drawableWidth_, drawableHeight_);
+  renderer_->Render(engine.GetScene(), engine.GetRenderSettings(), drawableWidth_, drawableHeight_);
   const bool shoot = screenshotCountdown_ > 0 && --screenshotCountdown_ == 0;
   if (shoot || options_.keepLastFrame) {
     lastPixels_ = renderer_->ReadPixels(drawableWidth_, drawableHeight_);
