@@ -12,12 +12,12 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
-#include "content/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
+#include "objects/GameComponents.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
+#include "systems/Startup.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -26,17 +26,13 @@ namespace {
 class EconomyPlayTest : public testsupport::ServicesFixture {
  protected:
   EconomyPlayTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     Extensions::Seed(2);  // a seed whose bonus game holds the skin among the six cells opened
     RegisterGameComponents(registry);
     config =
         LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
   }
-  ~EconomyPlayTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~EconomyPlayTest() override { Advertisement::Shutdown(); }
 
   GameData::Data Saved() {
     std::ifstream in(dataDir_.Path() / GameData::FileName);

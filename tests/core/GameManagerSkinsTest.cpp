@@ -26,7 +26,6 @@ using CaseType = Configuration::BonusCase::Type;
 class GameManagerSkinsTest : public testsupport::ServicesFixture {
  protected:
   GameManagerSkinsTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     Configuration::Location location;
     location.id = "office";
@@ -48,10 +47,7 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
     }
     EXPECT_TRUE(StartServices());
   }
-  ~GameManagerSkinsTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~GameManagerSkinsTest() override { Advertisement::Shutdown(); }
 
   void AddSkin(const char* id, Rarity rarity, std::vector<Availability> availability, int cost) {
     Configuration::Skin skin;

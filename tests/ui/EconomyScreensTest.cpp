@@ -10,11 +10,11 @@
 #include "app/GameScene.h"
 #include "content/Configuration.h"
 #include "core/GameManager.h"
-#include "core/Startup.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
+#include "systems/Startup.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/SkinUnlockedScreen.h"
@@ -30,7 +30,6 @@ using Availability = Configuration::Skin::Availability;
 class EconomyScreensTest : public testsupport::ServicesFixture {
  protected:
   EconomyScreensTest() {
-    GameManager::ClearEvents();
     Advertisement::Shutdown();
     Configuration::Location location;
     location.id = "office";
@@ -50,10 +49,7 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
     }
     config.shopAdReward = 200;
   }
-  ~EconomyScreensTest() override {
-    GameManager::ClearEvents();
-    Advertisement::Shutdown();
-  }
+  ~EconomyScreensTest() override { Advertisement::Shutdown(); }
 
   void AddSkin(const char* id, Rarity rarity, Availability availability, int cost, int levels,
                int ads) {
