@@ -228,6 +228,12 @@ class LevelRun {
     config_.correctSwipeChance = -1;
     FirebaseManager::Configure(ServiceSettings{}, dataDir_, "solver", false);
     scene_ = BuildGameScene(*engine_, config_, "");
+    // The search forks copies of this process, and a copy has none of its threads: a copy that
+    // waits on the ad network's worker (or on a lock it held at the fork) hangs. No ad is shown
+    // in a solve, so the network goes before it starts; the game runs on with no ad ever ready.
+    if (auto* ads = engine_->GetScene().FindFirst<Advertisement>(true)) {
+      engine_->GetScene().DestroyImmediate(&ads->GetObject());
+    }
     for (int frame = 0; frame < ReadyCap; ++frame) {
       Step(1);
       game_ = GameManager::Instance();
