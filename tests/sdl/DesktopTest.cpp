@@ -9,14 +9,14 @@
 #include <stb/stb_image.h>
 
 #include "engine/Input.h"
+#include "engine/KeySwipe.h"
+#include "engine/gl/FontAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/DesktopBackend.h"
-#include "engine/sdl/FontAtlas.h"
-#include "engine/sdl/KeySwipe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"

@@ -8,12 +8,12 @@
 
 #include "engine/App.h"
 #include "engine/Engine.h"
+#include "engine/KeySwipe.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/DesktopBackend.h"
-#include "engine/sdl/GlRenderer.h"
-#include "engine/sdl/KeySwipe.h"
 
 namespace engine {
 

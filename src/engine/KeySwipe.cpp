@@ -1,4 +1,4 @@
-#include "engine/sdl/KeySwipe.h"
+#include "engine/KeySwipe.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "engine/sdl/FontAtlas.h"
+#include "engine/gl/FontAtlas.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "engine/sdl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,13 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/animation/ParticleEffect.h"
+#include "engine/gl/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/sdl/GlShaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"

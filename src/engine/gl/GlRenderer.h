@@ -13,10 +13,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/gl/FontAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/sdl/FontAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
