@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/Color.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -17,6 +21,7 @@
 
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
+#include "ui/CoinsCounter.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
 #include "ui/SkinsListItem.h"
@@ -107,6 +112,46 @@ engine::Button* TextButton(engine::SceneObject& parent, const char* name,
   return button;
 }
 
+using Property = engine::AnimationClip::Property;
+
+// A clip that scales its object in x and y along `keys` (seconds, scale).
+engine::AnimationClip ScaleClip(const char* name, std::vector<engine::Curve::Key> keys) {
+  const float length = keys.empty() ? 0.f : keys.back().time;
+  engine::AnimationClip clip(name, length);
+  clip.AddTrack("", Property::ScaleX, engine::Curve(keys));
+  clip.AddTrack("", Property::ScaleY, engine::Curve(std::move(keys)));
+  return clip;
+}
+
+// A burst of sparks in world units, sized for a skin studio's view (SkinRenderer::PlayEffect
+// moves it in front of the model).
+engine::ParticleEffect* Burst(engine::SceneObject& parent, const char* name, Color color,
+                              int count) {
+  engine::SceneObject* object = parent.GetScene()->CreateObject(name, &parent.GetTransform());
+  auto* burst = object->AddComponent<engine::ParticleEffect>();
+  burst->burst = count;
+  burst->maxParticles = count;
+  burst->rate = 0.f;
+  burst->duration = 0.2f;
+  burst->startSpeed = 2.2f;
+  burst->speedSpread = 0.9f;
+  burst->direction = {0.f, 1.f, -0.3f};
+  burst->gravity = {0.f, -3.f, 0.f};
+  burst->lifetime = 1.2f;
+  burst->startSize = 0.07f;
+  burst->color = color;
+  return burst;
+}
+
+// The money label at the top right, counting up or down to each new amount.
+CoinsCounter* Coins(engine::SceneObject& root) {
+  engine::Text* label =
+      Label(root, "Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm);
+  auto* counter = label->GetObject().AddComponent<CoinsCounter>();
+  counter->counterText = label;
+  return counter;
+}
+
 // The list item template: background with outline, preview, silhouette, lock, caption, counter.
 SkinsListItem* MakeListItem(engine::SceneObject& parent) {
   engine::SceneObject* object = Node(parent, "SkinItem", Middle, {0.f, 0.f}, {270.f, 270.f});
@@ -117,6 +162,10 @@ SkinsListItem* MakeListItem(engine::SceneObject& parent) {
   outline->effectColor = Color::White();
   outline->effectDistance = {6.f, 6.f};
   SkinsListItem* item = object->AddComponent<SkinsListItem>();
+  // A short pop when the item is tapped or passed by the random pick.
+  auto* animation = object->AddComponent<engine::Animation>();
+  animation->AddClip(ScaleClip("PickUnlockItem", {{0.f, 1.f}, {0.1f, 1.15f}, {0.25f, 1.f}}));
+  item->animations = animation;
   item->background = background;
   item->mainOutline = outline;
   item->shine = &Box(*object, "Shine", Middle, {0.f, 0.f}, {290.f, 290.f}, {1.f, 1.f, 0.6f, 0.25f})
@@ -140,13 +189,18 @@ SkinsListItem* MakeListItem(engine::SceneObject& parent) {
 void LayoutSkinsScreen(engine::SceneObject& root, SkinsScreen& screen) {
   Fill(root, "Background", Backdrop);
   Label(root, "Title", "SKINS", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
-  screen.money = Label(root, "Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm);
+  screen.money = Coins(root);
   engine::SceneObject* tabs = Node(root, "Tabs", Top, {0.f, -300.f}, {1000.f, 110.f});
   engine::SceneObject* tab = Node(*tabs, "Tab", Middle, {0.f, 0.f}, {190.f, 100.f});
   SkinsTab* tabItem = tab->AddComponent<SkinsTab>();
   tabItem->bacground = tab->AddComponent<engine::Image>();
   tab->AddComponent<engine::Button>();
   tabItem->label = Label(*tab, "Label", "", Middle, {0.f, 0.f}, {190.f, 100.f}, 40.f);
+  // The tab on show stands out a little larger; the others settle back to their size.
+  auto* tabAnimation = tab->AddComponent<engine::Animation>();
+  tabAnimation->AddClip(ScaleClip("SkinTabExpand", {{0.f, 1.f}, {0.12f, 1.16f}, {0.2f, 1.1f}}));
+  tabAnimation->AddClip(ScaleClip("SkinTabIdle", {{0.f, 1.f}, {0.1f, 1.f}}));
+  tabItem->anim = tabAnimation;
   tab->SetActive(false);
   screen.tabItem = tabItem;
   screen.skinListRarityTitle =
@@ -179,6 +233,8 @@ void LayoutSkinsScreen(engine::SceneObject& root, SkinsScreen& screen) {
   screen.unlockRandomButton =
       MakeButton(root, "UnlockRandomButton", "UNLOCK RANDOM", Bottom, {0.f, 470.f}, WideButton,
                  Warm, [&screen] { screen.UnlockRandomSkin(); });
+  screen.unlockParticles = {Burst(root, "UnlockBurst", Warm, 40),
+                            Burst(root, "UnlockSparks", TextColor, 16)};
   MakeButton(root, "BackButton", "BACK", Bottom, {0.f, 260.f}, WideButton, Quiet,
              [&screen] { screen.Back(); });
 }
@@ -186,8 +242,7 @@ void LayoutSkinsScreen(engine::SceneObject& root, SkinsScreen& screen) {
 void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
   Fill(root, "Background", Backdrop);
   Label(root, "Title", "BONUS CASES", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
-  screen.moneyText =
-      Label(root, "Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm);
+  screen.money = Coins(root);
   Label(root, "BestCaption", "BEST PRIZE", Top, {0.f, -270.f}, {600.f, 70.f}, 48.f, SoftText);
   screen.bestCaseIcon = Box(root, "BestCaseIcon", Top, {-80.f, -380.f}, {120.f, 120.f}, Warm);
   engine::RawImage* bestSkin = Node(root, "BestCaseSkin", Top, {0.f, -400.f}, {200.f, 200.f})
@@ -212,8 +267,14 @@ void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
   engine::Image* icon = cell->AddComponent<engine::Image>();
   icon->color = Quiet;
   item->icon = icon;
-  engine::Button* button = cell->AddComponent<engine::Button>();
-  (void)button;
+  cell->AddComponent<engine::Button>();
+  // Opening flips the cell over: it narrows to an edge and widens again showing its prize.
+  auto* open = cell->AddComponent<engine::Animation>();
+  engine::AnimationClip flip("BonusCellOpen", 0.35f);
+  flip.AddTrack("", Property::ScaleX, engine::Curve({{0.f, 1.f}, {0.15f, 0.05f}, {0.35f, 1.f}}));
+  flip.AddTrack("", Property::ScaleY, engine::Curve({{0.f, 1.f}, {0.15f, 1.1f}, {0.35f, 1.f}}));
+  open->AddClip(std::move(flip));
+  item->anim = open;
   engine::RawImage* prize =
       Node(*cell, "Skin", Middle, {0.f, 0.f}, {240.f, 240.f})->AddComponent<engine::RawImage>();
   prize->raycastTarget = false;
@@ -221,6 +282,7 @@ void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
   item->skin = &prize->GetObject();
   item->skinTexture = prize;
   item->value = Label(*cell, "Value", "", Middle, {0.f, 0.f}, {240.f, 120.f}, 64.f, TextColor);
+  item->openParticle = Burst(*cell, "OpenBurst", Warm, 24);
   cell->SetActive(false);
   screen.bonusCellPrefab = cell;
 
@@ -241,6 +303,7 @@ void LayoutSkinUnlockedScreen(engine::SceneObject& root, SkinUnlockedScreen& scr
   holder->raycastTarget = false;
   screen.unlockedSkinHolder = holder;
   screen.skinName = Label(root, "SkinName", "", Middle, {0.f, -120.f}, {900.f, 120.f}, 80.f);
+  screen.VictoryParticle = Burst(root, "VictoryParticle", Warm, 48);
   screen.claimRewardButton = MakeButton(root, "ClaimButton", "CLAIM", Bottom, {0.f, 540.f},
                                         WideButton, Accent, [&screen] { screen.Continue(true); });
   screen.noThanksButton = TextButton(root, "NoThanksButton", "NO, THANKS", {0.f, 370.f},
@@ -256,6 +319,7 @@ void LayoutSkinTrialScreen(engine::SceneObject& root, SkinTrialScreen& screen) {
   holder->raycastTarget = false;
   screen.unlockedSkinHolder = holder;
   screen.skinName = Label(root, "SkinName", "", Middle, {0.f, -120.f}, {900.f, 120.f}, 80.f);
+  screen.victoryVFX = Burst(root, "VictoryVFX", Accent, 48);
   screen.claimSkinButton = MakeButton(root, "ClaimButton", "TRY IT", Bottom, {0.f, 540.f},
                                       WideButton, Accent, [&screen] { screen.Continue(true); });
   screen.noThanksButton = TextButton(root, "NoThanksButton", "NO, THANKS", {0.f, 370.f},

@@ -51,7 +51,7 @@ void BonusCaseScreen::Open() {
     }
   }
   UpdateKeysCount(gameManager_->RemainingKeys());
-  SetMoney(gameManager_->Money());
+  if (CoinsCounter* counter = money.Get()) counter->SetCounter(gameManager_->Money());
   CancelInvoke(RewardButtonRefresh);
   InvokeRepeating(RewardButtonRefresh, 0.f, 1.f, [this] { UpdateRewardButton(); });
   UpdateRewardButton();
@@ -147,13 +147,10 @@ void BonusCaseScreen::UpdateKeysCount(int count) {
   }
 }
 
-void BonusCaseScreen::SetMoney(int money) {
-  shownMoney = money;
-  if (engine::Text* label = moneyText.Get()) label->text = std::to_string(money);
-}
-
 void BonusCaseScreen::UpdateMoneyCounter() {
-  if (gameManager_) SetMoney(gameManager_->Money());
+  // Counts up from the amount shown, so a coin prize runs up on the counter.
+  CoinsCounter* counter = money.Get();
+  if (counter && gameManager_) counter->UpdateCounter(gameManager_->Money());
 }
 
 void BonusCaseScreen::UpdateRewardButton() {
@@ -232,7 +229,7 @@ void BonusCaseScreen::RemapHandles(const engine::RemapTable& table) {
   table.Remap(claimRewardButton);
   table.Remap(continueButton);
   table.Remap(noThanksButton);
-  table.Remap(moneyText);
+  table.Remap(money);
   table.Remap(bestCaseIcon);
   table.Remap(bestCaseSkin);
   table.Remap(bestCaseLabel);

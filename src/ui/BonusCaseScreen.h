@@ -14,6 +14,7 @@
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
 #include "ui/BonusCellsListItem.h"
+#include "ui/CoinsCounter.h"
 #include "ui/SkinRenderer.h"
 #include "ui/UIScreen.h"
 
@@ -35,7 +36,7 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   engine::Handle<engine::Button> claimRewardButton;     // more keys by a rewarded advertisement
   engine::Handle<engine::Button> continueButton;
   engine::Handle<engine::Button> noThanksButton;
-  engine::Handle<engine::Text> moneyText;  // the coin counter
+  engine::Handle<CoinsCounter> money;
   engine::Handle<engine::Image> bestCaseIcon;
   engine::Handle<engine::RawImage> bestCaseSkin;
   engine::Handle<engine::Text> bestCaseLabel;
@@ -45,7 +46,6 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   std::vector<engine::Handle<engine::SceneObject>> keyItems;
   std::vector<engine::Handle<BonusCellsListItem>> cells;
   engine::Handle<SkinRenderer> skinRenderer;  // the best prize's studio
-  int shownMoney = 0;
 
   void Open() override;
   void UpdateKeysCount(int count);
@@ -67,7 +67,6 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   engine::Routine GetMoreKeysRoutine();
   void OnRewarded();
   void OnRewardedFailed();
-  void SetMoney(int money);
 
   RewardedAdSubscription rewardedAd_;
 };

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -49,6 +50,14 @@ void BonusCellsListItem::Click() {
     studio->Setup(texture, manager->CurrentUnlockedSkin->prefab, false);
   }
   if (engine::Animation* animation = anim.Get()) animation->Play("BonusCellOpen");
+  if (engine::ParticleEffect* burst = openParticle.Get()) {
+    // A won skin bursts in its preview; coins burst at the cell.
+    if (const SkinRenderer* studio = skinRenderer.Get()) {
+      studio->PlayEffect(*burst);
+    } else {
+      burst->Play();
+    }
+  }
   isOpen = true;
 }
 
@@ -66,6 +75,7 @@ void BonusCellsListItem::RemapHandles(const engine::RemapTable& table) {
   table.Remap(skinTexture);
   table.Remap(anim);
   table.Remap(value);
+  table.Remap(openParticle);
   table.Remap(skinRenderer);
 }
 

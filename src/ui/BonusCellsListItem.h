@@ -8,6 +8,7 @@
 namespace engine {
 class Animation;
 class Image;
+class ParticleEffect;
 class RawImage;
 class Text;
 }  // namespace engine
@@ -28,6 +29,7 @@ class BonusCellsListItem final : public engine::ComponentOf<BonusCellsListItem> 
   engine::Handle<engine::RawImage> skinTexture;
   engine::Handle<engine::Animation> anim;
   engine::Handle<engine::Text> value;
+  engine::Handle<engine::ParticleEffect> openParticle;  // the burst of an opening cell
   engine::Handle<SkinRenderer> skinRenderer;
   Configuration::BonusCase Bonus;
   bool isOpen = false;

@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/render/Camera.h"
 
 namespace lightfoot {
@@ -62,6 +63,16 @@ void SkinRenderer::Setup(std::shared_ptr<engine::RenderTexture> texture,
 engine::SceneObject* SkinRenderer::Model() const {
   engine::Transform* stage = root.Get();
   return stage && stage->ChildCount() > 0 ? &stage->GetChild(0)->GetObject() : nullptr;
+}
+
+void SkinRenderer::PlayEffect(engine::ParticleEffect& effect) const {
+  // The studio's camera stands before the stage, a little above it; the burst starts between
+  // the two, at the height of the model's chest.
+  const engine::Transform* stage = root.Get();
+  const glm::vec3 base = stage ? stage->Position() : GetTransform().Position();
+  effect.GetTransform().SetPosition(base + glm::vec3{0.f, 1.1f, -0.6f});
+  if (!effect.GetObject().ActiveSelf()) effect.GetObject().SetActive(true);
+  effect.Play();
 }
 
 void SkinRenderer::Animate(bool animate) {

@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 class Camera;
+class ParticleEffect;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -45,6 +46,9 @@ class SkinRenderer final : public engine::ComponentOf<SkinRenderer> {
   void Play(std::string_view state);
   // The model copy on the stage, if any.
   engine::SceneObject* Model() const;
+  // Plays `effect` between the camera and the model, so that the burst shows in the preview
+  // (particles are drawn by the cameras that see them, not by the UI).
+  void PlayEffect(engine::ParticleEffect& effect) const;
 
   void RemapHandles(const engine::RemapTable& table) override;
 };

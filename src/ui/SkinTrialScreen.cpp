@@ -34,7 +34,13 @@ void SkinTrialScreen::Open() {
     studio_ = studio;
     currentSkinObject = studio->Model();
   }
-  if (engine::ParticleEffect* effect = victoryVFX.Get()) effect->Play();
+  if (engine::ParticleEffect* effect = victoryVFX.Get()) {
+    if (const SkinRenderer* studio = studio_.Get()) {
+      studio->PlayEffect(*effect);
+    } else {
+      effect->Play();
+    }
+  }
 }
 
 void SkinTrialScreen::Close() { UIScreen::Close(); }

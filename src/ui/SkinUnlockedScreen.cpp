@@ -62,7 +62,7 @@ void SkinUnlockedScreen::Open() {
     studio_ = studio;
     currentSkinObject = studio->Model();
   }
-  if (engine::ParticleEffect* effect = VictoryParticle.Get()) effect->Play();
+  PlayVictory();
 
   SetInteractable(claimRewardButton, false);
   SetShown(claimRewardButton, false);
@@ -112,6 +112,7 @@ void SkinUnlockedScreen::OnRewarded() {
     if (Configuration::Skin* skin = gameManager_->GetSkin(rewardSkin->id)) {
       gameManager_->UnlockAndSelectSkin(*skin);
       gameManager_->SetSkin(skin);  // now unlocked, it becomes the player's saved skin
+      PlayVictory();                // the claimed skin bursts once more before the next level
     }
     AnalyticEvents::ReportEvent("Reward_skin", {{"skin", rewardSkin->id}});
   }
@@ -134,6 +135,16 @@ engine::Routine SkinUnlockedScreen::NextLevelRoutine() {
   rewardedAd_.Unsubscribe();
   DestroyModel();
   if (gameManager_) gameManager_->NextLevel();
+}
+
+void SkinUnlockedScreen::PlayVictory() {
+  engine::ParticleEffect* effect = VictoryParticle.Get();
+  if (!effect) return;
+  if (const SkinRenderer* studio = studio_.Get()) {
+    studio->PlayEffect(*effect);
+  } else {
+    effect->Play();
+  }
 }
 
 void SkinUnlockedScreen::DestroyModel() {

@@ -58,6 +58,8 @@ class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
   void OnRewarded();
   void OnRewardedFailed();
   void DestroyModel();
+  // The victory burst, in the model's studio when there is one.
+  void PlayVictory();
 
   RewardedAdSubscription rewardedAd_;
   engine::Handle<SkinRenderer> studio_;

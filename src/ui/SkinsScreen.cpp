@@ -39,7 +39,7 @@ void SkinsScreen::Open() {
   UIScreen::Open();
   if (!gameManager_ || !gameData_) return;
   appliedSkin = gameManager_->Skin();
-  SetMoney(gameManager_->Money());
+  if (CoinsCounter* counter = money.Get()) counter->SetCounter(gameManager_->Money());
   LoadTabs();
   SetInteractable(rewardOptionButton, false);
   SetInteractable(unlockRandomButton, false);
@@ -321,8 +321,8 @@ void SkinsScreen::UpdateRewardAvailability() {
   SetInteractable(unlockRandomButton, ready && !IsUnlocking);
 }
 
-void SkinsScreen::SetMoney(int value) {
-  if (engine::Text* label = money.Get()) label->text = std::to_string(value);
+void SkinsScreen::CountMoney(int from) {
+  if (CoinsCounter* counter = money.Get()) counter->UpdateCounter(from, gameManager_->Money());
 }
 
 void SkinsScreen::GetCoins() {
@@ -341,9 +341,9 @@ void SkinsScreen::GetCoins() {
 void SkinsScreen::OnRewarded() {
   rewardedAd_.Unsubscribe();
   if (!gameManager_) return;
-  const int reward = gameManager_->Config().shopAdReward;
-  gameManager_->SetMoney(gameManager_->Money() + reward);
-  SetMoney(gameManager_->Money());
+  const int before = gameManager_->Money();
+  gameManager_->SetMoney(before + gameManager_->Config().shopAdReward);
+  CountMoney(before);
 }
 
 void SkinsScreen::Buy() {
@@ -351,8 +351,9 @@ void SkinsScreen::Buy() {
   if (gameManager_->Money() < selectedSkin->cost) return;
   if (!IsLocked(selectedSkin)) return;  // a bought skin is not paid for again
   AnalyticEvents::ReportEvent("Skin_purchase", {{"skin", selectedSkin->id}});
-  gameManager_->SetMoney(gameManager_->Money() - selectedSkin->cost);
-  SetMoney(gameManager_->Money());
+  const int before = gameManager_->Money();
+  gameManager_->SetMoney(before - selectedSkin->cost);
+  CountMoney(before);
   gameData_->UnlockSkin(selectedSkin->id);
   PlayUnlockParticles();
   if (SkinsListItem* item = ItemOf(selectedSkin)) item->UpdateItem();
@@ -360,9 +361,16 @@ void SkinsScreen::Buy() {
 }
 
 void SkinsScreen::PlayUnlockParticles() {
+  // The burst shows in the preview of the skin just unlocked.
+  const SkinsListItem* item = ItemOf(selectedSkin);
+  const SkinRenderer* studio = item ? item->skinRenderer.Get() : nullptr;
   for (const auto& handle : unlockParticles) {
     engine::ParticleEffect* effect = handle.Get();
     if (!effect) continue;
+    if (studio) {
+      studio->PlayEffect(*effect);
+      continue;
+    }
     if (!effect->GetObject().ActiveSelf()) effect->GetObject().SetActive(true);
     effect->Play();
   }

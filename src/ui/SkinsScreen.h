@@ -15,6 +15,7 @@
 
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
+#include "ui/CoinsCounter.h"
 #include "ui/SkinRenderer.h"
 #include "ui/SkinsListItem.h"
 #include "ui/SkinsTab.h"
@@ -36,9 +37,9 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
                                                 engine::Color{1.f, 0.78f, 0.2f, 1.f}};
   engine::Handle<SkinsListItem> skinItem;                // inactive template of an item
   engine::Handle<engine::SceneObject> paginationButton;  // inactive template of a page button
-  engine::Handle<engine::Text> money;                    // the coin counter
-  engine::Handle<engine::Text> rewardOptionText;         // "Earn {0}"
-  engine::Handle<engine::Text> buyOptionText;            // "for {0}"
+  engine::Handle<CoinsCounter> money;
+  engine::Handle<engine::Text> rewardOptionText;  // "Earn {0}"
+  engine::Handle<engine::Text> buyOptionText;     // "for {0}"
   engine::Handle<engine::Button> rewardOptionButton;
   engine::Handle<engine::Button> buyOptionButton;
   engine::Handle<engine::Button> unlockRandomButton;
@@ -96,7 +97,8 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   void OnRewardedRandomSkin();
   void OnRewardedFailed();
   void PlayUnlockParticles();
-  void SetMoney(int value);
+  // Counts the coin counter from the money shown before a payment to the money now.
+  void CountMoney(int from);
   bool IsLocked(const Configuration::Skin* skin) const;
 
   RewardedAdSubscription rewardedAd_;

@@ -33,9 +33,8 @@ void SkinsTab::Init(SkinsScreen* screen, Configuration::Skin::Rarity rarity, eng
 
 void SkinsTab::Expand(bool expand) {
   expanded_ = expand;
-  if (engine::Animation* animation = anim.Get()) {
-    animation->Play(expand ? "SkinTabExpand" : "SkinTabIdle");
-  }
+  engine::Animation* animation = anim.Get();
+  if (animation && animation->Play(expand ? "SkinTabExpand" : "SkinTabIdle")) return;
   // Without the clips the expanded tab still stands out: it is drawn a little larger.
   GetTransform().localScale = expand ? glm::vec3{1.1f, 1.1f, 1.f} : glm::vec3{1.f, 1.f, 1.f};
 }

@@ -1,10 +1,14 @@
 // The screens that show skins and pay prizes, in the real game scene with the local ad network:
 // the bonus case game, the skins screen and its list items, and the skin unlocked screen.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/StoredSettings.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/ParticleEffect.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 
 #include "app/GameScene.h"
@@ -16,10 +20,12 @@
 #include "services/ServicesHarness.h"
 #include "systems/Startup.h"
 #include "ui/BonusCaseScreen.h"
+#include "ui/CoinsCounter.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/SkinUnlockedScreen.h"
 #include "ui/SkinsScreen.h"
 #include "ui/UIManager.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 namespace {
@@ -42,6 +48,8 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
     AddSkin("Brannock", Rarity::Usual, Availability::Default, 500, 0, 0);
     AddSkin("Cyborg", Rarity::Rare, Availability::Case, 4000, 0, 0);
     AddSkin("Golden", Rarity::Epic, Availability::Default, 8000, 0, 3);
+    AddSkin("Phantom", Rarity::Epic, Availability::Default, 8000, 0, 3);
+    AddSkin("Viper", Rarity::Epic, Availability::Default, 8000, 0, 3);
     for (int money : {50, 100}) {
       Configuration::BonusCase bonus;
       bonus.money = money;
@@ -93,6 +101,27 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
   }
   void OpenCell(BonusCaseScreen& screen, size_t index) {
     screen.cells.at(index).Get()->GetObject().GetComponent<engine::Button>()->Click();
+  }
+  // The bonus game on show, with its cells dealt.
+  BonusCaseScreen& OpenBonusCases() {
+    Game().OpenBonusGame();
+    Game().OpenBonusCases();
+    Step();
+    return Screen<BonusCaseScreen>();
+  }
+  // The first dealt cell that holds `money` coins.
+  static size_t CellWith(const BonusCaseScreen& screen, int money) {
+    for (size_t i = 0; i < screen.cells.size(); ++i) {
+      const auto& bonus = screen.cells[i]->Bonus;
+      if (bonus.type == Configuration::BonusCase::Type::Money && bonus.money == money) return i;
+    }
+    ADD_FAILURE() << "no cell holds " << money;
+    return 0;
+  }
+  void SelectTab(SkinsScreen& screen, Rarity rarity) {
+    for (const auto& tab : screen.skinsTabs) {
+      if (tab->Rarity() == rarity) tab->GetObject().GetComponent<engine::Button>()->Click();
+    }
   }
 
   Configuration config;
@@ -291,6 +320,206 @@ TEST_F(EconomyScreensTest, AClaimedSkinIsUnlockedSelectedAndReportedOnceADecline
   EXPECT_EQ(analytics.Count("Reward_skin"), 1);
   EXPECT_EQ(analytics.Last("Reward_skin")->Parameter("skin"), "Redmask");
   EXPECT_EQ(scene.gameData->Progress().skin, "Redmask");
+}
+
+TEST_F(EconomyScreensTest, CoinCountersRunFromTheOldAmountToTheNewOneOverASecond) {
+  Start();
+  Game().SetMoney(500);
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& skins = Screen<SkinsScreen>();
+  engine::Text& skinsMoney = *skins.money->counterText.Get();
+  EXPECT_EQ(skinsMoney.text, "500");  // set at once on opening
+  skins.OnItemClick(skins.ItemOf(Game().GetSkin("Brannock")));
+  skins.buyOptionButton->Click();
+  EXPECT_EQ(Game().Money(), 0);
+  EXPECT_EQ(skinsMoney.text, "500");
+  backend_.SetFrameTime(0.25f);
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 5; ++frame) {
+    Step();
+    shown.push_back(skinsMoney.text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"375", "250", "125", "0", "0"}));
+  skins.Back();
+  backend_.SetFrameTime(1.f / 60.f);
+  Step();
+
+  // A coin prize of the bonus game: paid one second after the cell opens, counted up after
+  // another second, while the cells stay closed to taps.
+  BonusCaseScreen& bonus = OpenBonusCases();
+  CoinsCounter& counter = *bonus.money.Get();
+  EXPECT_EQ(counter.counterText->text, "0");
+  OpenCell(bonus, CellWith(bonus, 100));
+  StepSeconds(1.5f);
+  EXPECT_EQ(Game().Money(), 100);
+  EXPECT_EQ(counter.counterText->text, "0");
+  ASSERT_TRUE(StepUntil([&] { return counter.count; }, 60));
+  EXPECT_EQ(counter.countFrom, 0);
+  EXPECT_EQ(counter.countTo, 100);
+  EXPECT_LT(std::stoi(counter.counterText->text), 100);
+  StepSeconds(1.1f);
+  EXPECT_EQ(counter.counterText->text, "100");
+  EXPECT_FALSE(counter.count);
+}
+
+TEST_F(EconomyScreensTest, TabsItemsAndCellsPlayTheirClips) {
+  Start();
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& skins = Screen<SkinsScreen>();
+  ASSERT_EQ(skins.skinsTabs.size(), 3u);  // usual, rare, epic
+  auto playing = [](const engine::Handle<engine::Animation>& animation) {
+    return animation.Get() ? std::string(animation->PlayingClipName()) : std::string("none");
+  };
+  EXPECT_EQ(playing(skins.skinsTabs[0]->anim), "SkinTabExpand");
+  EXPECT_EQ(playing(skins.skinsTabs[1]->anim), "SkinTabIdle");
+  SelectTab(skins, Rarity::Rare);
+  Step();
+  EXPECT_EQ(playing(skins.skinsTabs[0]->anim), "SkinTabIdle");
+  EXPECT_EQ(playing(skins.skinsTabs[1]->anim), "SkinTabExpand");
+  StepSeconds(0.5f);  // the clips hold their last pose: the tab on show stays larger
+  EXPECT_FLOAT_EQ(skins.skinsTabs[1]->GetTransform().localScale.x, 1.1f);
+  EXPECT_FLOAT_EQ(skins.skinsTabs[0]->GetTransform().localScale.x, 1.f);
+
+  SelectTab(skins, Rarity::Usual);
+  SkinsListItem& item = *skins.ItemOf(Game().GetSkin("Brannock"));
+  item.GetObject().GetComponent<engine::Button>()->Click();
+  Step();
+  EXPECT_EQ(playing(item.animations), "PickUnlockItem");
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(item.GetTransform().localScale.x, 1.f);
+  skins.Back();
+  Step();
+
+  BonusCaseScreen& bonus = OpenBonusCases();
+  BonusCellsListItem& cell = *bonus.cells[CellWith(bonus, 50)].Get();
+  OpenCell(bonus, CellWith(bonus, 50));
+  Step();
+  EXPECT_EQ(playing(cell.anim), "BonusCellOpen");
+  EXPECT_LT(cell.GetTransform().localScale.x, 1.f);  // turning over
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(cell.GetTransform().localScale.x, 1.f);
+  EXPECT_FALSE(log_.ContainsSubstring("has no clip"));
+}
+
+TEST_F(EconomyScreensTest, UnlockingASkinAndOpeningACellBurstInThePreview) {
+  Start();
+  Game().SetMoney(500);
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& skins = Screen<SkinsScreen>();
+  ASSERT_FALSE(skins.unlockParticles.empty());
+  skins.OnItemClick(skins.ItemOf(Game().GetSkin("Brannock")));
+  EXPECT_FALSE(skins.unlockParticles[0]->IsPlaying());
+  skins.buyOptionButton->Click();
+  for (const auto& effect : skins.unlockParticles) EXPECT_TRUE(effect->IsPlaying());
+  // In front of the bought skin's studio, whose camera draws the sparks into its preview.
+  const SkinRenderer& studio = *skins.ItemOf(Game().GetSkin("Brannock"))->skinRenderer.Get();
+  EXPECT_NEAR(skins.unlockParticles[0]->GetTransform().Position().x, studio.root->Position().x,
+              1e-3f);
+  skins.Back();
+  Step();
+  for (const auto& effect : skins.unlockParticles) EXPECT_EQ(effect->ParticleCount(), 0u);
+
+  BonusCaseScreen& bonus = OpenBonusCases();
+  size_t skinCell = 0;
+  for (size_t i = 0; i < bonus.cells.size(); ++i) {
+    if (bonus.cells[i]->Bonus.type == Configuration::BonusCase::Type::Skin) skinCell = i;
+  }
+  BonusCellsListItem& coins = *bonus.cells[CellWith(bonus, 50)].Get();
+  BonusCellsListItem& prize = *bonus.cells[skinCell].Get();
+  EXPECT_FALSE(prize.openParticle->IsPlaying());
+  OpenCell(bonus, CellWith(bonus, 50));
+  EXPECT_TRUE(coins.openParticle->IsPlaying());
+  StepSeconds(2.1f);
+  OpenCell(bonus, skinCell);
+  EXPECT_TRUE(prize.openParticle->IsPlaying());
+  ASSERT_NE(prize.skinRenderer.Get(), nullptr);
+  EXPECT_NEAR(prize.openParticle->GetTransform().Position().x,
+              static_cast<float>(skinCell) * 10.f + 100.f, 1e-3f);
+}
+
+TEST_F(EconomyScreensTest, TheSkinUnlockedScreenBurstsOnOpeningAndOnTheClaim) {
+  Start();
+  Game().SetState(GameState::LevelComplete);
+  Screen<LevelCompleteScreen>().earnedSkin = Game().GetSkin("Redmask");
+  Game().UnlockSkin = true;
+  Game().SkinUnlockedScreen();
+  SkinUnlockedScreen& screen = Screen<SkinUnlockedScreen>();
+  engine::ParticleEffect& victory = *screen.VictoryParticle.Get();
+  EXPECT_TRUE(victory.IsPlaying());
+  EXPECT_NEAR(victory.GetTransform().Position().x, -100.f, 1e-3f);  // in the podium's studio
+  StepSeconds(2.1f);
+  EXPECT_FALSE(victory.IsPlaying());
+  screen.claimRewardButton->Click();
+  WatchAd();
+  EXPECT_TRUE(Game().IsSkinUnlocked("Redmask"));
+  EXPECT_TRUE(victory.IsPlaying());
+}
+
+TEST_F(EconomyScreensTest, RandomEpicPicksCountTowardsTheSeededSkinsUntilOneIsUnlocked) {
+  Start();
+  Extensions::Seed(3);
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  SelectTab(screen, Rarity::Epic);
+  StepSeconds(1.1f);
+  auto watched = [&](const char* id) { return scene.gameData->GetSkin(id)->watchedAds; };
+  std::vector<std::string> picks;
+  for (int round = 0; round < 9 && picks.size() == static_cast<size_t>(round); ++round) {
+    ASSERT_TRUE(screen.unlockRandomButton->IsInteractable());
+    const int before[] = {watched("Golden"), watched("Phantom"), watched("Viper")};
+    screen.unlockRandomButton->Click();
+    EXPECT_TRUE(screen.IsUnlocking);
+    WatchAd();
+    // The pick walks the locked items a quarter second each; the screen cannot be left meanwhile.
+    EXPECT_TRUE(screen.IsUnlocking);
+    screen.Back();
+    Step();
+    EXPECT_TRUE(screen.IsOpen());
+    ASSERT_TRUE(StepUntil([&] { return !screen.IsUnlocking; }, 120));
+    const int after[] = {watched("Golden"), watched("Phantom"), watched("Viper")};
+    const char* ids[] = {"Golden", "Phantom", "Viper"};
+    for (size_t i = 0; i < 3; ++i) {
+      if (after[i] == before[i] + 1) picks.emplace_back(ids[i]);
+    }
+    if (Game().IsSkinUnlocked(picks.empty() ? "" : picks.back())) break;
+    StepSeconds(1.1f);  // the button's availability refresh
+  }
+  EXPECT_EQ(picks,
+            (std::vector<std::string>{"Phantom", "Viper", "Golden", "Phantom", "Viper", "Viper"}));
+  EXPECT_TRUE(Game().IsSkinUnlocked("Viper"));
+  EXPECT_FALSE(Game().IsSkinUnlocked("Golden"));
+  EXPECT_EQ(screen.selectedSkin->id, "Viper");
+  EXPECT_TRUE(screen.unlockParticles[0]->IsPlaying());
+  EXPECT_EQ(screen.ItemOf(Game().GetSkin("Golden"))->counterOuter->text, "1/3");
+  EXPECT_EQ(screen.ItemOf(Game().GetSkin("Phantom"))->counterOuter->text, "2/3");
+  EXPECT_FALSE(screen.ItemOf(Game().GetSkin("Viper"))->label->ActiveSelf());
+  // Two epic skins are still locked: the button stays.
+  EXPECT_TRUE(Shown(screen.unlockRandomButton));
+}
+
+TEST_F(EconomyScreensTest, TheCellGridIsScaledToTheScreenShape) {
+  Start();
+  BonusCaseScreen& screen = OpenBonusCases();
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  // Tall screens (width / height at most one half) get the larger grid.
+  for (const Case& c : {Case{1080, 1920, 0.8f}, Case{1080, 2160, 0.9f}, Case{1080, 2400, 0.9f},
+                        Case{1081, 2160, 0.8f}, Case{1920, 1080, 0.8f}}) {
+    engine::Screen::SetSize(c.width, c.height);
+    screen.LoadCells();
+    const glm::vec3 scale = screen.cellsTransform->GetTransform().localScale;
+    EXPECT_FLOAT_EQ(scale.x, c.scale) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(scale.y, c.scale) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(scale.z, 1.f);
+  }
+  engine::Screen::SetSize(1080, 1920);
+  EXPECT_EQ(screen.cells.size(), 9u);  // each deal replaces the cells
 }
 
 }  // namespace
