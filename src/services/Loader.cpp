@@ -21,6 +21,7 @@ float MoveTowards(float current, float target, float maxDelta) {
 void Loader::OnStart() {
   StartRoutine(LoadRoutine(), "Load");
   StartRoutine(ReadinessRoutine(), ReadinessRoutineName);
+  StartRoutine(ReadinessTimeout(), "ReadinessTimeout");
 }
 
 engine::Routine Loader::LoadRoutine() {
@@ -39,6 +40,14 @@ engine::Routine Loader::ReadinessRoutine() {
   co_await engine::WaitUntil{[] { return FirebaseManager::IsFetchedRemoteConfig(); }};
   engine::Log::Info("Startup Firebase fetched config {0} seconds", engine::Time::RealTime());
   co_await engine::WaitUntil{[this] { return operation != nullptr; }};
+  ContinueLoading();
+}
+
+engine::Routine Loader::ReadinessTimeout() {
+  co_await engine::WaitForSecondsRealtime{readinessTimeout};
+  if (isReady) co_return;
+  engine::Log::Warning("Startup services not ready after {0} seconds; loading goes on without them",
+                       readinessTimeout);
   ContinueLoading();
 }
 

@@ -15,9 +15,9 @@ namespace lightfoot {
 // The one component of the loading scene. It starts the load of the game scene (held back),
 // shows a bar that moves smoothly instead of jumping with the load's steps, waits until the
 // service suite has started and fetched the remote configuration, and then lets the game scene
-// take over, moving the service's object into it. It has no time-out of its own: the fetch
-// behind IsFetchedRemoteConfig ends on its own time-out (a failed fetch counts as fetched), so
-// the wait ends too.
+// take over, moving the service's object into it. A failed fetch counts as fetched (it ends on
+// its own time-out); a service that never reports at all would hold the app on this scene, so
+// after `readinessTimeout` the loader goes on without it.
 class Loader final : public engine::ComponentOf<Loader> {
  public:
   // Starts the load of the next scene (the game scene), with its activation held back.
@@ -35,6 +35,9 @@ class Loader final : public engine::ComponentOf<Loader> {
   float smoothPercentageMultiplier = 0.025f;  // ... at this many bar units per second
   // Bar units per second towards the real progress once that is above smoothPercentage.
   float progressAnimationMultiplier = 0.25f;
+  // Seconds of real time from the start after which loading goes on without the services; longer
+  // than the fetch's own time-out (10 s), so a failed fetch ends the wait first.
+  float readinessTimeout = 15.f;
 
   void OnStart() override;
   void OnFrame() override;
@@ -45,6 +48,7 @@ class Loader final : public engine::ComponentOf<Loader> {
  private:
   engine::Routine LoadRoutine();
   engine::Routine ReadinessRoutine();
+  engine::Routine ReadinessTimeout();
 };
 
 }  // namespace lightfoot

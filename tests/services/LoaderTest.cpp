@@ -124,4 +124,36 @@ TEST_F(LoaderTest, AFailedRemoteFetchStillEndsTheWait) {
   EXPECT_EQ(activations, 1);
 }
 
+TEST_F(LoaderTest, AServiceThatNeverReportsHoldsTheFullBarUntilTheTimeOutThenLoadingGoesOn) {
+  OpenGates(9);
+  // Not started at all: neither readiness flag ever comes. The bar is full after about 4 s.
+  StepSeconds(14.8f);
+  EXPECT_FLOAT_EQ(loader->currentValue, 1.f);
+  EXPECT_FALSE(loader->isReady);
+  EXPECT_EQ(activations, 0);
+  EXPECT_TRUE(popup->ActiveSelf());
+  EXPECT_FALSE(log_.ContainsSubstring("not ready"));
+  // 15 s after the start: the pop-up goes, and the scene takes over in the next frame.
+  StepSeconds(0.3f);
+  EXPECT_TRUE(loader->isReady);
+  EXPECT_FALSE(popup->ActiveSelf());
+  EXPECT_EQ(activations, 1);
+  EXPECT_TRUE(
+      log_.Contains("Startup services not ready after 15 seconds; loading goes on without them"));
+  EXPECT_FALSE(log_.ContainsSubstring("Startup Firebase initialized"));
+}
+
+TEST_F(LoaderTest, AServiceReadyBeforeTheTimeOutIsNotOverruled) {
+  // A slow load past the time-out: the wait had already ended, nothing is warned about.
+  firebase->Initialize();
+  ASSERT_TRUE(StepUntil([this] { return loader->isReady; }));
+  OpenGates(3);
+  StepSeconds(16.f);
+  EXPECT_EQ(activations, 0);
+  EXPECT_FALSE(log_.ContainsSubstring("not ready"));
+  OpenGates(9);
+  StepSeconds(3.f);
+  EXPECT_EQ(activations, 1);
+}
+
 }  // namespace
