@@ -44,6 +44,7 @@
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/CUITrail.h"
+#include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
 #include "ui/CoinsCounter.h"
 #include "ui/CompleteStoryScreen.h"
@@ -64,6 +65,7 @@
 #include "ui/SkinsScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/TermsScreen.h"
+#include "ui/TestUI.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
 
@@ -553,6 +555,34 @@ void LayoutLevelFailed(Layout& ui, LevelFailedScreen& screen) {
                 [&screen] { screen.Skip(); });
 }
 
+// A clue model template for ClueRenderer, kept hidden under the screen: the whole seal's pulse
+// on its root, its four quarter pieces under the first child, each popping in with
+// "ClueCombined".
+engine::SceneObject* ClueModelTemplate(Layout& ui) {
+  using Property = engine::AnimationClip::Property;
+  engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
+  auto* whole = root->AddComponent<engine::Animation>();
+  engine::AnimationClip& pulse = whole->AddClip({"CluePulse", 0.6f});
+  const engine::Curve swell({{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}});
+  pulse.AddTrack("", Property::ScaleX, swell);
+  pulse.AddTrack("", Property::ScaleY, swell);
+  whole->clip = "CluePulse";
+  engine::SceneObject* pieces = ui.Stretched("Pieces", root);
+  const Color colors[] = {Warm, Accent, Accent, Warm};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 at{i % 2 == 0 ? -31.f : 31.f, i < 2 ? 31.f : -31.f};
+    engine::Image* piece = ui.Panel("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
+    piece->raycastTarget = false;
+    auto* pop = piece->GetObject().AddComponent<engine::Animation>();
+    engine::AnimationClip& clip = pop->AddClip({"ClueCombined", 0.3f});
+    const engine::Curve grow({{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}});
+    clip.AddTrack("", Property::ScaleX, grow);
+    clip.AddTrack("", Property::ScaleY, grow);
+  }
+  root->SetActive(false);
+  return root;
+}
+
 void LayoutNextLocation(Layout& ui, NextLocationScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
@@ -560,6 +590,17 @@ void LayoutNextLocation(Layout& ui, NextLocationScreen& screen) {
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
   screen.clueWord = clue;
   screen.clueWordLetterPrefab = ui.LetterCell(ui.Root());
+  // The clue model between the word and the icon: a seal of four pieces that come together
+  // one after another when the screen opens, then pulse as a whole.
+  engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {124.f, 124.f});
+  auto* renderer = model->AddComponent<ClueRenderer>();
+  screen.clueRenderer = renderer;
+  engine::SceneObject* clueTemplate = ClueModelTemplate(ui);
+  engine::Handle<ClueRenderer> shows(renderer);
+  engine::Handle<engine::SceneObject> seal(clueTemplate);
+  screen.OnOpen = [shows, seal] {
+    if (ClueRenderer* shown = shows.Get()) shown->Show(seal.Get());
+  };
   screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
   screen.locationName =
       ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
@@ -678,6 +719,11 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   AddScreen<ShopScreen>(scene, *root,
                         [](Layout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
   manager->addMoneyVew = &addMoneyView;
+  // One clue model for the scene, on the next-location screen; the level complete screen keeps
+  // a reference to it too.
+  auto* nextLocation = root->GetComponentInChildren<NextLocationScreen>(true);
+  auto* complete = root->GetComponentInChildren<LevelCompleteScreen>(true);
+  if (nextLocation && complete) complete->clueRenderer = nextLocation->clueRenderer;
   return manager;
 }
 
@@ -694,7 +740,7 @@ void BuildNoticeView(engine::Scene& scene) {
 
 // The player: root (the entity), child 0 the body, child 1 the skin model (made on the first
 // skin change), and the anchors beside it in the world.
-void BuildPlayer(engine::Scene& scene, const Configuration& config) {
+engine::SceneObject* BuildPlayer(engine::Scene& scene, const Configuration& config) {
   engine::SceneObject* player = scene.CreateObject("Player");
   player->tag = PlayerTag;
   player->GetTransform().SetPosition(config.mainAnchor);
@@ -708,6 +754,27 @@ void BuildPlayer(engine::Scene& scene, const Configuration& config) {
     provider->value.anchors.emplace_back(&anchor->GetTransform());
   }
   player->AddComponent<ecs::ConvertToEntity>();
+  return player;
+}
+
+// The debug overlay: three small lines at the top left, over the screens, built hidden.
+TestUI* BuildTestUI(engine::Scene& scene, engine::SceneObject& player, GameManager& game) {
+  engine::SceneObject* object = scene.CreateObject("TestUI");
+  object->AddComponent<engine::RectTransform>()->Stretch();
+  object->AddComponent<engine::Canvas>()->sortingOrder = 90;
+  object->SetActive(false);
+  Layout ui(scene, *object);
+  auto line = [&ui](const char* name, float y) {
+    return ui.Label(name, "", TopLeft, {330.f, y}, {620.f, 50.f}, 34.f, Warm, nullptr,
+                    Align::MiddleLeft);
+  };
+  TestUI* overlay = object->AddComponent<TestUI>();
+  overlay->animatorClip = line("AnimatorClip", -330.f);
+  overlay->animatorSpeed = line("AnimatorSpeed", -380.f);
+  overlay->isRunning = line("IsRunning", -430.f);
+  overlay->player = &player;
+  overlay->gameManager = &game;
+  return overlay;
 }
 
 void BuildTimingZone(engine::Scene& scene) {
@@ -800,8 +867,9 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
 
   // The player's volumes are the ones the trigger pass tests against every other volume.
   engine.GetPhysics().SetActorTag(PlayerTag);
-  BuildPlayer(scene, config);
+  engine::SceneObject* player = BuildPlayer(scene, config);
   BuildTimingZone(scene);
+  built.testUI = BuildTestUI(scene, *player, *built.gameManager);
 
   engine::SceneObject* entry = scene.CreateObject("Startup");
   built.startup = entry->AddComponent<Startup>();
@@ -829,6 +897,15 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   engine::SceneObject* look = scene.CreateObject("Look");
   look->AddComponent<LookDirector>()->gameManager = built.gameManager;
   return built;
+}
+
+void EnableDebugTools(GameScene& scene) {
+  if (TestUI* overlay = scene.testUI.Get()) overlay->GetObject().SetActive(true);
+  if (UIManager* ui = scene.ui.Get()) {
+    // Found in the tree: the manager registers its screens only when the scene starts.
+    if (auto* hud = ui->GetObject().GetComponentInChildren<GameScreen>(true))
+      hud->enableTestButton = true;
+  }
 }
 
 }  // namespace lightfoot

@@ -10,6 +10,7 @@ namespace lightfoot {
 class GameData;
 class GameManager;
 class Startup;
+class TestUI;
 class UIManager;
 
 // The game scene's objects: the managers, the screens, the cameras, the player with its anchors,
@@ -21,10 +22,15 @@ struct GameScene {
   engine::Handle<GameManager> gameManager;
   engine::Handle<GameData> gameData;
   engine::Handle<UIManager> ui;
+  engine::Handle<TestUI> testUI;  // the debug overlay, hidden unless EnableDebugTools
 };
 
 // `connectionProbeUrl` is the address the connection check fetches (from the settings file).
 GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
                          const std::string& connectionProbeUrl);
+
+// Shows the debug overlay (the player's animation clip and speed, the running flag) and the
+// HUD's button that wins the level at once.
+void EnableDebugTools(GameScene& scene);
 
 }  // namespace lightfoot

@@ -50,6 +50,7 @@ struct Options {
   std::string autoplay;
   int levels = 1;
   bool frameStats = false;
+  bool debugTools = false;
 };
 
 // The bot in a window, for pictures of levels in play: the headless backend's fixed frames and
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
   cli.add_flag("--frame-stats", options.frameStats,
                "Print the median, 90th and 99th percentile frame times at exit");
+  cli.add_flag("--debug", options.debugTools,
+               "Show the debug overlay and the HUD's button that wins the level");
   CLI11_PARSE(cli, argc, argv);
   const bool autoplaying = autoplay->count() > 0;
   // The bot plays headless unless it is watched for a screenshot.
@@ -210,6 +213,7 @@ int main(int argc, char** argv) {
     // Still inactive: the advertising component takes its settings before it wakes.
     if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
       ads->Configure(services);
+    if (options.debugTools) lightfoot::EnableDebugTools(scene);
     if (!autoplaying) return;
     auto* bot = engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
     bot->backend = headless;

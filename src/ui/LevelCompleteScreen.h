@@ -18,6 +18,7 @@
 
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
+#include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
 #include "ui/CoinsCounter.h"
 #include "ui/UIScreen.h"
@@ -47,6 +48,7 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Handle<CoinsCounter> coinsCounter;
   engine::Handle<engine::SceneObject> clueWord;
   engine::Handle<engine::SceneObject> clueWordLetterPrefab;
+  engine::Handle<ClueRenderer> clueRenderer;  // the scene's clue model, for the scene's wiring
   engine::Handle<engine::Image> jackpot;
   engine::Handle<engine::Text> jackpotAmount;
   engine::Handle<engine::Animation> jackpotMoneyAnimation;  // plays "JackpotAmount" when paid

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
 #include "ui/UIScreen.h"
 
@@ -20,6 +21,8 @@ class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
   static constexpr const char* Name = "NextLocationScreen";
 
   engine::Handle<engine::Image> locationIcon;
+  // The scene's clue model; the scene shows it when the screen opens, this code never does.
+  engine::Handle<ClueRenderer> clueRenderer;
   engine::Handle<engine::Text> locationName;     // the next location's name
   engine::Handle<engine::SceneObject> clueWord;  // the row of letter cells
   engine::Handle<engine::SceneObject> clueWordLetterPrefab;

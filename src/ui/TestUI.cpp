@@ -15,10 +15,15 @@ void TestUI::RemapHandles(const engine::RemapTable& table) {
   table.Remap(animatorSpeed);
   table.Remap(isRunning);
   table.Remap(playerAnimator);
+  table.Remap(player);
   table.Remap(gameManager);
 }
 
 void TestUI::OnFrame() {
+  if (!playerAnimator) {
+    if (engine::SceneObject* body = player.Get())
+      playerAnimator = body->GetComponentInChildren<engine::Animator>();
+  }
   const engine::Animator* animator = playerAnimator.Get();
   if (engine::Text* text = animatorClip.Get()) {
     text->text = "Animator clip: " + std::string(animator ? animator->CurrentClipName() : "");

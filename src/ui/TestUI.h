@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/SceneObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
 
@@ -11,7 +12,7 @@ class GameManager;
 
 // A debug overlay: the clip the player's animation controller plays on layer 0, its speed and
 // the game manager's running flag, refreshed each frame. Registers itself as Instance when
-// created. Built into debug scenes only (the release scene has none).
+// created. The game scene builds it hidden; the program's --debug switch shows it.
 class TestUI final : public engine::ComponentOf<TestUI> {
  public:
   static TestUI* Instance() { return instance_; }
@@ -19,7 +20,10 @@ class TestUI final : public engine::ComponentOf<TestUI> {
   engine::Handle<engine::Text> animatorClip;
   engine::Handle<engine::Text> animatorSpeed;
   engine::Handle<engine::Text> isRunning;
+  // The controller read; when empty (the skin model that carries it is made, and replaced, at
+  // run time) the first live animator under `player` is taken.
   engine::Handle<engine::Animator> playerAnimator;
+  engine::Handle<engine::SceneObject> player;
   engine::Handle<GameManager> gameManager;
 
   void OnCreate() override { instance_ = this; }

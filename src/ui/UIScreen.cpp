@@ -19,6 +19,7 @@ void UIScreen::Open() {
   GetObject().SetActive(true);
   if (engine::Canvas* surface = canvas.Get()) surface->SetEnabled(true);
   isOpen_ = true;
+  if (OnOpen) OnOpen();
 }
 
 void UIScreen::Close() {

@@ -18,6 +18,7 @@ namespace lightfoot {
 class UIScreen : public engine::Component {
  public:
   engine::Handle<engine::Canvas> canvas;  // looked up on the screen's own object when empty
+  std::function<void()> OnOpen;           // run at the end of the base Open
   std::function<void()> OnClose;          // run at the end of every Close
 
   bool IsOpen() const { return isOpen_; }

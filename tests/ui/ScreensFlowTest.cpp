@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/StoredSettings.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -20,12 +21,15 @@
 #include "services/SoundManager.h"
 #include "systems/Startup.h"
 #include "ui/AppReview.h"
+#include "ui/ClueRenderer.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/NextLocationScreen.h"
 #include "ui/ReviewScreen.h"
 #include "ui/StartScreen.h"
+#include "ui/TestUI.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -224,6 +228,47 @@ TEST_F(ScreensFlowTest, AGiftLevelShowsItsTitleWithConfettiAndNoPraise) {
   EXPECT_EQ(Find("GameScreen", "FloatingMessage"), nullptr);
 }
 
+TEST_F(ScreensFlowTest, TheDebugOverlayStaysHiddenUntilEnabledThenFollowsThePlayersClipAndRun) {
+  Start(/*answered=*/true);
+  ASSERT_TRUE(scene.testUI);
+  EXPECT_FALSE(scene.testUI->GetObject().ActiveSelf());
+  EXPECT_EQ(TestUI::Instance(), nullptr) << "registers only once its object wakes";
+  // The player's animation controller: the skin model is made at run time, so the overlay finds
+  // it under the player when it shows up.
+  engine::SceneObject* player = Engine().GetScene().Find("Player");
+  ASSERT_NE(player, nullptr);
+  engine::SceneObject* model = Engine().GetScene().CreateObject("Model", &player->GetTransform());
+  auto* animator = model->AddComponent<engine::Animator>();
+  animator->AddState("Idle", engine::AnimationClip("Idle", 1.f, true));
+  animator->AddState("Run", engine::AnimationClip("RunFast", 0.6f, true));
+  animator->speed = 1.5f;
+  animator->Play("Run");
+
+  EnableDebugTools(scene);
+  Step();
+  EXPECT_EQ(TestUI::Instance(), scene.testUI.Get());
+  auto line = [this](const char* name) {
+    engine::Transform* object = scene.testUI->GetObject().GetTransform().Find(name);
+    return object ? object->GetObject().GetComponent<engine::Text>()->text : "<none>";
+  };
+  EXPECT_EQ(line("AnimatorClip"), "Animator clip: RunFast");
+  EXPECT_EQ(line("AnimatorSpeed"), "Animator speed: 1.5");
+  EXPECT_EQ(line("IsRunning"), "Is running: False");
+
+  // In play the running flag turns, and the HUD shows its win button.
+  scene.gameManager->Play();
+  Step();
+  EXPECT_EQ(line("IsRunning"), "Is running: True");
+  EXPECT_NE(Find("GameScreen", "TestButton"), nullptr);
+  // A new skin model replaces the controller; the overlay follows it.
+  Engine().GetScene().Destroy(model);
+  engine::SceneObject* next = Engine().GetScene().CreateObject("Model", &player->GetTransform());
+  next->AddComponent<engine::Animator>()->AddState("Jump", engine::AnimationClip("Jump", 1.f));
+  Step(2);
+  EXPECT_EQ(line("AnimatorClip"), "Animator clip: Jump");
+  EXPECT_EQ(line("AnimatorSpeed"), "Animator speed: 1");
+}
+
 TEST_F(ScreensFlowTest, FailedLevelShowsTheMessageAndRestartPlaysAgain) {
   Start(/*answered=*/true);
   scene.gameManager->Play();
@@ -399,6 +444,38 @@ TEST_F(ScreensFlowTest, TheLastLevelOfALocationLeadsThroughTheNextLocationScreen
   EXPECT_EQ(scene.gameManager->Level(), 0);
   EXPECT_EQ(scene.gameManager->State(), GameState::Start);
   EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, TheNextLocationScreenAssemblesTheCluePieceByPieceEachTimeItOpens) {
+  Start(/*answered=*/true);
+  auto* next = scene.ui->GetScreen<NextLocationScreen>();
+  ClueRenderer* renderer = next->clueRenderer.Get();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(scene.ui->GetScreen<LevelCompleteScreen>()->clueRenderer.Get(), renderer)
+      << "one clue model for the scene";
+  for (int opening = 0; opening < 2; ++opening) {
+    scene.ui->ShowScreen<NextLocationScreen>();
+    Step();
+    ASSERT_TRUE(renderer->clue) << "opening " << opening;
+    EXPECT_EQ(renderer->GetTransform().Children().size(), 1u) << "the last showing is replaced";
+    ASSERT_EQ(renderer->animations.size(), 4u);
+    auto scaleOf = [renderer](size_t piece) {
+      return renderer->animations[piece]->GetTransform().localScale.x;
+    };
+    // Hidden at first, then one piece every quarter second; the whole seal pulses after the
+    // last piece and a half-second pause (at 1.5 s).
+    EXPECT_EQ(scaleOf(0), 0.f);
+    StepSeconds(0.6f);
+    EXPECT_GT(scaleOf(0), 0.9f);
+    EXPECT_GT(scaleOf(1), 0.f);
+    EXPECT_EQ(scaleOf(3), 0.f);
+    EXPECT_FALSE(renderer->anim->IsPlaying());
+    StepSeconds(1.f);
+    for (size_t piece = 0; piece < 4; ++piece) EXPECT_FLOAT_EQ(scaleOf(piece), 1.f);
+    EXPECT_TRUE(renderer->anim->IsPlaying());
+    scene.ui->ShowScreen<StartScreen>();
+    Step();
+  }
 }
 
 TEST_F(ScreensFlowTest, TheBonusGameIsGrantedOncePerLocationAndClosingItReturnsToTheMenu) {
