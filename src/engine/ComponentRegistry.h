@@ -24,7 +24,9 @@ namespace engine {
 //   });
 //
 // A type without DescribeFields and without a describe function has no fields: a file may name
-// it, but any field given for it is an error.
+// it, but any field given for it is an error. A type registered with DescribeFields also has its
+// handle fields moved to the copy whenever a template holding it is copied; its own RemapHandles
+// is only for references outside the table.
 class ComponentRegistry {
  public:
   struct Entry {
@@ -50,6 +52,8 @@ class ComponentRegistry {
   void Register(std::string name) {
     if constexpr (DescribedRecord<T>) {
       Add<T>(std::move(name), &FieldTable<T>::Of());
+      // Copies of T move its handle fields through the same table (see Scene::Instantiate).
+      SetFieldRemap(std::type_index(typeid(T)), &RemapComponentFields<T>);
     } else {
       Add<T>(std::move(name), OwnTable<T>(nullptr));
     }
@@ -73,6 +77,11 @@ class ComponentRegistry {
   std::size_t Size() const { return entries_.size(); }
 
  private:
+  template <DescribedRecord T>
+  static void RemapComponentFields(Component& component, const RemapTable& table) {
+    RemapFieldHandles(static_cast<T&>(component), table);
+  }
+
   template <class T>
   const FieldTable<T>* OwnTable(const std::function<void(FieldTable<T>&)>* describe) {
     auto table = std::make_shared<FieldTable<T>>();
@@ -107,18 +116,6 @@ class ComponentRegistry {
   std::map<std::string, const Entry*, std::less<>> byName_;
   std::map<std::type_index, const Entry*> byType_;
   std::vector<std::shared_ptr<void>> ownedTables_;
-};
-
-// Base for components that list their fields: Clone by copy, and RemapHandles moves every handle
-// field that points into a copied tree to the copy.
-template <class Derived, class Base = Component>
-class FieldComponentOf : public ComponentOf<Derived, Base> {
- public:
-  using ComponentOf<Derived, Base>::ComponentOf;
-  void RemapHandles(const RemapTable& table) override {
-    Base::RemapHandles(table);
-    RemapFieldHandles(static_cast<Derived&>(*this), table);
-  }
 };
 
 // The engine's own components that templates use (renderers, lights, cameras, UI rectangles).

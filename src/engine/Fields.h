@@ -883,8 +883,8 @@ struct FieldCodec<Handle<T>> {
   }
 };
 
-// Moves every handle field of `record` that points into a copied tree to the copy (for
-// Component::RemapHandles of components that describe their fields).
+// Moves every handle field of `record` that points into a copied tree to the copy (what a
+// template copy runs for components registered with their field table; see engine/Remap.h).
 template <DescribedRecord T>
 void RemapFieldHandles(T& record, const RemapTable& table) {
   FieldVisitor visitor;

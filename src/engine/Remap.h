@@ -1,11 +1,14 @@
 #pragma once
 
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Handle.h"
 
 namespace engine {
+
+class Component;
 
 // Old-to-new identities of the objects of a copied tree. Copying a template fills it; every
 // component's handles that point into the source tree are then moved to the copies.
@@ -25,5 +28,15 @@ struct RemapTable {
     for (auto& handle : handles) Remap(handle);
   }
 };
+
+// Moves the handle fields of one component type that lists its fields (see Fields.h). The
+// component registry sets one per such type, built from the type's field table; a template copy
+// runs it on every component of that type in the copy, then the component's own RemapHandles
+// (for references it fills in at run time, outside the table). Kept per type rather than per
+// registry: every registry of the process builds the same one from the same table.
+using FieldRemap = void (*)(Component& component, const RemapTable& table);
+void SetFieldRemap(std::type_index type, FieldRemap remap);
+// The remap of `type`, or nullptr when no registry has registered the type with fields.
+FieldRemap FindFieldRemap(std::type_index type);
 
 }  // namespace engine

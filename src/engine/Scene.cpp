@@ -58,8 +58,13 @@ SceneObject* Scene::Instantiate(const SceneObject& source, Transform* parent, bo
     copied.push_back(const_cast<SceneObject*>(&object));
     return true;
   });
-  for (SceneObject* object : copied)
-    for (const auto& component : object->Components()) component->RemapHandles(table);
+  for (SceneObject* object : copied) {
+    for (const auto& component : object->Components()) {
+      Component& part = *component;
+      if (FieldRemap remap = FindFieldRemap(typeid(part))) remap(part, table);
+      part.RemapHandles(table);
+    }
+  }
   if (parent) root->GetTransform().SetParent(parent, keepWorldPose);
   --suspendLifecycle_;
   UpdateLiveness(*root);

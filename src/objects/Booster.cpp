@@ -1,7 +1,6 @@
 #include "objects/Booster.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -21,10 +20,6 @@ void Booster::OnTrigger() {
 
 void Booster::OnTriggerContact(engine::Collider& other) {
   if (Pickup::IsPlayer(other)) OnTrigger();
-}
-
-void Booster::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Booster::DescribeFields(engine::FieldTable<Booster>& table) {

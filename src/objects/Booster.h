@@ -39,7 +39,6 @@ class Booster : public engine::ComponentOf<Booster> {
   void OnTrigger();
 
   void OnTriggerContact(engine::Collider& other) override;
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

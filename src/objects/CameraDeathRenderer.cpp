@@ -1,7 +1,6 @@
 #include "objects/CameraDeathRenderer.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 #include "engine/animation/ParticleEffect.h"
 
@@ -50,10 +49,6 @@ engine::Routine CameraDeathRenderer::FiringSequence() {
   if (engine::ParticleEffect* hit = hitParticles.Get()) hit->Play();
   co_await engine::WaitForSeconds{0.25f};
   if (engine::ParticleEffect* hit = hitParticles.Get()) hit->Play();
-}
-
-void CameraDeathRenderer::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void CameraDeathRenderer::DescribeFields(engine::FieldTable<CameraDeathRenderer>& table) {

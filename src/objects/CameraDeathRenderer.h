@@ -35,7 +35,6 @@ class CameraDeathRenderer : public engine::ComponentOf<CameraDeathRenderer> {
 
   void OnCreate() override;
   void OnDestroy() override;
-  void RemapHandles(const engine::RemapTable& table) override;
 
  private:
   void ShowTurrets(bool show);

@@ -1,7 +1,6 @@
 #include "objects/Clue.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 
@@ -23,10 +22,6 @@ void Clue::OnTriggerContact(engine::Collider& other) {
   Pickup::PlayEffect(splash);
   ShowTutorial(false);
   GameManager::OnHitClue.Invoke(*this);
-}
-
-void Clue::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Clue::DescribeFields(engine::FieldTable<Clue>& table) {

@@ -30,7 +30,6 @@ class Clue : public engine::ComponentOf<Clue> {
   void ShowTutorial(bool show);
 
   void OnTriggerContact(engine::Collider& other) override;
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -1,7 +1,6 @@
 #include "objects/DestructibleDebris.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/animation/ParticleEffect.h"
 
 #include "look/MaterialLibrary.h"
@@ -11,10 +10,6 @@ namespace lightfoot {
 void DestructibleDebris::ApplyMaterial(const engine::Material& material) {
   if (engine::ParticleEffect* effect = fragsRenderer.Get())
     effect->material = MaterialLibrary::Resolve(material, effect->material);
-}
-
-void DestructibleDebris::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void DestructibleDebris::DescribeFields(engine::FieldTable<DestructibleDebris>& table) {

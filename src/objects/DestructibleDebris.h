@@ -20,7 +20,6 @@ class DestructibleDebris : public engine::ComponentOf<DestructibleDebris> {
   engine::Handle<engine::ParticleEffect> fragsRenderer;  // the particle effect drawing the debris
 
   void ApplyMaterial(const engine::Material& material);
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,10 +32,6 @@ void DestructibleFrags::OnFrame() {
   for (const auto& handle : renderers)
     if (engine::MeshRenderer* renderer = handle.Get())
       renderer->material.color.a = material.color.a;
-}
-
-void DestructibleFrags::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void DestructibleFrags::DescribeFields(engine::FieldTable<DestructibleFrags>& table) {

@@ -35,7 +35,6 @@ class DestructibleFrags : public engine::ComponentOf<DestructibleFrags> {
   void SetMaterial(const engine::Material& shared);
 
   void OnFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
 
  private:
   bool hasMaterial_ = false;

@@ -1,7 +1,6 @@
 #include "objects/DestructibleObject.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,10 +41,6 @@ void DestructibleObject::Break(bool isBroken) {
   }
   copy->SetActive(true);
   scene->Destroy(copy, CopyLifetime);
-}
-
-void DestructibleObject::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void DestructibleObject::DescribeFields(engine::FieldTable<DestructibleObject>& table) {

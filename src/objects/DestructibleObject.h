@@ -39,8 +39,6 @@ class DestructibleObject : public engine::ComponentOf<DestructibleObject> {
   void Setup(const engine::Material& material);
   void Break(bool isBroken);
 
-  void RemapHandles(const engine::RemapTable& table) override;
-
  private:
   bool isBroken_ = false;
 };

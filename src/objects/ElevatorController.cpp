@@ -1,7 +1,6 @@
 #include "objects/ElevatorController.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -18,10 +17,6 @@ void ElevatorController::SetMaterial(const engine::Material& material) {
 
 void ElevatorController::SetPos(float pos) {
   if (engine::Animator* animator = doorsAnimator.Get()) animator->SetFloat("pos", pos);
-}
-
-void ElevatorController::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void ElevatorController::DescribeFields(engine::FieldTable<ElevatorController>& table) {

@@ -28,8 +28,6 @@ class ElevatorController : public engine::ComponentOf<ElevatorController> {
   void SetMaterial(const engine::Material& material);
   // The doors' float parameter "pos"; nothing in the game calls it.
   void SetPos(float pos);
-
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -1,7 +1,6 @@
 #include "objects/Flamer.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 
@@ -17,10 +16,6 @@ void Flamer::Enable(bool enable) {
   }
   for (auto& trigger : triggers)
     if (engine::Collider* volume = trigger.Get()) volume->SetEnabled(enable);
-}
-
-void Flamer::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Flamer::DescribeFields(engine::FieldTable<Flamer>& table) {

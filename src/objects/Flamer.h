@@ -31,7 +31,6 @@ class Flamer : public engine::ComponentOf<Flamer> {
   std::vector<engine::Handle<engine::Collider>> triggers;  // box volumes live while it burns
 
   void Enable(bool enable);
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -29,10 +28,6 @@ void Gift::OnTriggerContact(engine::Collider& other) {
   Pickup::Destroy(final);
   Pickup::PlayEffect(splash);
   GameManager::OnGift.Invoke(*this);
-}
-
-void Gift::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Gift::DescribeFields(engine::FieldTable<Gift>& table) {

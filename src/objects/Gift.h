@@ -34,7 +34,6 @@ class Gift : public engine::ComponentOf<Gift> {
   void Setup(bool isFinal, int reward);
 
   void OnTriggerContact(engine::Collider& other) override;
-  void RemapHandles(const engine::RemapTable& table) override;
 
  private:
   bool isFinal_ = false;

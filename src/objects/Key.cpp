@@ -1,7 +1,6 @@
 #include "objects/Key.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 
@@ -17,8 +16,6 @@ void Key::OnTriggerContact(engine::Collider& other) {
   Pickup::SetActive(key, false);
   GameManager::OnHitKey.Invoke(*this);
 }
-
-void Key::RemapHandles(const engine::RemapTable& table) { engine::RemapFieldHandles(*this, table); }
 
 void Key::DescribeFields(engine::FieldTable<Key>& table) {
   table.Add("aura", &Key::aura);

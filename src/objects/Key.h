@@ -24,7 +24,6 @@ class Key : public engine::ComponentOf<Key> {
   bool enter = false;
 
   void OnTriggerContact(engine::Collider& other) override;
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

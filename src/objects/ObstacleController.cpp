@@ -165,8 +165,8 @@ void ObstacleController::BuildUp() {
 }
 
 void ObstacleController::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
-  // The references filled in at run time (Init and the obstacle system), not in the table.
+  // The references filled in at run time (Init and the obstacle system); the fields of the
+  // table are remapped by the copy itself.
   table.Remap(renderers);
   table.Remap(flamers);
   table.Remap(clue);

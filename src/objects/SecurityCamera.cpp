@@ -5,7 +5,6 @@
 
 #include "engine/Fields.h"
 #include "engine/Log.h"
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,10 +59,6 @@ void SecurityCamera::Build() {
   // The renderer has no slot for a mesh made at run time yet; the area's mesh stays here.
   renderer->mesh = engine::MeshKind::None;
   renderer->material = material;
-}
-
-void SecurityCamera::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void SecurityCamera::DescribeFields(engine::FieldTable<SecurityCamera>& table) {

@@ -41,7 +41,6 @@ class SecurityCamera : public engine::ComponentOf<SecurityCamera> {
   bool IsBuilt() const { return built_; }
 
   void OnStart() override;
-  void RemapHandles(const engine::RemapTable& table) override;
 
  private:
   void Build();

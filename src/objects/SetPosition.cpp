@@ -1,7 +1,6 @@
 #include "objects/SetPosition.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 
 namespace lightfoot {
@@ -9,10 +8,6 @@ namespace lightfoot {
 void SetPosition::OnFrame() {
   if (engine::Transform* followed = target.Get())
     GetTransform().SetPosition(followed->Position() + offset);
-}
-
-void SetPosition::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void SetPosition::DescribeFields(engine::FieldTable<SetPosition>& table) {

@@ -25,7 +25,6 @@ class SetPosition : public engine::ComponentOf<SetPosition> {
   glm::vec3 offset{0.f};
 
   void OnFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

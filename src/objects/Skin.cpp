@@ -1,14 +1,9 @@
 #include "objects/Skin.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/render/Camera.h"
 
 namespace lightfoot {
-
-void Skin::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
-}
 
 void Skin::DescribeFields(engine::FieldTable<Skin>& table) {
   table.Add("cam", &Skin::cam);

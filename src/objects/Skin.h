@@ -21,8 +21,6 @@ class Skin : public engine::ComponentOf<Skin> {
   static void DescribeFields(engine::FieldTable<Skin>& table);
   engine::Handle<engine::Camera> cam;
   engine::Handle<engine::SceneObject> skin;
-
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -1,7 +1,6 @@
 #include "objects/SkinGeometry.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 
 namespace lightfoot {
@@ -19,10 +18,6 @@ void SkinGeometry::Divide(bool divide) {
   Combine();
   for (size_t i = 0; i < parts.size(); ++i)
     if (engine::SceneObject* part = parts[i].Get()) part->SetActive(i == 0 ? !divide : divide);
-}
-
-void SkinGeometry::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void SkinGeometry::DescribeFields(engine::FieldTable<SkinGeometry>& table) {

@@ -25,8 +25,6 @@ class SkinGeometry : public engine::ComponentOf<SkinGeometry> {
   // Whole body (false) or pieces (true).
   void Divide(bool divide);
 
-  void RemapHandles(const engine::RemapTable& table) override;
-
  private:
   bool combined_ = false;
 };

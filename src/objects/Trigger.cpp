@@ -1,7 +1,6 @@
 #include "objects/Trigger.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/physics/Collider.h"
 
 #include "core/GameManager.h"
@@ -35,10 +34,6 @@ void Trigger::OnTriggerContact(engine::Collider& other) {
   enter = true;
   onEnter.Invoke();
   GameManager::OnHitTrigger.Invoke(*this);
-}
-
-void Trigger::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Trigger::DescribeFields(engine::FieldTable<Trigger>& table) {

@@ -37,7 +37,6 @@ class Trigger : public engine::ComponentOf<Trigger> {
   static std::string_view NameOf(Type value);
 
   void OnTriggerContact(engine::Collider& other) override;
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

@@ -1,7 +1,6 @@
 #include "objects/Turret.h"
 
 #include "engine/Fields.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
@@ -19,10 +18,6 @@ void Turret::Fire() {
 
 void Turret::Fire(float delay) {
   Invoke("Fire", delay, [this] { Fire(); });
-}
-
-void Turret::RemapHandles(const engine::RemapTable& table) {
-  engine::RemapFieldHandles(*this, table);
 }
 
 void Turret::DescribeFields(engine::FieldTable<Turret>& table) {

@@ -26,8 +26,6 @@ class Turret : public engine::ComponentOf<Turret> {
   void Fire();
   // Fire after `delay` seconds of game time.
   void Fire(float delay);
-
-  void RemapHandles(const engine::RemapTable& table) override;
 };
 
 }  // namespace lightfoot

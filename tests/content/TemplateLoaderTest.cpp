@@ -21,7 +21,7 @@ using engine::Json;
 
 // A component with every kind of field a template can link: values, handles to objects, to
 // transforms and to components of the same file, and references to other templates.
-class Spinner final : public engine::FieldComponentOf<Spinner> {
+class Spinner final : public engine::ComponentOf<Spinner> {
  public:
   float speed = 1.f;
   engine::Handle<engine::SceneObject> target;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Remap.h"
 
 #include "support/EngineFixture.h"
@@ -43,6 +44,28 @@ class Linker : public engine::ComponentOf<Linker> {
     table.Remap(targetTransform);
     table.Remap(peer);
   }
+};
+
+// Handles listed in a field table and no remap code of its own: registering it is enough.
+class Follower : public engine::ComponentOf<Follower> {
+ public:
+  engine::Handle<engine::SceneObject> target;
+  std::vector<engine::Handle<engine::Transform>> path;
+  static void DescribeFields(engine::FieldTable<Follower>& t) {
+    t.Add("target", &Follower::target);
+    t.Add("path", &Follower::path);
+  }
+};
+
+// A table field and a handle filled in at run time, which only its own RemapHandles knows.
+class Spotter : public engine::ComponentOf<Spotter> {
+ public:
+  engine::Handle<engine::SceneObject> watched;
+  engine::Handle<engine::SceneObject> found;  // not in the table
+  static void DescribeFields(engine::FieldTable<Spotter>& t) {
+    t.Add("watched", &Spotter::watched);
+  }
+  void RemapHandles(const engine::RemapTable& table) override { table.Remap(found); }
 };
 
 class SceneTest : public EngineFixture {
@@ -174,6 +197,37 @@ TEST_F(SceneTest, InstantiateCopiesTheTreeRemapsInnerHandlesAndKeepsOuterOnes) {
   EXPECT_EQ(rootLinker->target.Get(), inner) << "the template is untouched";
   EXPECT_FALSE(root->GetComponent<Linker>()->IsLive()) << "templates get no life-cycle calls";
   EXPECT_TRUE(copiedLinker->IsLive());
+}
+
+TEST_F(SceneTest, CopyRemapsTheTableHandlesOfRegisteredTypesAndRunsTheirOwnRemap) {
+  engine::ComponentRegistry registry;
+  registry.Register<Follower>("Follower");
+  registry.Register<Spotter>("Spotter");
+  auto& templates = Engine().Templates();
+  engine::SceneObject* outside = Scene().CreateObject("outside");
+  engine::SceneObject* root = templates.Create("Tests/Follow", "Follow");
+  engine::SceneObject* inner = templates.CreateChild(*root, "Inner");
+  auto* follower = root->AddComponent<Follower>();
+  follower->target = inner;
+  follower->path = {&inner->GetTransform(), &outside->GetTransform(), &root->GetTransform()};
+  auto* spotter = inner->AddComponent<Spotter>();
+  spotter->watched = root;
+  spotter->found = inner;
+
+  engine::SceneObject* copy = Scene().Instantiate(*root);
+  engine::SceneObject& copiedInner = copy->GetTransform().GetChild(0)->GetObject();
+  auto* copiedFollower = copy->GetComponent<Follower>();
+  ASSERT_NE(copiedFollower, nullptr);
+  EXPECT_EQ(copiedFollower->target.Get(), &copiedInner);
+  ASSERT_EQ(copiedFollower->path.size(), 3u);
+  EXPECT_EQ(copiedFollower->path[0].Get(), &copiedInner.GetTransform());
+  EXPECT_EQ(copiedFollower->path[1].Get(), &outside->GetTransform()) << "outside stays";
+  EXPECT_EQ(copiedFollower->path[2].Get(), &copy->GetTransform());
+  auto* copiedSpotter = copiedInner.GetComponent<Spotter>();
+  ASSERT_NE(copiedSpotter, nullptr);
+  EXPECT_EQ(copiedSpotter->watched.Get(), copy) << "from the table";
+  EXPECT_EQ(copiedSpotter->found.Get(), &copiedInner) << "from its own RemapHandles";
+  EXPECT_EQ(follower->target.Get(), inner) << "the template is untouched";
 }
 
 TEST_F(SceneTest, FindFirstSkipsInactiveObjectsUnlessAsked) {

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 
 #include "core/GameManager.h"
+#include "objects/GameComponents.h"
 #include "services/ServicesHarness.h"
 
 namespace testsupport {
@@ -13,6 +15,9 @@ namespace testsupport {
 // in a chosen state, and a player volume that can be moved into the objects' volumes.
 class ObjectsFixture : public ServicesFixture {
  protected:
+  // Registered as the game does: template copies remap the handle fields of registered types.
+  ObjectsFixture() { lightfoot::RegisterGameComponents(gameComponents); }
+
   lightfoot::GameManager& MakeGameManager(lightfoot::GameState state) {
     engine::SceneObject* object = Scene().CreateObject("GameManager");
     gameManager = object->AddComponent<lightfoot::GameManager>();
@@ -40,6 +45,7 @@ class ObjectsFixture : public ServicesFixture {
     return *object;
   }
 
+  engine::ComponentRegistry gameComponents;
   lightfoot::GameManager* gameManager = nullptr;
   engine::SceneObject* player = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/TemplateStore.h"
@@ -30,6 +31,7 @@
 #include "objects/Booster.h"
 #include "objects/Clue.h"
 #include "objects/ElevatorController.h"
+#include "objects/GameComponents.h"
 #include "objects/Gift.h"
 #include "objects/Key.h"
 #include "objects/ObjectPool.h"
@@ -104,6 +106,8 @@ class GameSceneFixture : public testsupport::ServicesFixture {
   explicit GameSceneFixture(std::uint32_t seed) {
     ecs::SceneConversionSystem::Pending().clear();
     lightfoot::Extensions::Seed(seed);
+    // As in the game: template copies remap the handle fields of the registered types.
+    lightfoot::RegisterGameComponents(registry_);
   }
 
   ~GameSceneFixture() override {
@@ -179,6 +183,7 @@ class GameSceneFixture : public testsupport::ServicesFixture {
 
   lightfoot::Player& PlayerComponent() { return world_->GetFilter<lightfoot::Player>().Get1(0); }
 
+  engine::ComponentRegistry registry_;
   Configuration config_;
   GameManager* manager_ = nullptr;
   lightfoot::UIManager* ui_ = nullptr;

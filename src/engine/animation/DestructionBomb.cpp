@@ -91,7 +91,7 @@ void DestructionBomb::Simulate(float deltaSeconds) {
 void DestructionBomb::OnPhysicsStep() { Simulate(Time::DeltaTime()); }
 
 void DestructionBomb::RemapHandles(const RemapTable& table) {
-  RemapFieldHandles(*this, table);
+  // The pieces are made at run time; the table's fields are remapped by the copy itself.
   for (Piece& piece : pieces_) table.Remap(piece.transform);
 }
 
