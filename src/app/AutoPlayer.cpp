@@ -113,6 +113,8 @@ void AutoPlayer::OnFrame() {
   GameManager* game = GameManager::Instance();
   if (!entry || !entry->IsStarted() || !game || !backend) return;
   TrackEconomy(*game);
+  // A paused game is not played: a player waits until it runs again.
+  if (engine::Time::IsHeld()) return;
   if (engine::Time::FrameCount() < busyUntilFrame_) return;
   if (IsDone() && game->State() != GameState::LevelComplete &&
       game->State() != GameState::LevelFailed) {

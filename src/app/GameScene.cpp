@@ -55,8 +55,10 @@
 #include "ui/InitialScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/MenuKeys.h"
 #include "ui/NextLocationScreen.h"
 #include "ui/NoticeView.h"
+#include "ui/PauseScreen.h"
 #include "ui/ReviewScreen.h"
 #include "ui/RoadmapItem.h"
 #include "ui/ShopScreen.h"
@@ -449,6 +451,38 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
       nullptr, 40.f);
   test->GetObject().SetActive(false);
   screen.testButton = test;
+  ui.MakeButton(
+      "PauseButton", "II", TopRight, {-100.f, -260.f}, {120.f, 120.f}, Dim,
+      [] {
+        UIManager* manager = UIManager::Instance();
+        if (PauseScreen* pause = manager ? manager->GetScreen<PauseScreen>() : nullptr) {
+          pause->Pause();
+        }
+      },
+      nullptr, 56.f);
+}
+
+void LayoutPause(Layout& ui, PauseScreen& screen) {
+  ui.Fill("Background", Backdrop);  // catches the pointer: the HUD beneath takes no clicks
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  screen.menu = menu;
+  ui.Label("Title", "PAUSED", Top, {0.f, -420.f}, {1000.f, 160.f}, 120.f, TextColor, menu);
+  screen.resumeButton = ui.MakeButton(
+      "ResumeButton", "RESUME", Middle, {0.f, 300.f}, WideButton, Accent,
+      [&screen] { screen.Resume(); }, menu);
+  screen.restartButton = ui.MakeButton(
+      "RestartButton", "RESTART", Middle, {0.f, 100.f}, WideButton, Quiet,
+      [&screen] { screen.Restart(); }, menu);
+  screen.settingsButton = ui.MakeButton(
+      "SettingsButton", "SETTINGS", Middle, {0.f, -100.f}, WideButton, Quiet,
+      [&screen] { screen.OpenSettings(); }, menu);
+  screen.quitButton = ui.MakeButton(
+      "QuitButton", "QUIT TO MENU", Middle, {0.f, -300.f}, WideButton, Quiet,
+      [&screen] { screen.QuitToMenu(); }, menu);
+  engine::Text* count =
+      ui.Label("Count", "3", Middle, {0.f, 0.f}, {600.f, 400.f}, 320.f, TextColor);
+  count->GetObject().SetActive(false);
+  screen.countLabel = count;
 }
 
 void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
@@ -718,6 +752,9 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   });
   AddScreen<ShopScreen>(scene, *root,
                         [](Layout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
+  // The overlays come last, so they draw over every screen.
+  AddScreen<PauseScreen>(scene, *root, LayoutPause);
+  scene.CreateObject("MenuKeys")->AddComponent<MenuKeys>()->ui = manager;
   manager->addMoneyVew = &addMoneyView;
   // One clue model for the scene, on the next-location screen; the level complete screen keeps
   // a reference to it too.

@@ -24,6 +24,8 @@ const std::string& App::ProductName() { return Engine::Current().GetApp().produc
 const std::string& App::Version() { return Engine::Current().GetApp().version; }
 bool App::IsFocused() { return Engine::Current().GetApp().focused; }
 bool App::IsPaused() { return Engine::Current().GetApp().paused; }
+bool App::IsFullscreen() { return Engine::Current().GetApp().fullscreen; }
+void App::SetFullscreen(bool fullscreen) { Engine::Current().GetApp().fullscreen = fullscreen; }
 std::string App::DefaultDataPath(const std::string& folder) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     return (std::filesystem::path(xdg) / folder).string();

@@ -19,6 +19,9 @@ class App {
   static const std::string& Version();
   static bool IsFocused();
   static bool IsPaused();
+  // Full screen (desktop-sized) or a window; the desktop backend follows the wish each frame.
+  static bool IsFullscreen();
+  static void SetFullscreen(bool fullscreen);
   // Opens an https or mailto address with the system's handler (the desktop backend's opener;
   // headless, the address is only logged). Anything else, or an address with spaces, quotes or
   // control characters, is refused with a warning. Returns whether the address was handed on.
@@ -45,6 +48,7 @@ struct AppState {
   bool focused = true;
   bool paused = false;
   bool quitRequested = false;
+  bool fullscreen = false;  // wanted; the desktop backend applies it and F11 flips it
   // Hands a validated address to the system; the desktop backend sets SDL's opener while it
   // lives.
   std::function<bool(const std::string&)> urlOpener = LogUrlOpener;

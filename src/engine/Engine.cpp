@@ -62,6 +62,9 @@ void Engine::RunFrame(float realDeltaSeconds) {
   realDeltaSeconds = std::max(0.f, realDeltaSeconds);
   TimeState& t = time_;
   ++t.frameCount;
+  t.appDeltaTime = realDeltaSeconds;
+  t.held = t.holdWanted;
+  if (t.held) realDeltaSeconds = 0;  // nothing of the game moves on
   t.unscaledDeltaTime = realDeltaSeconds;
   t.realtimeSinceStartup += realDeltaSeconds;
   t.frameDeltaTime = realDeltaSeconds * t.timeScale;
@@ -87,7 +90,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
 
   scene_->RunStarts();
   scene_->RunFrameCalls();
-  scene_->RunRoutines();
+  if (!t.held) scene_->RunRoutines();
   scene_->RunEndOfFrame();
   scene_->RunDestruction();
   if (loading_) {

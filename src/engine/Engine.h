@@ -58,7 +58,8 @@ class Engine {
 
   // One frame, in this order: main-thread queue; pointer snapshot; physics steps (OnPhysicsStep,
   // then the trigger pass) for the game time that has accumulated; OnStart of new components;
-  // OnFrame; due routines and delayed calls; OnEndOfFrame and end-of-frame routines; deferred
+  // OnFrame; due routines and delayed calls (none in a held frame, engine/Time.h); OnEndOfFrame
+  // and end-of-frame routines; deferred
   // destruction; one step of the scene load in progress, if any. Drawing is the backend's,
   // after this returns.
   void RunFrame(float realDeltaSeconds);

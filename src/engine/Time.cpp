@@ -16,5 +16,8 @@ void Time::SetTimeScale(float scale) {
 }
 float Time::FixedDeltaTime() { return Engine::Current().GetTime().fixedDeltaTime; }
 std::uint64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount; }
+bool Time::IsHeld() { return Engine::Current().GetTime().held; }
+void Time::SetHeld(bool held) { Engine::Current().GetTime().holdWanted = held; }
+float Time::AppDeltaTime() { return Engine::Current().GetTime().appDeltaTime; }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Remap.h"
+#include "engine/Time.h"
 #include "engine/animation/Animation.h"
 
 #include "ecs/scene/ConvertToEntity.h"
@@ -89,7 +90,8 @@ engine::Routine Startup::StartSequence() {
 }
 
 void Startup::OnFrame() {
-  if (updateSystems) updateSystems->Run();
+  // A held (paused) game runs no play logic: no swipe is read, nothing moves or is judged.
+  if (updateSystems && !engine::Time::IsHeld()) updateSystems->Run();
 }
 
 void Startup::OnDestroy() { Teardown(); }

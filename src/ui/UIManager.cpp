@@ -123,6 +123,14 @@ void UIManager::ShowScreen(const std::vector<engine::Handle<UIScreen>>& requeste
       /*closeOnlyOpen=*/false);
 }
 
+void UIManager::OpenOverlay(UIScreen* screen) {
+  if (screen && !screen->IsOpen()) screen->Open();
+}
+
+void UIManager::CloseOverlay(UIScreen* screen) {
+  if (screen && screen->IsOpen()) screen->Close();
+}
+
 void UIManager::SetCameraState(CameraState value) {
   if (value == cameraState_) return;
   for (const auto& handle : cameras) {

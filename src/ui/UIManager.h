@@ -71,6 +71,12 @@ class UIManager final : public engine::ComponentOf<UIManager> {
   // Shows a set of screens at once (restoring the screens of before the connection screen).
   void ShowScreen(const std::vector<engine::Handle<UIScreen>>& requested);
 
+  // Opens `screen` over the screens on show without closing them or counting it among the
+  // active screens (the pause overlay, the settings): the next ShowScreen closes it as it closes
+  // every open screen.
+  void OpenOverlay(UIScreen* screen);
+  void CloseOverlay(UIScreen* screen);
+
   const std::vector<engine::Handle<UIScreen>>& ActiveScreens() const { return activeScreens_; }
   // The active screens' names joined by ", ".
   std::string GetActiveScreens() const;

@@ -15,7 +15,9 @@ target_sources(lf_game PRIVATE
   ui/InitialScreen.cpp
   ui/LevelCompleteScreen.cpp
   ui/LevelFailedScreen.cpp
+  ui/MenuKeys.cpp
   ui/NoticeView.cpp
+  ui/PauseScreen.cpp
   ui/NextLocationScreen.cpp
   ui/ReviewScreen.cpp
   ui/RoadmapItem.cpp

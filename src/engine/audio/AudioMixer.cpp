@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
 
@@ -17,7 +18,9 @@ std::uint64_t KeyOf(const AudioSource& source) {
 
 void AudioMixer::Sync(Scene& scene) {
   std::vector<AudioSource*> sources = scene.FindAll<AudioSource>(true);
+  const bool held = Engine::HasCurrent() && Engine::Current().GetTime().held;
   std::lock_guard lock(mutex_);
+  held_ = held;
   std::unordered_set<std::uint64_t> seen;
   for (AudioSource* source : sources) {
     if (!source->IsPlaying() || !source->clip) continue;
@@ -45,9 +48,15 @@ size_t AudioMixer::VoiceCount() const {
       voices_.begin(), voices_.end(), [](const auto& entry) { return !entry.second.finished; }));
 }
 
+bool AudioMixer::IsHeld() const {
+  std::lock_guard lock(mutex_);
+  return held_;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.f);
   std::lock_guard lock(mutex_);
+  if (held_) return;
   for (auto& [key, voice] : voices_) {
     if (voice.finished || !voice.clip || voice.clip->samples.empty()) continue;
     const std::vector<float>& samples = voice.clip->samples;

@@ -12,9 +12,9 @@ namespace engine {
 class Scene;
 
 // Mixes the playing audio sources into interleaved stereo float samples. The main thread calls
-// Sync once per frame with the scene's sources; the audio device's thread calls Mix. Each voice
-// follows its source's clip, volume, pitch (resampled linearly), mute and loop; a source that
-// stops, restarts or goes away ends or restarts its voice at the next Sync.
+// Sync once per frame with the scene's sources (and the engine's hold); the audio device's thread
+// calls Mix. Each voice follows its source's clip, volume, pitch (resampled linearly), mute and
+// loop; a source that stops, restarts or goes away ends or restarts its voice at the next Sync.
 class AudioMixer {
  public:
   explicit AudioMixer(int outputRate = 44100) : outputRate_(outputRate) {}
@@ -24,6 +24,9 @@ class AudioMixer {
   void Mix(float* out, int frames);
   // Voices still sounding.
   size_t VoiceCount() const;
+  // Whether the last Sync found the game held (engine/Time.h): Mix then writes silence and every
+  // voice keeps its place, so the sounds go on from there when the game runs again.
+  bool IsHeld() const;
   float masterVolume = 1.f;
 
  private:
@@ -40,6 +43,7 @@ class AudioMixer {
   mutable std::mutex mutex_;
   std::unordered_map<std::uint64_t, Voice> voices_;  // by the source's object key
   int outputRate_;
+  bool held_ = false;
 };
 
 }  // namespace engine

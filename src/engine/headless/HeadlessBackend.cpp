@@ -20,6 +20,9 @@ void HeadlessBackend::FocusAt(std::uint64_t frame, bool focused) {
   script_.insert({frame, {Kind::Focus, {}, focused}});
 }
 void HeadlessBackend::QuitAt(std::uint64_t frame) { script_.insert({frame, {Kind::Quit}}); }
+void HeadlessBackend::KeyAt(std::uint64_t frame, Key key) {
+  script_.insert({frame, {Kind::Key, {}, false, key}});
+}
 
 bool HeadlessBackend::PumpEvents(Engine& engine) {
   // The frame about to run gets the number frameCount + 1.
@@ -46,6 +49,9 @@ bool HeadlessBackend::PumpEvents(Engine& engine) {
         break;
       case Kind::Quit:
         keepRunning = false;
+        break;
+      case Kind::Key:
+        engine.GetInput().QueueKey(event.key);
         break;
     }
   }

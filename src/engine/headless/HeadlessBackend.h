@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Backend.h"
+#include "engine/Input.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ class HeadlessBackend final : public Backend {
   void PauseAt(std::uint64_t frame, bool paused);
   void FocusAt(std::uint64_t frame, bool focused);
   void QuitAt(std::uint64_t frame);
+  // A key going down in that frame, as the desktop backend queues a key or pad button.
+  void KeyAt(std::uint64_t frame, Key key);
 
   void SetFrameTime(float seconds) { frameTime_ = seconds; }
   float GetFrameTime() const { return frameTime_; }
@@ -39,11 +42,12 @@ class HeadlessBackend final : public Backend {
   const char* Name() const override { return "headless"; }
 
  private:
-  enum class Kind { Press, Release, Move, Pause, Focus, Quit };
+  enum class Kind { Press, Release, Move, Pause, Focus, Quit, Key };
   struct Scripted {
     Kind kind;
     glm::vec2 position{0.f};
     bool flag = false;
+    engine::Key key = engine::Key::Count;
   };
   std::multimap<std::uint64_t, Scripted> script_;
   float frameTime_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -44,6 +45,36 @@ std::optional<KeySwipe::Direction> DirectionOfKey(SDL_Keycode key) {
       return D::DownRight;
     case SDLK_z:
       return D::DownLeft;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The menu key of a swipe direction; diagonals have none.
+std::optional<Key> KeyOfDirection(KeySwipe::Direction direction) {
+  using D = KeySwipe::Direction;
+  switch (direction) {
+    case D::Right:
+      return Key::Right;
+    case D::Left:
+      return Key::Left;
+    case D::Up:
+      return Key::Up;
+    case D::Down:
+      return Key::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> KeyOfButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Submit;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Menu;
     default:
       return std::nullopt;
   }
@@ -102,6 +133,10 @@ class SdlBackend final : public DesktopBackend {
   void OpenAudio();
   void OpenController(int index);
   void StartSwipe(KeySwipe::Direction direction);
+  // A direction from a key, the d-pad or the stick: the menu key, and a swipe unless the game
+  // moves a focus with it.
+  void Steer(InputState& input, KeySwipe::Direction direction);
+  void ApplyFullscreen(Engine& engine);
   glm::vec2 MouseToPointer(int x, int y) const;
   void ToggleFullscreen();
   static void AudioCallback(void* user, Uint8* stream, int length);
@@ -212,7 +247,10 @@ bool SdlBackend::Open(std::string* error) {
             drawableHeight_, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             vsync_ ? "on" : "off", audioDevice_ ? SDL_GetCurrentAudioDriver() : "none");
   lastFrame_ = frameDeadline_ = Clock::now();
-  if (Engine::HasCurrent()) Engine::Current().GetApp().urlOpener = SdlUrlOpener;
+  if (Engine::HasCurrent()) {
+    Engine::Current().GetApp().urlOpener = SdlUrlOpener;
+    Engine::Current().GetApp().fullscreen = options_.fullscreen;
+  }
   return true;
 }
 
@@ -275,6 +313,16 @@ void SdlBackend::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   UpdateDrawableSize();
+}
+
+void SdlBackend::ApplyFullscreen(Engine& engine) {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (engine.GetApp().fullscreen != full) ToggleFullscreen();
+}
+
+void SdlBackend::Steer(InputState& input, KeySwipe::Direction direction) {
+  if (auto key = KeyOfDirection(direction)) input.QueueKey(*key);
+  if (!input.keysSteerFocus) StartSwipe(direction);
 }
 
 void SdlBackend::StartSwipe(KeySwipe::Direction direction) {
@@ -363,17 +411,26 @@ bool SdlBackend::PumpEvents(Engine& engine) {
         break;
       case SDL_KEYDOWN:
         if (event.key.repeat) break;
-        if (event.key.keysym.sym == SDLK_F11) {
-          ToggleFullscreen();
-        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-          // Escape leaves fullscreen first, then quits, as the back button leaves a phone game.
-          if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
-            ToggleFullscreen();
-          } else {
-            keepRunning = false;
-          }
-        } else if (auto direction = DirectionOfKey(event.key.keysym.sym)) {
-          StartSwipe(*direction);
+        switch (event.key.keysym.sym) {
+          case SDLK_F11:
+            engine.GetApp().fullscreen = !engine.GetApp().fullscreen;
+            break;
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            // The game decides: pause in play, back in menus, quit on the start screen.
+            input.QueueKey(Key::Back);
+            break;
+          case SDLK_TAB:
+            input.QueueKey((event.key.keysym.mod & KMOD_SHIFT) ? Key::Previous : Key::Next);
+            break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+          case SDLK_SPACE:
+            input.QueueKey(Key::Submit);
+            break;
+          default:
+            if (auto direction = DirectionOfKey(event.key.keysym.sym)) Steer(input, *direction);
+            break;
         }
         break;
       case SDL_CONTROLLERDEVICEADDED:
@@ -387,7 +444,11 @@ bool SdlBackend::PumpEvents(Engine& engine) {
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (auto direction = DirectionOfButton(event.cbutton.button)) StartSwipe(*direction);
+        if (auto direction = DirectionOfButton(event.cbutton.button)) {
+          Steer(input, *direction);
+        } else if (auto key = KeyOfButton(event.cbutton.button)) {
+          input.QueueKey(*key);
+        }
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (controller_ && (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
@@ -399,7 +460,14 @@ bool SdlBackend::PumpEvents(Engine& engine) {
           if (stickArmed_) {
             if (auto direction = KeySwipe::FromVector(stick, 0.6f)) {
               stickArmed_ = false;
-              StartSwipe(*direction);
+              // In menus a slanted push counts along its stronger axis.
+              if (input.keysSteerFocus && !KeyOfDirection(*direction)) {
+                const glm::vec2 axis = std::abs(stick.x) >= std::abs(stick.y)
+                                           ? glm::vec2{stick.x, 0.f}
+                                           : glm::vec2{0.f, stick.y};
+                direction = KeySwipe::FromVector(axis, 0.f);
+              }
+              Steer(input, *direction);
             }
           } else if (glm::length(stick) < 0.3f) {
             stickArmed_ = true;
@@ -411,6 +479,7 @@ bool SdlBackend::PumpEvents(Engine& engine) {
     }
   }
   swipe_.Feed(input);
+  ApplyFullscreen(engine);
   return keepRunning;
 }
 
