@@ -19,6 +19,7 @@ std::string ErrnoText(const char* what, const std::string& path) {
 }
 
 bool (*gFault)(const char* step) = nullptr;
+void (*gWritten)(const std::string& path) = nullptr;
 
 // A step the fault-injection hook may fail; sets errno like a failing disk.
 bool Injected(const char* step) {
@@ -99,6 +100,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
       return false;
     }
   }
+  if (gWritten) gWritten(path);
   return true;
 }
 
@@ -161,5 +163,7 @@ void RotateFiles(const std::string& path, int keep) {
 }
 
 void SetAtomicWriteFaultForTesting(bool (*fail)(const char* step)) { gFault = fail; }
+
+void SetAtomicWriteListener(void (*written)(const std::string& path)) { gWritten = written; }
 
 }  // namespace engine

@@ -30,6 +30,11 @@ int RemoveOrphanTemporaryFiles(const std::string& path);
 // (the oldest goes). For logs that rotate at a size limit; a missing file is no error.
 void RotateFiles(const std::string& path, int keep);
 
+// Calls `written` (on the writing thread) after each write that WriteFileAtomically completed,
+// so a platform whose files live in memory (the browser) can copy them to lasting storage. Null
+// removes it. Set it before any writer thread starts.
+void SetAtomicWriteListener(void (*written)(const std::string& path));
+
 // Points WriteFileAtomically's steps at a test double: `fail` is asked before each step ("write",
 // "fsync", "rename", "dirsync") and a true answer makes that step fail as the system would
 // (EIO; the folder sync is then reported as a failed write too). Null puts the real steps back.

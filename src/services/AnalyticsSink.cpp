@@ -50,8 +50,9 @@ void AnalyticsSink::LogEvent(std::string_view name, const Parameters& parameters
   ordered_json line;
   line["name"] = name;
   ordered_json values = ordered_json::object();
-  for (const auto& [key, value] : parameters) {
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+  for (const auto& parameter : parameters) {
+    const std::string& key = parameter.first;
+    std::visit([&values, &key](const auto& v) { values[key] = v; }, parameter.second);
   }
   line["parameters"] = std::move(values);
   line["time"] = UtcNow();

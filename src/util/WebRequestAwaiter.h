@@ -22,7 +22,7 @@ class WebRequestAwaiter {
   // The awaiter protocol, for coroutines other than engine routines.
   bool await_ready() const { return IsCompleted(); }
   void await_suspend(std::coroutine_handle<> handle) {
-    OnCompleted([handle] { handle.resume(); });
+    OnCompleted([handle]() mutable { handle.resume(); });
   }
   void await_resume() const { GetResult(); }
 

@@ -126,4 +126,30 @@ TEST_F(StoredSettingsFileTest, GoodFilesLeaveNoCopyAndOrphansAreRemoved) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".settings.prefs.json.q1W2e3"));
 }
 
+// The browser copies each completed save to lasting storage from this listener: it must hear
+// every completed write, with its path, and no write that failed part-way.
+std::vector<std::string> gWritten;
+void RecordWrite(const std::string& path) { gWritten.push_back(path); }
+const char* gFailAt = nullptr;
+bool FailAt(const char* step) { return gFailAt && std::string(step) == gFailAt; }
+
+TEST(AtomicWriteListenerTest, HearsCompletedWritesOnly) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "gameData.json").string();
+  gWritten.clear();
+  engine::SetAtomicWriteListener(&RecordWrite);
+  std::string error;
+  ASSERT_TRUE(engine::WriteFileAtomically(path, "{}", &error)) << error;
+  engine::SetAtomicWriteFaultForTesting(&FailAt);
+  for (const char* step : {"write", "fsync", "rename", "dirsync"}) {
+    gFailAt = step;
+    EXPECT_FALSE(engine::WriteFileAtomically(path, "{\"a\":1}", &error)) << step;
+  }
+  engine::SetAtomicWriteFaultForTesting(nullptr);
+  gFailAt = nullptr;
+  engine::SetAtomicWriteListener(nullptr);
+  ASSERT_TRUE(engine::WriteFileAtomically(path, "{}", &error)) << error;
+  EXPECT_EQ(gWritten, std::vector<std::string>{path});
+}
+
 }  // namespace

@@ -3,13 +3,31 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 
 namespace lightfoot {
 
 namespace {
+
+// The whole of `text` as a decimal number. The browser build's C++ library has no floating-point
+// from_chars, so it reads with strtof after refusing what from_chars would refuse (hexadecimal
+// digits, spaces, names such as "inf").
+bool ParseFloat(std::string_view text, float& value) {
+#if defined(_LIBCPP_VERSION)
+  if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  value = std::strtof(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size();
+#else
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+#endif
+}
 
 struct Prefix {
   const char* text;
@@ -92,10 +110,7 @@ std::optional<float> ParseDecimalNumber(std::string_view text) {
     return std::nullopt;
   }
   float value = 0.f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  if (!ParseFloat(text, value) || !std::isfinite(value)) return std::nullopt;
   return negative ? -value : value;
 }
 

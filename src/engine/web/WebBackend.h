@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+
+namespace engine {
+
+// Options of the browser backend: a canvas of the page with a WebGL 2 context for the OpenGL
+// renderer (its OpenGL ES 3.0 form), touch, mouse and keyboard from the page, sound through the
+// browser's OpenAL (Web Audio), and the browser's frame callback as the frame loop.
+struct WebOptions {
+  std::string canvas = "#canvas";  // CSS selector of the canvas element
+  bool audio = true;
+};
+
+class WebBackend : public Backend {
+ public:
+  // Runs the engine one frame per browser frame callback until the game quits, then calls
+  // `finished`. Returns at once: the page keeps calling back after the program's entry returns.
+  virtual void RunLoop(Engine& engine, std::function<void()> finished) = 0;
+
+  // Seconds since the page began to load (the browser's clock behind performance.now()).
+  static double SecondsSinceNavigation();
+};
+
+// Opens the WebGL 2 context on the canvas and the sound device. Returns null, after logging the
+// reason as an error, when the browser has no WebGL 2.
+std::unique_ptr<WebBackend> CreateWebBackend(const WebOptions& options);
+
+}  // namespace engine
