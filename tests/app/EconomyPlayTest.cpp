@@ -29,8 +29,7 @@ class EconomyPlayTest : public testsupport::ServicesFixture {
     Advertisement::Shutdown();
     Extensions::Seed(2);  // a seed whose bonus game holds the skin among the six cells opened
     RegisterGameComponents(registry);
-    config =
-        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
+    config = LoadContent(std::string(LF_TEST_FIXTURES "/content"), Engine().Templates(), registry);
   }
   ~EconomyPlayTest() override { Advertisement::Shutdown(); }
 

@@ -27,7 +27,7 @@ class LoadingSceneTest : public testsupport::ServicesFixture {
   LoadingSceneTest() {
     Advertisement::Shutdown();
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
-    load.contentDir = std::string(LF_TEST_FIXTURES) + "/content";
+    load.contentDir = std::string(LF_TEST_FIXTURES "/content");
     load.storeUrl = "https://store.example.org/lightfoot";
   }
   ~LoadingSceneTest() override { Advertisement::Shutdown(); }

@@ -32,7 +32,7 @@ using lightfoot::FirebaseManager;
 }
 
 std::string RunTool(const std::string& arguments) {
-  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
+  const std::string command = std::string("'" LF_TOOL_PATH "' ") + arguments + " 2>&1";
   std::string output;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return output;

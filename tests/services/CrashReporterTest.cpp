@@ -135,7 +135,9 @@ TEST(CrashReporterTest, KeysAreCutToTheirSlotsAndNewKeysAreDroppedWhenAllSlotsAr
   engine::LogCapture log;
   CrashReporter reporter;
   // A cut never splits a character: 254 bytes of "a" then a two-byte "é" leaves 254 bytes.
-  reporter.SetCustomKey("skin", std::string(254, 'a') + "\xC3\xA9");
+  std::string skin(254, 'a');
+  skin += "\xC3\xA9";
+  reporter.SetCustomKey("skin", skin);
   EXPECT_EQ(reporter.CustomKey("skin"), std::string(254, 'a'));
   reporter.SetCustomKey(std::string(100, 'k'), "v");
   EXPECT_EQ(reporter.CustomKey(std::string(CrashReporter::MaxNameBytes, 'k')), "v");
