@@ -315,13 +315,44 @@ TEST_F(DesktopFixture, KeysBecomeSwipesInTheEngineInput) {
 
 namespace {
 
+// While it lives, the mouse and window events of the display are dropped and only the ones a test
+// pushes (marked with TestWindow) reach the backend. The display sends its own (the cursor
+// entering, focus changes) whenever it gets to them; under load one landed between a test's
+// events (a motion after the press, a focus gain after the loss) and changed what the test saw.
+class OnlyPushedEvents {
+ public:
+  static constexpr Uint32 TestWindow = 0x7e57;  // no window SDL opens gets this id
+
+  OnlyPushedEvents() { SDL_SetEventFilter(&Accept, nullptr); }
+  ~OnlyPushedEvents() { SDL_SetEventFilter(nullptr, nullptr); }
+  OnlyPushedEvents(const OnlyPushedEvents&) = delete;
+  OnlyPushedEvents& operator=(const OnlyPushedEvents&) = delete;
+
+ private:
+  static int Accept(void*, SDL_Event* event) {
+    switch (event->type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        return event->button.windowID == TestWindow;
+      case SDL_MOUSEMOTION:
+        return event->motion.windowID == TestWindow;
+      case SDL_WINDOWEVENT:
+        return event->window.windowID == TestWindow;
+      default:
+        return 1;
+    }
+  }
+};
+
 TEST_F(DesktopFixture, MouseIsThePointerFromTheBottomLeftAndWindowEventsReachTheApp) {
-  Frames(3);  // the window's first events (the cursor entering it) pass first
+  const OnlyPushedEvents onlyPushed;
+  Frames(3);
   auto* recorder = Scene().CreateObject("Recorder")->AddComponent<PointerRecorder>();
   int width = 0, height = 0;
   backend_->DrawableSize(width, height);
   SDL_Event event{};
   event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.windowID = OnlyPushedEvents::TestWindow;
   event.button.button = SDL_BUTTON_LEFT;
   event.button.x = 100;
   event.button.y = 50;  // from the top
@@ -340,6 +371,7 @@ TEST_F(DesktopFixture, MouseIsThePointerFromTheBottomLeftAndWindowEventsReachThe
 
   SDL_Event window{};
   window.type = SDL_WINDOWEVENT;
+  window.window.windowID = OnlyPushedEvents::TestWindow;
   window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   SDL_PushEvent(&window);
   window.window.event = SDL_WINDOWEVENT_MINIMIZED;
