@@ -20,6 +20,7 @@
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
 #include "systems/Startup.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 namespace {
@@ -55,6 +56,10 @@ class InstalledLevelsTest : public testsupport::ServicesFixture,
                             public testing::WithParamInterface<LevelCase> {
  protected:
   InstalledLevelsTest() {
+    // The obstacles' spacing, the anchors of keys, clues and boosters and the swipe helper draw
+    // from the shared generator, which is seeded from the clock unless a seed is given: unseeded,
+    // a case played a different level on every run and failed now and then.
+    Extensions::Seed(1);
     Advertisement::Shutdown();
     RegisterGameComponents(registry_);
     config_ = LoadContent(LF_DATA_DIR, Engine().Templates(), registry_);
