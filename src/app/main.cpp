@@ -21,6 +21,7 @@
 #include "engine/sdl/DesktopBackend.h"
 
 #include "app/AutoPlayer.h"
+#include "app/BuildInfo.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
 #include "content/ContentLoader.h"
@@ -35,8 +36,6 @@
 #include "util/Extensions.h"
 
 namespace {
-
-constexpr const char* Version = "0.1.0";
 
 std::string DefaultDataFolder() { return engine::App::DefaultDataPath("lightfoot"); }
 
@@ -143,13 +142,19 @@ int main(int argc, char** argv) {
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
                "Show the debug overlay and the HUD's button that wins the level");
+  cli.set_version_flag("--version",
+                       fmt::format("lightfoot {0} (commit {1})", lightfoot::BuildVersion(),
+                                   lightfoot::BuildCommit()),
+                       "Print the version and the commit it was built from");
   CLI11_PARSE(cli, argc, argv);
+  const std::string version = lightfoot::BuildVersion();
   const bool autoplaying = autoplay->count() > 0;
   // The bot plays headless unless it is watched for a screenshot.
   if (autoplaying && options.desktop.screenshotPath.empty()) options.headless = true;
 
   // Before any file is read: a file that crashes the game must leave a report.
-  lightfoot::FirebaseManager::InstallCrashReporter(options.dataDir, Version);
+  lightfoot::FirebaseManager::InstallCrashReporter(
+      options.dataDir, fmt::format("{0} {1}", version, lightfoot::BuildCommit()));
 
   engine::Log::AddSink(engine::Log::ConsoleSink());
   std::error_code ignored;
@@ -167,12 +172,12 @@ int main(int argc, char** argv) {
   engine::EngineSettings settings;
   settings.dataPath = options.dataDir;
   settings.contentPath = options.contentDir;
-  settings.version = Version;
+  settings.version = version;
   engine::Engine engine(settings);
 
   const lightfoot::ServiceSettings services =
       lightfoot::ServiceSettings::Load(options.contentDir, options.dataDir);
-  lightfoot::FirebaseManager::Configure(services, options.dataDir, Version);
+  lightfoot::FirebaseManager::Configure(services, options.dataDir, version);
 
   lightfoot::GameManager::OnChangeGameState.Add(
       [](lightfoot::GameState state, lightfoot::GameState) {

@@ -6,3 +6,12 @@ lf_test(test_app
   app/LoadingSceneTest.cpp
 )
 target_link_libraries(test_app PRIVATE lf_app)
+
+# The game program run as a separate process: command line, console output, data folder.
+lf_test(test_game_program
+  app/GameProgramTest.cpp
+)
+add_dependencies(test_game_program lightfoot)
+target_compile_definitions(test_game_program PRIVATE LF_GAME_PATH="$<TARGET_FILE:lightfoot>"
+                                                     LF_PROJECT_VERSION="${PROJECT_VERSION}"
+                                                     LF_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
