@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -50,7 +51,15 @@ struct Options {
   int levels = 1;
   bool frameStats = false;
   bool debugTools = false;
+  bool verbose = false;
 };
+
+// The console is for people: warnings, errors and the line that says how the game runs. The
+// per-state and per-event lines go to the log file, and to the console with --verbose.
+bool ForTheConsole(engine::LogLevel level, std::string_view line) {
+  return level != engine::LogLevel::Info || line.starts_with("Desktop backend:") ||
+         line.starts_with("Running headless");
+}
 
 // The bot in a window, for pictures of levels in play: the headless backend's fixed frames and
 // scripted pointer drive the game, the desktop backend draws it (and takes the screenshot).
@@ -133,8 +142,8 @@ int main(int argc, char** argv) {
                  "Write the last of --frames frames to this PNG file");
   CLI::Option* autoplay =
       cli.add_option("--autoplay", options.autoplay,
-                     "Let a bot play (headless; in a window with --screenshot): correct "
-                     "moves, or =wrong for wrong moves")
+                     "Let a bot play (in a window the player watches, or headless): "
+                     "correct moves, or =wrong for wrong moves")
           ->expected(0, 1)
           ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
@@ -142,6 +151,8 @@ int main(int argc, char** argv) {
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
                "Show the debug overlay and the HUD's button that wins the level");
+  cli.add_flag("--verbose", options.verbose,
+               "Also print the log's information lines (game states, events) on the console");
   cli.set_version_flag("--version",
                        fmt::format("lightfoot {0} (commit {1})", lightfoot::BuildVersion(),
                                    lightfoot::BuildCommit()),
@@ -149,14 +160,17 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   const std::string version = lightfoot::BuildVersion();
   const bool autoplaying = autoplay->count() > 0;
-  // The bot plays headless unless it is watched for a screenshot.
-  if (autoplaying && options.desktop.screenshotPath.empty()) options.headless = true;
+  // Watched in a window, the bot's run must stay its own: the window only shows it.
+  if (autoplaying) options.desktop.playerInput = false;
 
   // Before any file is read: a file that crashes the game must leave a report.
   lightfoot::FirebaseManager::InstallCrashReporter(
       options.dataDir, fmt::format("{0} {1}", version, lightfoot::BuildCommit()));
 
-  engine::Log::AddSink(engine::Log::ConsoleSink());
+  engine::Log::AddSink([console = engine::Log::ConsoleSink(), verbose = options.verbose](
+                           engine::LogLevel level, std::string_view line) {
+    if (verbose || ForTheConsole(level, line)) console(level, line);
+  });
   std::error_code ignored;
   std::filesystem::create_directories(options.dataDir, ignored);
   const std::string logPath = (std::filesystem::path(options.dataDir) / "lightfoot.log").string();
@@ -185,6 +199,9 @@ int main(int argc, char** argv) {
       });
 
   std::unique_ptr<engine::Backend> backend;
+  if (options.headless && !options.desktop.screenshotPath.empty()) {
+    engine::Log::Warning("--screenshot needs a window; nothing is drawn with --headless");
+  }
   if (!options.headless) {
     if (!options.desktop.screenshotPath.empty() && options.frames > 0) {
       options.desktop.screenshotFrame = static_cast<int>(options.frames);
@@ -192,8 +209,8 @@ int main(int argc, char** argv) {
     backend = engine::CreateDesktopBackend(options.desktop);
     if (!backend) engine::Log::Warning("No window could be opened; running headless instead.");
   }
-  // The bot plays on the headless backend's script; watched (a window for a screenshot), the
-  // window draws what it plays.
+  // The bot plays on the headless backend's script (fixed frames, so a watched run is the run
+  // it would be headless); in a window, the window draws what it plays at its frame rate.
   engine::HeadlessBackend* headless = nullptr;
   if (!backend || autoplaying) {
     if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);

@@ -2,6 +2,7 @@
 // prints, and the data folder it leaves behind.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -58,6 +59,55 @@ TEST(GameProgram, VersionNamesTheProjectVersionAndTheCommit) {
   if (std::filesystem::exists(std::filesystem::path(LF_SOURCE_ROOT) / ".git")) {
     EXPECT_NE(match[2].str(), "unknown");
   }
+}
+
+// The fixture content, a fresh data folder with the first-run questions answered, a fixed seed.
+class GameRunTest : public ::testing::Test {
+ protected:
+  std::string Common() const {
+    return "--seed 1 --content " + Quote(LF_TEST_FIXTURES "/content") + " --data-dir " +
+           Quote(data_.Path().string());
+  }
+  std::string Log() const { return ReadFile(data_ / "lightfoot.log"); }
+  testsupport::TempDir data_;
+};
+
+TEST_F(GameRunTest, ConsoleShowsHowTheGameRunsAndTheLogFileHasTheGameStates) {
+  const GameRun quiet = Game("--headless --frames 300 " + Common());
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "Running headless (seed 1).\n");
+  EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+  EXPECT_NE(Log().find("Game state: Start"), std::string::npos);
+
+  const GameRun verbose = Game("--headless --frames 300 --verbose " + Common());
+  EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
+  EXPECT_NE(verbose.out.find("Running headless (seed 1).\n"), std::string::npos);
+  EXPECT_NE(verbose.out.find("Game state: Start\n"), std::string::npos) << verbose.out;
+}
+
+TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
+  const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Running headless (seed 1).\n"
+            "location tutorial level 1: complete; reward 20; frames 325; obstacles passed 2\n"
+            "location test level 1: complete; reward 35; frames 427; obstacles passed 3\n"
+            "economy: money earned 55, spent 0, left 55; keys collected 1; cases opened 0; ads "
+            "shown: interstitial 0, rewarded 0, rewarded earned 0; claims 0; skins bought 0; "
+            "skins unlocked 0\n");
+  EXPECT_NE(Log().find("Game state: Play"), std::string::npos);
+}
+
+// The bot in a window: it plays, the window draws, and the screenshot is taken.
+TEST_F(GameRunTest, BotPlaysInAWindowAndTheScreenshotIsWritten) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/xvfb-run-tests gives one)";
+  const std::string shot = data_ / "shot.png";
+  const GameRun run =
+      Game("--autoplay --levels 1 --frames 200 --screenshot " + Quote(shot) + " " + Common());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Desktop backend: ", 0), 0u) << run.out;
+  EXPECT_NE(Log().find("Screenshot written to " + shot), std::string::npos);
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ struct DesktopOptions {
   bool vsync = true;           // swap with the display's refresh when the driver allows
   bool limitFrameRate = true;  // without vsync, sleep to the target frame rate (60 by default)
   bool keepLastFrame = false;  // read every frame back, for LastFramePixels (slow)
+  // false: the window only shows the game (a bot or a replay plays); the player's pointer, keys,
+  // pad, focus and minimising are dropped, so they cannot change the run.
+  bool playerInput = true;
   std::string title = "Lightfoot";
   // When set, the frame drawn `screenshotFrame` frames after start is written there as PNG.
   std::string screenshotPath;

@@ -331,11 +331,43 @@ void SdlBackend::StartSwipe(KeySwipe::Direction direction) {
   swipe_.Start(direction, Screen::Size());
 }
 
+namespace {
+
+// What a player does to the game through the window: the pointer, keys and pad, and the focus
+// and minimising that pause it. F11, Escape, closing and resizing stay the window's.
+bool IsPlayerInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      return true;
+    case SDL_KEYDOWN:
+      return event.key.keysym.sym != SDLK_F11 && event.key.keysym.sym != SDLK_ESCAPE;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+             event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+             event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool SdlBackend::PumpEvents(Engine& engine) {
   InputState& input = engine.GetInput();
   bool keepRunning = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (!options_.playerInput && IsPlayerInput(event)) continue;
     switch (event.type) {
       case SDL_QUIT:
         keepRunning = false;
