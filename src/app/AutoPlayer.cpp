@@ -170,7 +170,7 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   } else if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
-    game.LeaveGame();
+    Do({"leave", ""});
   } else if (game.State() == GameState::LevelComplete && IsOpen(*ui, "LevelCompleteScreen")) {
     // Before this screen opens the character walks into the elevator; after the last level of a
     // location the state stays LevelComplete while the next-location screen is open (below).
@@ -182,15 +182,15 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     if (!screen || !AnswerSkinUnlocked(*screen)) return;
   } else if (IsOpen(*ui, "ReviewScreen")) {
     // The rate reminder: "later", so the dialog comes back at its rhythm.
-    if (auto* dialog = ui->GetScreen<ReviewScreen>()) dialog->Later();
+    Do({"review-later", ""});
   } else if (IsOpen(*ui, "TermsScreen")) {
-    game.AcceptTerms();
+    Do({"terms", ""});
   } else if (IsOpen(*ui, "ConsentScreen")) {
-    game.AcceptConsent(true);
+    Do({"consent", ""});
   } else if (IsOpen(*ui, "NextLocationScreen")) {
-    game.NextLocation();
+    Do({"next-location", ""});
   } else if (IsOpen(*ui, "BonusGameScreen")) {
-    game.OpenBonusCases();
+    Do({"bonus-cases", ""});
   } else if (IsOpen(*ui, "BonusCaseScreen")) {
     BonusCaseScreen* screen = ui->GetScreen<BonusCaseScreen>();
     if (!screen || !AnswerBonusCases(game, *screen)) return;
@@ -205,12 +205,12 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     if (!screen || !screen->claimSkinButton.Get() || !screen->claimSkinButton->IsInteractable()) {
       return;
     }
-    screen->claimSkinButton->Click();  // the interstitial, then the level in the trial skin
+    Press(screen->claimSkinButton);  // the interstitial, then the level in the trial skin
   } else if (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen")) {
     if (IsDone()) return;
     const bool wearsTrial = game.TrialSkin() && game.Skin() == game.TrialSkin();
     if (IsOpen(*ui, "StartScreen") && !skinsVisited_ && !wearsTrial && !results_.empty()) {
-      game.OpenSkins();
+      Do({"skins", ""});
       busyUntilFrame_ = now + SettleFrames;
       return;
     }
@@ -219,7 +219,7 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     tutorialAnswered_ = false;
     skinsVisited_ = false;
     swipedObstacle_ = {};
-    game.Play();
+    Do({"play", ""});
   } else {
     return;
   }

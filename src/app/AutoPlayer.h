@@ -12,8 +12,9 @@
 #include "objects/Trigger.h"
 
 namespace engine {
+class Button;
 class HeadlessBackend;
-}
+}  // namespace engine
 
 namespace lightfoot {
 
@@ -57,6 +58,21 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   // Called with each result as it is known (the app prints it).
   std::function<void(const Result&)> onResult;
 
+  // One thing the bot does to the game other than through the pointer (a button pressed, a menu
+  // answered, a draw from the shared generator), by name, so that a replay can do it again in
+  // the same frame: AutoPlayerCommands.cpp names them.
+  struct Command {
+    std::string name;
+    std::string argument;
+  };
+  // Called with each command just before the bot performs it (the replay recorder).
+  std::function<void(const Command&)> onCommand;
+  // Does what a command says, as the bot did; false, with a warning, when the game has nothing
+  // it could be done to (a replay that no longer matches its game).
+  static bool Perform(const Command& command);
+  // The command that presses `button`: its place among the scene's buttons and its name.
+  static Command ClickOf(const engine::Button& button);
+
   // What the bot's play did to the economy since the game started.
   struct Economy {
     int moneyEarned = 0;
@@ -85,6 +101,9 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   void PlayFrame(GameManager& game);
   void Swipe(SwipeDirection direction);
   void Finish(GameManager& game, bool complete);
+  void Do(const Command& command);
+  // Presses the button when it is live and interactable; returns whether it did.
+  bool Press(const engine::Handle<engine::Button>& button);
   // The paying screens (AutoPlayerEconomy.cpp); each returns true when it pressed something.
   void TrackEconomy(GameManager& game);
   bool AnswerAdvertisement();

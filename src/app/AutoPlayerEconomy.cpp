@@ -31,12 +31,6 @@ bool Pressable(const engine::Handle<engine::Button>& handle) {
   return button && button->GetObject().ActiveInHierarchy() && button->IsInteractable();
 }
 
-bool Press(const engine::Handle<engine::Button>& handle) {
-  if (!Pressable(handle)) return false;
-  handle.Get()->Click();
-  return true;
-}
-
 std::set<std::string> UnlockedSkins(GameData& data) {
   std::set<std::string> unlocked;
   for (const GameData::Skin& skin : data.Progress().skins) {
@@ -80,6 +74,8 @@ bool AutoPlayer::AnswerLevelComplete(LevelCompleteScreen& screen) {
   if (Press(screen.continueTutorialButton) || Press(screen.nextButton)) return true;
   if (claimLevel_ != static_cast<int>(results_.size())) {
     claimLevel_ = static_cast<int>(results_.size());
+    // A replay draws too (the "draw" command), so the shared generator stays in step.
+    if (onCommand) onCommand({"draw", ""});
     claimThisLevel_ = Extensions::Range(0.f, 1.f) < claimShare;
   }
   if (claimThisLevel_ && Pressable(screen.claimRewardButton)) {
@@ -100,10 +96,10 @@ bool AutoPlayer::AnswerBonusCases(GameManager& game, BonusCaseScreen& screen) {
     return true;
   }
   if (!game.IsBonusCaseInteractable || game.RemainingKeys() <= 0) return false;
-  for (const auto& handle : screen.cells) {
-    BonusCellsListItem* cell = handle.Get();
+  for (std::size_t index = 0; index < screen.cells.size(); ++index) {
+    BonusCellsListItem* cell = screen.cells[index].Get();
     if (!cell || cell->isOpen) continue;
-    cell->Click();
+    Do({"case", std::to_string(index)});
     if (cell->isOpen) ++economy_.casesOpened;
     return true;
   }
@@ -112,20 +108,21 @@ bool AutoPlayer::AnswerBonusCases(GameManager& game, BonusCaseScreen& screen) {
 
 bool AutoPlayer::AnswerSkins(GameManager& game, SkinsScreen& screen) {
   if (skinsVisited_) {
-    screen.Back();
+    Do({"skins-back", ""});
     return true;
   }
   skinsVisited_ = true;
   // The cheapest skin on sale that the player knows of and can pay for.
   Configuration::Skin* cheapest = nullptr;
   SkinsTab* cheapestTab = nullptr;
-  for (const auto& tabHandle : screen.skinsTabs) {
-    SkinsTab* tab = tabHandle.Get();
+  std::size_t cheapestTabIndex = 0;
+  for (std::size_t tabIndex = 0; tabIndex < screen.skinsTabs.size(); ++tabIndex) {
+    SkinsTab* tab = screen.skinsTabs[tabIndex].Get();
     if (!tab || (tab->Rarity() != Configuration::Skin::Rarity::Usual &&
                  tab->Rarity() != Configuration::Skin::Rarity::Rare)) {
       continue;
     }
-    screen.SelectTab(tab);
+    Do({"skins-tab", std::to_string(tabIndex)});
     for (const auto& itemHandle : screen.skinsItems) {
       const SkinsListItem* item = itemHandle.Get();
       if (!item || !item->Skin() || item->IsUnknown()) continue;
@@ -134,12 +131,13 @@ bool AutoPlayer::AnswerSkins(GameManager& game, SkinsScreen& screen) {
       if (!cheapest || skin.cost < cheapest->cost) {
         cheapest = game.GetSkin(skin.id);
         cheapestTab = tab;
+        cheapestTabIndex = tabIndex;
       }
     }
   }
   if (cheapest && cheapestTab) {
-    screen.SelectTab(cheapestTab);
-    screen.OnItemClick(screen.ItemOf(cheapest));
+    Do({"skins-tab", std::to_string(cheapestTabIndex)});
+    Do({"skins-item", cheapest->id});
     if (screen.selectedSkin == cheapest && Press(screen.buyOptionButton)) ++economy_.skinsBought;
   }
   return true;

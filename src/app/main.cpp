@@ -25,6 +25,10 @@
 #include "app/BuildInfo.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
+#include "app/ReplayCommandRunner.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplayRecorder.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
 #include "objects/GameComponents.h"
@@ -52,7 +56,17 @@ struct Options {
   bool frameStats = false;
   bool debugTools = false;
   bool verbose = false;
+  std::string replay;
 };
+
+constexpr std::size_t KeptReplays = 20;
+
+// A fresh folder for a replay's run, under the system's temporary folder.
+std::string MakeScratchFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "lightfoot-replay-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
 
 // The console is for people: warnings, errors and the line that says how the game runs. The
 // per-state and per-event lines go to the log file, and to the console with --verbose.
@@ -123,6 +137,26 @@ class StartTimingBackend final : public engine::Backend {
   std::chrono::steady_clock::time_point lastDraw_;
 };
 
+// The end of a replay: where the run got to, on the console. Exit code 0 when the replay ran to
+// its end and the game could do every recorded command, else 1.
+int ReportReplay(engine::Engine& engine, const lightfoot::ReplayPlayback& playback,
+                 const std::string& file, const std::string& scratchFolder) {
+  int refused = 0;
+  for (auto* runner : engine.GetScene().FindAll<lightfoot::ReplayCommandRunner>(true))
+    refused += runner->refused;
+  lightfoot::GameManager* game = lightfoot::GameManager::Instance();
+  fmt::print("replay {0}: {1} frames{2}; location {3} level {4}; money {5}\n", file,
+             playback.LastFrame(), playback.ReachedEnd() ? "" : " (stopped early)",
+             game && game->Location() ? game->Location()->id : "-", game ? game->Level() + 1 : 0,
+             game ? game->Money() : 0);
+  if (refused > 0) {
+    engine::Log::Warning("{0} recorded commands could not be done: the run went another way",
+                         refused);
+  }
+  if (scratchFolder.empty()) engine::Log::Info("The replay's data folder is kept");
+  return playback.ReachedEnd() && refused == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +185,11 @@ int main(int argc, char** argv) {
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
                "Show the debug overlay and the HUD's button that wins the level");
+  CLI::Option* replayOption =
+      cli.add_option("--replay", options.replay,
+                     "Play a recorded run back (from the data folder's replays/) in a data "
+                     "folder of its own: a new temporary one, or an empty --data-dir")
+          ->check(CLI::ExistingFile);
   cli.add_flag("--verbose", options.verbose,
                "Also print the log's information lines (game states, events) on the console");
   cli.set_version_flag("--version",
@@ -160,6 +199,38 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   const std::string version = lightfoot::BuildVersion();
   const bool autoplaying = autoplay->count() > 0;
+  const bool replaying = replayOption->count() > 0;
+
+  // A replay starts from the data folder files and the seed of the run it recorded, in a
+  // folder of its own so the player's progress is never touched.
+  std::optional<lightfoot::Replay> replay;
+  std::string scratchFolder;
+  if (replaying) {
+    if (autoplaying || options.seed) {
+      fmt::print(stderr, "--replay plays a recorded run; it takes no --autoplay or --seed\n");
+      return 2;
+    }
+    std::string error;
+    replay = lightfoot::Replay::Load(options.replay, error);
+    if (!replay) {
+      fmt::print(stderr, "{0}\n", error);
+      return 2;
+    }
+    if (cli.count("--data-dir") == 0) {
+      scratchFolder = MakeScratchFolder();
+      if (scratchFolder.empty()) {
+        fmt::print(stderr, "Cannot make a temporary data folder for the replay\n");
+        return 2;
+      }
+      options.dataDir = scratchFolder;
+    }
+    if (!replay->RestoreFiles(options.dataDir, error)) {
+      fmt::print(stderr, "{0}\n", error);
+      return 2;
+    }
+    options.seed = replay->seed;
+    options.desktop.playerInput = false;
+  }
   // Watched in a window, the bot's run must stay its own: the window only shows it.
   if (autoplaying) options.desktop.playerInput = false;
 
@@ -177,11 +248,39 @@ int main(int argc, char** argv) {
   std::filesystem::remove(logPath, ignored);
   engine::Log::AddSink(engine::Log::FileSink(logPath));
 
+  // Every other run is recorded, starting from the data folder as it is now.
+  lightfoot::ReplayWriter replayWriter;
+  std::optional<lightfoot::Replay> recording;
+  if (!replaying) recording = lightfoot::Replay::Capture(options.dataDir);
+
+  engine::Log::Info("Content folder: {0}", options.contentDir);
   engine::AudioClipLibrary::Prepare();  // synthesizes the sounds while the content loads
 
   const auto seed = options.seed.value_or(
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   lightfoot::Extensions::Seed(seed);
+  const std::string contentVersion = lightfoot::ContentVersion(options.contentDir);
+  if (replay && replay->content != contentVersion) {
+    engine::Log::Warning(
+        "The replay was recorded with other content ({0}, this is {1}); the run "
+        "may go another way",
+        replay->content, contentVersion);
+  }
+  if (recording) {
+    recording->seed = seed;
+    recording->content = contentVersion;
+    recording->version = fmt::format("{0} {1}", version, lightfoot::BuildCommit());
+    const std::string path = lightfoot::NewReplayPath(options.dataDir);
+    std::string error;
+    if (replayWriter.Open(path, *recording, error)) {
+      lightfoot::PruneReplays(options.dataDir, KeptReplays);
+      // A crash report names the replay, so the crash can be played again.
+      lightfoot::FirebaseManager::SetCustomKey("replay", path);
+      engine::Log::Info("Recording the replay {0}", path);
+    } else {
+      engine::Log::Warning("{0}; this run is not recorded", error);
+    }
+  }
 
   engine::EngineSettings settings;
   settings.dataPath = options.dataDir;
@@ -199,6 +298,7 @@ int main(int argc, char** argv) {
       });
 
   std::unique_ptr<engine::Backend> backend;
+  lightfoot::ReplayPlayback* playback = nullptr;
   if (options.headless && !options.desktop.screenshotPath.empty()) {
     engine::Log::Warning("--screenshot needs a window; nothing is drawn with --headless");
   }
@@ -212,7 +312,16 @@ int main(int argc, char** argv) {
   // The bot plays on the headless backend's script (fixed frames, so a watched run is the run
   // it would be headless); in a window, the window draws what it plays at its frame rate.
   engine::HeadlessBackend* headless = nullptr;
-  if (!backend || autoplaying) {
+  if (replay) {
+    if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);
+    auto owned = std::make_unique<lightfoot::ReplayPlayback>(
+        std::move(*replay), std::move(backend), [&engine] {
+          auto* startup = engine.GetScene().FindFirst<lightfoot::Startup>();
+          return startup && startup->IsStarted();
+        });
+    playback = owned.get();
+    backend = std::move(owned);
+  } else if (!backend || autoplaying) {
     if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);
     auto owned = std::make_unique<engine::HeadlessBackend>();
     headless = owned.get();
@@ -230,12 +339,27 @@ int main(int argc, char** argv) {
   load.connectionProbeUrl = services.connectionProbeUrl;
   load.storeUrl = services.storeUrl;
   load.reviewEmail = services.reviewEmail;
-  load.onBuilt = [&engine, &options, &services, autoplaying,
-                  headless](lightfoot::GameScene& scene) {
+  // The recorder sees what the backend hands over; the bot's commands reach it too.
+  std::optional<lightfoot::ReplayRecorder> recorder;
+  if (replayWriter.IsOpen()) {
+    recorder.emplace(*backend, replayWriter, [&engine] {
+      auto* startup = engine.GetScene().FindFirst<lightfoot::Startup>();
+      return startup && startup->IsStarted();
+    });
+  }
+  load.onBuilt = [&engine, &options, &services, &recorder, autoplaying, headless,
+                  playback](lightfoot::GameScene& scene) {
     // Still inactive: the advertising component takes its settings before it wakes.
     if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
       ads->Configure(services);
     if (options.debugTools) lightfoot::EnableDebugTools(scene);
+    if (playback) {
+      // Where the bot would be, so its recorded commands run at its place in the frame.
+      auto* runner = engine.GetScene()
+                         .CreateObject("ReplayCommands")
+                         ->AddComponent<lightfoot::ReplayCommandRunner>();
+      runner->playback = playback;
+    }
     if (!autoplaying) return;
     auto* bot = engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
     bot->backend = headless;
@@ -243,13 +367,18 @@ int main(int argc, char** argv) {
     bot->levels = options.levels;
     bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
                                             : lightfoot::AutoPlayer::Mode::Correct;
+    if (recorder) {
+      bot->onCommand = [&recorder](const lightfoot::AutoPlayer::Command& command) {
+        recorder->Command(command.name, command.argument);
+      };
+    }
     bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
       fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
       std::fflush(stdout);
     };
   };
   lightfoot::BuildLoadingScene(engine, load);
-  StartTimingBackend timed(*backend, load);
+  StartTimingBackend timed(recorder ? static_cast<engine::Backend&>(*recorder) : *backend, load);
   engine::FrameStats frameStats;
   if (options.frameStats) timed.frameStats = &frameStats;
 
@@ -260,7 +389,11 @@ int main(int argc, char** argv) {
       fmt::print("{0}\n", bot->DescribeEconomy());
     }
   }
+  if (recorder) recorder->Finish(engine);
+  int exitCode = load.exitCode;
+  if (playback) exitCode = ReportReplay(engine, *playback, options.replay, scratchFolder);
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
-  return load.exitCode;
+  if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder, ignored);
+  return exitCode;
 }

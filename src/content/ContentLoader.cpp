@@ -158,6 +158,17 @@ void CheckPrices(const Configuration& config, Checker& check) {
 }  // namespace
 
 std::string DefaultContentFolder() {
+#ifdef LF_INSTALLED_CONTENT_DIR
+  // Installed, the content lies beside the program (<prefix>/bin/../share/lightfoot/data), and
+  // the program may be started from any working folder.
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed = program.parent_path() / LF_INSTALLED_CONTENT_DIR;
+    if (std::filesystem::is_regular_file(installed / "config.json", error))
+      return installed.lexically_normal().string();
+  }
+#endif
 #ifdef LF_DEFAULT_CONTENT_DIR
   return LF_DEFAULT_CONTENT_DIR;
 #else

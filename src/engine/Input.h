@@ -56,6 +56,9 @@ class InputState {
   void IgnorePointerUntilRelease();
   // Turns the events queued since the last frame into this frame's state.
   void Snapshot();
+  // The events and keys queued for the coming frame, in order (a replay records them).
+  const std::vector<Event>& Queued() const { return queued_; }
+  const std::bitset<static_cast<size_t>(Key::Count)>& QueuedKeys() const { return queuedKeys_; }
 
   bool down = false;
   bool up = false;

@@ -4,14 +4,19 @@ lf_test(test_app
   app/LevelPlayTest.cpp
   app/PauseTest.cpp
   app/LoadingSceneTest.cpp
+  app/ReplayFileTest.cpp
 )
 target_link_libraries(test_app PRIVATE lf_app)
 
 # The game program run as a separate process: command line, console output, data folder.
 lf_test(test_game_program
   app/GameProgramTest.cpp
+  app/InstallTest.cpp
+  app/ReplayRunTest.cpp
 )
-add_dependencies(test_game_program lightfoot)
+add_dependencies(test_game_program lightfoot lf_icon)
 target_compile_definitions(test_game_program PRIVATE LF_GAME_PATH="$<TARGET_FILE:lightfoot>"
                                                      LF_PROJECT_VERSION="${PROJECT_VERSION}"
-                                                     LF_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+                                                     LF_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
+                                                     LF_CMAKE_COMMAND="${CMAKE_COMMAND}"
+                                                     LF_BUILD_DIR="${PROJECT_BINARY_DIR}")

@@ -334,7 +334,8 @@ void SdlBackend::StartSwipe(KeySwipe::Direction direction) {
 namespace {
 
 // What a player does to the game through the window: the pointer, keys and pad, and the focus
-// and minimising that pause it. F11, Escape, closing and resizing stay the window's.
+// and minimising that pause it (Escape included: it is the game's back key). F11, closing and
+// resizing stay the window's.
 bool IsPlayerInput(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -349,7 +350,7 @@ bool IsPlayerInput(const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
       return true;
     case SDL_KEYDOWN:
-      return event.key.keysym.sym != SDLK_F11 && event.key.keysym.sym != SDLK_ESCAPE;
+      return event.key.keysym.sym != SDLK_F11;
     case SDL_WINDOWEVENT:
       return event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
              event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+// A program run as a player or a script runs it, with what it printed.
+struct ProcessRun {
+  int exitCode = -1;
+  std::string out;  // stdout
+  std::string err;  // stderr
+};
+
+inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs `program` with `arguments` (already quoted for the shell) from the folder `workDir`.
+inline ProcessRun RunProcess(const std::string& program, const std::string& arguments,
+                             const std::string& workDir = ".") {
+  TempDir outputs;
+  const std::string command = "cd " + Quote(workDir) + " && " + Quote(program) + " " + arguments +
+                              " >" + Quote(outputs / "out") + " 2>" + Quote(outputs / "err");
+  const int status = std::system(command.c_str());
+  ProcessRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(outputs / "out");
+  run.err = ReadFile(outputs / "err");
+  return run;
+}
+
+}  // namespace testsupport
