@@ -11,6 +11,7 @@
 #include "engine/TemplateStore.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "look/AgentLook.h"
@@ -187,8 +188,8 @@ class Builder {
     }
   }
 
-  void Build(engine::SceneObject& whole) {
-    engine::SceneObject* figure = templates_.CreateChild(whole, "Figure");
+  void Build(engine::SceneObject& root) {
+    engine::SceneObject* figure = templates_.CreateChild(root, "Figure");
     engine::SceneObject* hips = Joint(*figure, "Hips", {0.f, 0.95f, 0.f});
     Part(*hips, "Pelvis", MeshKind::Box, {0.f, 0.02f, 0.f}, {0.42f, 0.2f, 0.26f}, look_.suitColor);
     Part(*hips, "Belt", MeshKind::Box, {0.f, 0.12f, 0.f}, {0.44f, 0.06f, 0.28f}, look_.accentColor);
@@ -207,6 +208,22 @@ class Builder {
         Part(*figure, "Spotlight", MeshKind::Cone, {0.f, 2.1f, 0.f}, {1.7f, 2.1f, 1.7f},
              {1.f, 0.95f, 0.7f, 0.28f}, {}, engine::MaterialKind::Additive);
     spot->SetActive(false);
+    // Embers rising from a scorched agent, started by the flame death's look.
+    engine::SceneObject* embers = templates_.CreateChild(*figure, "Embers");
+    embers->GetTransform().localPosition = {0.f, 0.9f, 0.f};
+    auto* effect = embers->AddComponent<engine::ParticleEffect>();
+    effect->duration = 1.6f;
+    effect->rate = 28.f;
+    effect->burst = 10;
+    effect->maxParticles = 56;
+    effect->lifetime = 0.9f;
+    effect->startSpeed = 0.9f;
+    effect->speedSpread = 0.45f;
+    effect->gravity = {0.f, 0.8f, 0.f};
+    effect->spawnRadius = 0.35f;
+    effect->startSize = 0.07f;
+    effect->color = {1.f, 0.45f, 0.12f, 0.9f};
+    effect->material = {"Embers", engine::MaterialKind::Additive, effect->color, Color::Clear()};
   }
 
  private:
@@ -263,7 +280,7 @@ bool AgentFigure::Dress(engine::SceneObject& skinRoot, engine::TemplateStore& te
   // The old body stays in the template (content may refer to it) but draws nothing.
   for (engine::MeshRenderer* renderer : whole.GetComponentsInChildren<engine::MeshRenderer>(true))
     renderer->mesh = engine::MeshKind::None;
-  Builder(templates, look).Build(whole);
+  Builder(templates, look).Build(skinRoot);
   // The pieces of the split keep their shapes; the head piece takes the skin's colour.
   if (engine::Transform* head = skinRoot.GetTransform().Find("Geometry/Head")) {
     if (auto* renderer = head->GetObject().GetComponent<engine::MeshRenderer>())
@@ -284,14 +301,74 @@ bool AgentFigure::Dress(engine::SceneObject& skinRoot, engine::TemplateStore& te
       animator->AddState(std::string(name), std::move(clip));
     }
   }
-  skinRoot.AddComponent<AgentFigure>();
+  skinRoot.AddComponent<AgentFigure>()->FollowGeometry();
   return true;
+}
+
+void AgentFigure::ShowDeath(DeathLook look) {
+  death_ = look;
+  ApplyDeathLook();
+}
+
+bool AgentFigure::ShowsFigure() const {
+  const engine::Transform* whole = whole_.Get();
+  const bool split = whole && !whole->GetObject().ActiveSelf();
+  return !split || death_ != DeathLook::Pieces;
+}
+
+// The figure stands where the old body stood: "Geometry/Whole" below the root, so the moves'
+// own tracks on "Geometry" (the run's bob, a step's tilt) still carry it.
+void AgentFigure::FollowGeometry() {
+  engine::Transform* figure = GetTransform().Find(RootPath);
+  engine::Transform* geometry = GetTransform().Find("Geometry");
+  engine::Transform* whole = geometry ? geometry->Find("Whole") : nullptr;
+  if (!figure || !whole) return;
+  figure->localPosition = geometry->localPosition +
+                          geometry->localRotation * (geometry->localScale * whole->localPosition);
+  figure->localRotation = geometry->localRotation * whole->localRotation;
+  figure->localScale = geometry->localScale * whole->localScale;
+}
+
+void AgentFigure::ApplyDeathLook() {
+  engine::Transform* figure = figure_.Get();
+  if (!figure) return;
+  const bool show = ShowsFigure();
+  const engine::Transform* whole = whole_.Get();
+  const bool split = whole && !whole->GetObject().ActiveSelf();
+  if (show != figureShown_) {
+    figureShown_ = show;
+    figure->GetObject().SetActive(show);
+  }
+  // The pieces draw only when the split shows them; their objects keep the split's state.
+  const bool piecesDraw = !show || !split;
+  for (engine::Handle<engine::MeshRenderer>& piece : pieces_)
+    if (engine::MeshRenderer* renderer = piece.Get())
+      if (renderer->IsEnabled() != piecesDraw) renderer->SetEnabled(piecesDraw);
+  const bool scorched = split && death_ == DeathLook::Scorched;
+  if (scorched != scorchStarted_) {
+    scorchStarted_ = scorched;
+    if (engine::Transform* embers = figure->Find("Embers")) {
+      if (auto* effect = embers->GetObject().GetComponent<engine::ParticleEffect>())
+        scorched ? effect->Play() : effect->Stop(true);
+    }
+  }
 }
 
 void AgentFigure::OnStart() {
   animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
   engine::Transform* figure = GetTransform().Find(RootPath);
   found_ = figure != nullptr;
+  figure_ = figure;
+  geometry_ = GetTransform().Find("Geometry");
+  whole_ = geometry_.Get() ? geometry_->Find("Whole") : nullptr;
+  if (engine::Transform* geometry = geometry_.Get()) {
+    for (engine::Transform* child : geometry->Children()) {
+      if (child == whole_.Get()) continue;
+      for (engine::MeshRenderer* renderer :
+           child->GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (renderer->IsEnabled()) pieces_.emplace_back(renderer);
+    }
+  }
   for (size_t i = 0; i < JointCount && figure; ++i) {
     engine::Transform* joint = figure->Find(JointPaths[i]);
     joints_[i].transform = joint;
@@ -304,6 +381,8 @@ void AgentFigure::OnStart() {
 }
 
 void AgentFigure::OnEndOfFrame() {
+  FollowGeometry();
+  ApplyDeathLook();
   const engine::Animator* animator = animator_.Get();
   if (!found_ || !animator) return;
   const std::string_view state = animator->CurrentStateName();

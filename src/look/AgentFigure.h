@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 class SceneObject;
 class TemplateStore;
 }  // namespace engine
@@ -22,22 +24,34 @@ namespace lightfoot {
 class AgentLook;
 
 // The articulated agent: head, torso, upper and lower arms and legs, hands and feet made of the
-// renderer's code-made meshes, with the skin's colours and accessories, under the skin model's
-// "Geometry/Whole" (so the split into pieces of a violent death hides it like the old body).
-// The skin's animator drives its joints through the moves of AgentClips; this component, on the
-// skin model's root, blends each new move in from the pose the figure had, so moves never snap.
+// renderer's code-made meshes, with the skin's colours and accessories, on the skin model's root
+// beside its "Geometry" (whose place it follows every frame). The skin's animator drives its
+// joints through the moves of AgentClips; this component, on the skin model's root, blends each
+// new move in from the pose the figure had, so moves never snap.
+// The split into pieces of a violent death ("Geometry/Whole" hidden, the pieces shown) is left
+// as it is; how the split model looks depends on the kind of death: a laser shows the pieces and
+// hides the figure, a flame keeps the figure (scorched, with embers rising) and a camera keeps it
+// (caught in the spotlight), both with the pieces drawing nothing.
 class AgentFigure : public engine::ComponentOf<AgentFigure> {
  public:
+  enum class DeathLook { Pieces, Scorched, Spotlight };
+
   // Seconds a new move takes to blend in.
   static constexpr float BlendSeconds = 0.14f;
   // Where the figure hangs below the skin model's root.
-  static constexpr const char* RootPath = "Geometry/Whole/Figure";
+  static constexpr const char* RootPath = "Figure";
 
   // Dresses one skin template: builds the figure (colours from `look`, or from the template's
   // own materials without one), hides the old body meshes, adds the figure's tracks to the
   // animator's states and the states it lacks, and adds this component. False when the template
   // is not a skin model (no "Geometry/Whole").
   static bool Dress(engine::SceneObject& skinRoot, engine::TemplateStore& templates);
+
+  // How a split model shows the death that split it; Pieces until told otherwise.
+  void ShowDeath(DeathLook look);
+  DeathLook Death() const { return death_; }
+  // Whether the split model shows the figure (and hides the pieces).
+  bool ShowsFigure() const;
 
   void OnStart() override;
   void OnEndOfFrame() override;
@@ -50,7 +64,15 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   };
   static constexpr size_t JointCount = 11;
 
+  void FollowGeometry();
+  void ApplyDeathLook();
+
   engine::Handle<engine::Animator> animator_;
+  engine::Handle<engine::Transform> figure_, geometry_, whole_;
+  std::vector<engine::Handle<engine::MeshRenderer>> pieces_;  // renderers of the split's pieces
+  DeathLook death_ = DeathLook::Pieces;
+  bool figureShown_ = true;
+  bool scorchStarted_ = false;
   std::array<Joint, JointCount> joints_{};
   std::string state_;
   float blend_ = 1.f;  // 0 just switched, 1 done

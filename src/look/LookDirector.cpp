@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
+#include "look/AgentFigure.h"
 #include "look/LocationLook.h"
 #include "look/TimingMarker.h"
 #include "objects/ElevatorController.h"
@@ -33,6 +34,13 @@ engine::Animator* PlayerAnimator() {
   engine::SceneObject* player = engine::Engine::Current().GetScene().FindWithTag("Player");
   if (!player || player->GetTransform().ChildCount() < 2) return nullptr;
   return player->GetTransform().GetChild(1)->GetObject().GetComponentInChildren<engine::Animator>();
+}
+
+// The figure on the agent's skin model.
+AgentFigure* PlayerFigure() {
+  engine::SceneObject* player = engine::Engine::Current().GetScene().FindWithTag("Player");
+  if (!player || player->GetTransform().ChildCount() < 2) return nullptr;
+  return player->GetTransform().GetChild(1)->GetObject().GetComponent<AgentFigure>();
 }
 
 }  // namespace
@@ -111,6 +119,14 @@ void LookDirector::ApplyLocation() {
 
 void LookDirector::OnState(GameState state) {
   victoryPending_ = state == GameState::LevelComplete;
+  // A split model shows the death that split it: a flame scorches, a camera holds the agent in
+  // its light, anything else leaves the pieces.
+  AgentFigure::DeathLook death = AgentFigure::DeathLook::Pieces;
+  if (const GameManager* game = gameManager.Get(); game && state == GameState::LevelFailed) {
+    if (game->deathType == Trigger::Type::Flamer) death = AgentFigure::DeathLook::Scorched;
+    if (game->deathType == Trigger::Type::Camera) death = AgentFigure::DeathLook::Spotlight;
+  }
+  if (AgentFigure* figure = PlayerFigure()) figure->ShowDeath(death);
   if (state != GameState::Play && shakeLeft_ > 0.f) {
     shakeLeft_ = 0.f;
     MoveCamera(glm::vec3{0.f});

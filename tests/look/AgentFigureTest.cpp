@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/TemplateStore.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "look/AgentFigure.h"
@@ -55,7 +56,7 @@ class AgentFigureTest : public testsupport::EngineFixture {
   }
   static const std::string Figure;
 };
-const std::string AgentFigureTest::Figure = "Geometry/Whole/Figure/";
+const std::string AgentFigureTest::Figure = "Figure/";
 
 TEST_F(AgentFigureTest, DressingBuildsTheFigureFromTheOldBodysColoursAndGivesEveryMoveItsTracks) {
   engine::SceneObject& skin = MakeSkinTemplate("Skins/Red");
@@ -171,6 +172,66 @@ TEST_F(AgentFigureTest, ANewMoveBlendsInOverAFewFramesInsteadOfSnapping) {
   EXPECT_LT(hips->localPosition.y, first);
   StepSeconds(AgentFigure::BlendSeconds + 0.05f);
   EXPECT_NEAR(hips->localPosition.y, 0.42f, 1e-3f);
+}
+
+TEST_F(AgentFigureTest, ASplitModelShowsItsKindOfDeathWhileThePiecesKeepTheSplitsState) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Death");
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  engine::SceneObject* copy = Scene().Instantiate(skin);
+  auto* figure = copy->GetComponent<AgentFigure>();
+  auto* geometry = copy->GetComponent<SkinGeometry>();
+  engine::SceneObject& figureObject = copy->GetTransform().Find("Figure")->GetObject();
+  engine::SceneObject& whole = copy->GetTransform().Find("Geometry/Whole")->GetObject();
+  engine::SceneObject& piece = copy->GetTransform().Find("Geometry/Head")->GetObject();
+  auto* pieceRenderer = piece.GetComponent<engine::MeshRenderer>();
+  auto* embers = copy->GetTransform()
+                     .Find("Figure/Embers")
+                     ->GetObject()
+                     .GetComponent<engine::ParticleEffect>();
+  Step(1);
+
+  struct Case {
+    AgentFigure::DeathLook look;
+    bool figureShown, pieceDraws, embers;
+  };
+  using L = AgentFigure::DeathLook;
+  for (Case c : {Case{L::Pieces, false, true, false}, Case{L::Scorched, true, false, true},
+                 Case{L::Spotlight, true, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.look));
+    geometry->Divide(true);
+    figure->ShowDeath(c.look);
+    Step(2);
+    // The split itself is untouched by the look.
+    EXPECT_FALSE(whole.ActiveSelf());
+    EXPECT_TRUE(piece.ActiveSelf());
+    EXPECT_EQ(figureObject.ActiveSelf(), c.figureShown);
+    EXPECT_EQ(pieceRenderer->IsEnabled(), c.pieceDraws);
+    EXPECT_EQ(embers->IsPlaying(), c.embers);
+
+    // Whole again: the figure shows, the hidden piece is ready to draw at the next split.
+    geometry->Divide(false);
+    figure->ShowDeath(L::Pieces);
+    Step(1);
+    EXPECT_TRUE(figureObject.ActiveSelf());
+    EXPECT_FALSE(piece.ActiveSelf());
+    EXPECT_TRUE(pieceRenderer->IsEnabled());
+    EXPECT_FALSE(embers->IsPlaying());
+  }
+}
+
+TEST_F(AgentFigureTest, TheFigureStandsWhereTheGeometryIsMoved) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Follow");
+  skin.GetTransform().Find("Geometry")->localPosition = {0.f, 0.2f, 0.1f};
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  EXPECT_EQ(skin.GetTransform().Find("Figure")->localPosition, glm::vec3(0.f, 0.2f, 0.1f));
+  engine::SceneObject* copy = Scene().Instantiate(skin);
+  engine::Transform* geometry = copy->GetTransform().Find("Geometry");
+  geometry->localPosition = {0.f, 0.5f, 0.f};
+  geometry->SetLocalEulerAngles({0.f, 0.f, 15.f});
+  Step(1);
+  engine::Transform* placed = copy->GetTransform().Find("Figure");
+  EXPECT_EQ(placed->localPosition, glm::vec3(0.f, 0.5f, 0.f));
+  EXPECT_NEAR(placed->LocalEulerAngles().z, 15.f, 1e-3f);
 }
 
 }  // namespace
