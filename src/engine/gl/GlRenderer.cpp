@@ -21,6 +21,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SceneLights.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -422,24 +423,23 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
   const glm::vec3 eye = camera.GetTransform().Position();
 
-  // Lights: the first directional light (or a soft default from above) and four point lights.
+  // Lights: the camera's directional light (or a soft default from above) and point lights.
   glm::vec3 lightDirection = glm::normalize(glm::vec3{0.3f, -1.f, 0.5f});
   glm::vec3 lightColor{0.8f};
-  bool haveDirectional = false;
   std::vector<glm::vec4> pointPositions;
   std::vector<glm::vec3> pointColors;
-  for (Light* light : scene.FindAll<Light>()) {
-    if (!light->IsLive()) continue;
-    const glm::vec3 color =
-        glm::vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
-    if (light->type == Light::Type::Directional && !haveDirectional) {
-      haveDirectional = true;
-      lightDirection = glm::normalize(light->GetTransform().Forward());
-      lightColor = color;
-    } else if (light->type == Light::Type::Point && pointPositions.size() < 4) {
-      pointPositions.emplace_back(light->GetTransform().Position(), std::max(light->range, 0.001f));
-      pointColors.push_back(color);
-    }
+  const SceneLights lights = SceneLights::For(scene, camera);
+  auto colorOf = [](const Light& light) {
+    return glm::vec3{light.color.r, light.color.g, light.color.b} * light.intensity;
+  };
+  if (const Light* sun = lights.directional) {
+    lightDirection = glm::normalize(sun->GetTransform().Forward());
+    lightColor = colorOf(*sun);
+  }
+  for (size_t i = 0; i < lights.pointCount; ++i) {
+    const Light& light = *lights.points[i];
+    pointPositions.emplace_back(light.GetTransform().Position(), std::max(light.range, 0.001f));
+    pointColors.push_back(colorOf(light));
   }
 
   glUseProgram(meshProgram_.id);

@@ -4,5 +4,6 @@ target_sources(lf_engine PRIVATE
   render/LineRenderer.cpp
   render/MeshData.cpp
   render/RenderLayers.cpp
+  render/SceneLights.cpp
   render/Screen.cpp
 )
