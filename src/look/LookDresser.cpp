@@ -1,8 +1,11 @@
 #include "look/LookDresser.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,6 +22,9 @@
 #include "look/LocationLook.h"
 #include "look/LookEffects.h"
 #include "look/MergedMesh.h"
+#include "look/Shatter.h"
+#include "objects/DestructibleFrags.h"
+#include "objects/DestructibleObject.h"
 #include "objects/Flamer.h"
 #include "objects/SecurityCamera.h"
 #include "objects/Skin.h"
@@ -87,7 +93,137 @@ LaneFrame FrameOf(engine::SceneObject& lane) {
   return frame;
 }
 
+// A flat shard (both faces, so it shows whichever way it turns) through `corners`, given
+// around its centre in the pane's plane.
+std::shared_ptr<const MeshData> ShardMesh(const std::vector<glm::vec2>& corners) {
+  MeshData mesh;
+  const auto count = static_cast<std::uint32_t>(corners.size());
+  for (float facing : {-1.f, 1.f}) {
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const glm::vec2& corner : corners) {
+      mesh.positions.emplace_back(corner.x, corner.y, 0.f);
+      mesh.normals.emplace_back(0.f, 0.f, facing);
+    }
+    for (std::uint32_t i = 1; i + 1 < count; ++i) {
+      if (facing < 0.f) {
+        mesh.indices.insert(mesh.indices.end(), {first, first + i + 1, first + i});
+      } else {
+        mesh.indices.insert(mesh.indices.end(), {first, first + i, first + i + 1});
+      }
+    }
+  }
+  return std::make_shared<MeshData>(std::move(mesh));
+}
+
+// A fixed jitter per grid corner, so neighbouring shards share their edges.
+float Jitter(int column, int row, int salt) {
+  const float x = std::sin(static_cast<float>(column * 37 + row * 101 + salt) * 12.9898f);
+  const float scaled = x * 43758.5453f;
+  return scaled - std::floor(scaled) - 0.5f;
+}
+
+engine::SceneObject* AddPiece(engine::TemplateStore& templates, engine::SceneObject& frags,
+                              glm::vec3 at, const engine::Material& material) {
+  engine::SceneObject* piece = templates.CreateChild(frags, Shatter::PieceName);
+  piece->GetTransform().localPosition = at;
+  auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+  renderer->material = material;
+  return piece;
+}
+
 }  // namespace
+
+bool LookDresser::DressBreakable(engine::SceneObject& breakable, engine::TemplateStore& templates) {
+  auto* destructible = breakable.GetComponent<DestructibleObject>();
+  auto* frags = breakable.GetComponentInChildren<DestructibleFrags>(true);
+  if (!destructible || !frags || frags->GetComponent<Shatter>()) return false;
+  const engine::MeshRenderer* solid = destructible->solid.Get();
+  if (!solid) solid = RendererAt(breakable, "Solid");
+  const Trigger* trigger = breakable.GetComponentInChildren<Trigger>(true);
+  if (!solid || !trigger) return false;
+  const bool glass = trigger->type == Trigger::Type::Glass;
+
+  // The pieces are made in world units: the fragments object is set to stand at scale 1.
+  engine::Transform& fragsTransform = frags->GetTransform();
+  const glm::vec3 size = breakable.GetTransform().LossyScale();
+  if (size.x < 1e-3f || size.y < 1e-3f || size.z < 1e-3f) return false;
+  fragsTransform.localScale = glm::vec3{1.f} / size;
+  for (engine::Transform* old : fragsTransform.Children())
+    if (auto* renderer = old->GetObject().GetComponent<engine::MeshRenderer>())
+      renderer->mesh = MeshKind::None;
+
+  const engine::Material material = solid->material;
+  const float w = size.x, h = size.y, left = -w * 0.5f, bottom = -h * 0.5f;
+  if (glass) {
+    // A cracked grid of panes; the rows the agent runs through split again into triangles.
+    const int columns = std::clamp(static_cast<int>(std::lround(w / 1.3f)), 2, 5);
+    constexpr int Rows = 4;
+    const float cw = w / static_cast<float>(columns), ch = h / Rows;
+    auto corner = [&](int c, int r) {
+      const bool edgeX = c == 0 || c == columns, edgeY = r == 0 || r == Rows;
+      return glm::vec2{
+          left + cw * (static_cast<float>(c) + (edgeX ? 0.f : 0.5f * Jitter(c, r, 1))),
+          bottom + ch * (static_cast<float>(r) + (edgeY ? 0.f : 0.4f * Jitter(c, r, 2)))};
+    };
+    for (int r = 0; r < Rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const glm::vec2 a = corner(c, r), b = corner(c + 1, r), d = corner(c + 1, r + 1),
+                        e = corner(c, r + 1);
+        std::vector<std::vector<glm::vec2>> shards;
+        if (r < 2) {
+          const bool flip = (c + r) % 2 == 1;
+          shards = flip ? std::vector<std::vector<glm::vec2>>{{a, b, d}, {a, d, e}}
+                        : std::vector<std::vector<glm::vec2>>{{a, b, e}, {b, d, e}};
+        } else {
+          shards = {{a, b, d, e}};
+        }
+        for (std::vector<glm::vec2>& shard : shards) {
+          glm::vec2 centre{0.f};
+          for (const glm::vec2& p : shard) centre += p;
+          centre /= static_cast<float>(shard.size());
+          for (glm::vec2& p : shard) p = (p - centre) * 0.94f;  // hairline cracks between
+          engine::SceneObject* piece =
+              AddPiece(templates, frags->GetObject(), {centre.x, centre.y, 0.f}, material);
+          auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+          renderer->mesh = MeshKind::Custom;
+          renderer->customMesh = ShardMesh(shard);
+        }
+      }
+    }
+  } else {
+    // Bricks where the agent breaks through, big slabs above the camera's view.
+    const int columns = std::clamp(static_cast<int>(std::lround(w / 1.f)), 2, 6);
+    const float cw = w / static_cast<float>(columns);
+    const float brick = std::min(0.8f, h / 6.f);
+    struct Row {
+      float y0, y1;
+      int split;
+    };
+    const Row rows[] = {{0.f, brick, 1},
+                        {brick, 2.f * brick, 1},
+                        {2.f * brick, 3.f * brick, 1},
+                        {3.f * brick, 3.f * brick + (h - 3.f * brick) * 0.5f, 2},
+                        {3.f * brick + (h - 3.f * brick) * 0.5f, h, 2}};
+    int rowIndex = 0;
+    for (const Row& row : rows) {
+      const float offset = rowIndex++ % 2 == 1 ? cw * 0.5f : 0.f;
+      for (float x = left - offset; x < left + w - 1e-3f; x += cw * static_cast<float>(row.split)) {
+        const float x0 = std::max(x, left),
+                    x1 = std::min(x + cw * static_cast<float>(row.split), left + w);
+        if (x1 - x0 < 0.05f) continue;
+        engine::SceneObject* piece =
+            AddPiece(templates, frags->GetObject(),
+                     {(x0 + x1) * 0.5f, bottom + (row.y0 + row.y1) * 0.5f, 0.f}, material);
+        piece->GetComponent<engine::MeshRenderer>()->mesh = MeshKind::Box;
+        piece->GetTransform().localScale = {(x1 - x0) * 0.96f, (row.y1 - row.y0) * 0.94f, size.z};
+      }
+    }
+  }
+  frags->Setup();
+  frags->GetObject().AddComponent<Shatter>()->kind =
+      glass ? Shatter::Kind::Glass : Shatter::Kind::Wall;
+  return true;
+}
 
 void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& templates,
                             const LocationLook& look) {
@@ -176,6 +312,8 @@ void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& te
 }
 
 void LookDresser::DressObstacle(engine::SceneObject& obstacle, engine::TemplateStore& templates) {
+  for (DestructibleObject* breakable : obstacle.GetComponentsInChildren<DestructibleObject>(true))
+    DressBreakable(breakable->GetObject(), templates);
   if (obstacle.GetComponent<LaserGlow>()) return;
   // Laser beams: any additive mesh whose object kills by laser.
   for (engine::MeshRenderer* beam : obstacle.GetComponentsInChildren<engine::MeshRenderer>(true)) {
@@ -222,6 +360,15 @@ void LookDresser::DressObstacle(engine::SceneObject& obstacle, engine::TemplateS
         Part(templates, *holder, "ViewCone", MeshKind::Cone, {0.f, top * 0.5f, 0.f},
              {width, top * 0.5f, 0.6f}, tint, MaterialKind::Transparent);
     cone->AddComponent<Pulse>();
+  }
+  // Flames burn from a yellow-white core out to deep red.
+  for (Flamer* flamer : obstacle.GetComponentsInChildren<Flamer>(true)) {
+    for (engine::ParticleEffect* flame :
+         flamer->GetObject().GetComponentsInChildren<engine::ParticleEffect>(true)) {
+      flame->color = {1.f, 0.82f, 0.4f, 1.f};
+      flame->endColor = {0.95f, 0.18f, 0.04f, 0.85f};
+      flame->colorOverLife = true;
+    }
   }
   // Flame throwers: one warm light per obstacle, at the nozzles' height.
   if (!obstacle.GetComponentsInChildren<Flamer>(true).empty() &&

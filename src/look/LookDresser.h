@@ -14,7 +14,8 @@ struct LocationLook;
 // needs no extra fields: skin models get the agent figure, each location's lane its corridor
 // (floor pattern, wall panels and trims, ceiling beams and lights, cabinets and vents), laser
 // beams their glow and emitters, security cameras a pulsing view cone, flame throwers a warm
-// light. Runs once after loading, before the game scene copies any template.
+// light and hot flames, panes and walls pieces that shatter. Runs once after loading, before the
+// game scene copies any template.
 class LookDresser {
  public:
   static void DressTemplates(engine::TemplateStore& templates, const Configuration& config);
@@ -23,6 +24,10 @@ class LookDresser {
   static void DressLane(engine::SceneObject& lane, engine::TemplateStore& templates,
                         const LocationLook& look);
   static void DressObstacle(engine::SceneObject& obstacle, engine::TemplateStore& templates);
+  // A pane or wall (the object of a DestructibleObject): its fragments become pieces made in
+  // code that fly apart when it breaks (Shatter); the old fragments draw nothing. False when
+  // already dressed or not breakable.
+  static bool DressBreakable(engine::SceneObject& breakable, engine::TemplateStore& templates);
 };
 
 }  // namespace lightfoot

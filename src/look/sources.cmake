@@ -7,5 +7,6 @@ target_sources(lf_game PRIVATE
   look/LookDresser.cpp
   look/LookEffects.cpp
   look/MaterialLibrary.cpp
+  look/Shatter.cpp
   look/TimingMarker.cpp
 )

@@ -2,6 +2,7 @@
 lf_test(test_look
   look/AgentFigureTest.cpp
   look/LookDirectorTest.cpp
+  look/ShatterTest.cpp
 )
 
 # The look as drawn: corridors per location, the agent's suit, a skin change, lasers, camera

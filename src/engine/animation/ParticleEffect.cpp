@@ -99,6 +99,8 @@ void ParticleEffect::DescribeFields(FieldTable<ParticleEffect>& table) {
   table.Add("spawnRadius", &ParticleEffect::spawnRadius);
   table.Add("startSize", &ParticleEffect::startSize);
   table.Add("color", &ParticleEffect::color);
+  table.Add("colorOverLife", &ParticleEffect::colorOverLife);
+  table.Add("endColor", &ParticleEffect::endColor);
   table.Add("seed", &ParticleEffect::seed);
 }
 

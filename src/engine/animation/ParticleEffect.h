@@ -46,6 +46,10 @@ class ParticleEffect final : public ComponentOf<ParticleEffect> {
   float spawnRadius = 0.f;
   float startSize = 0.1f;
   Color color = Color::White();
+  // With `colorOverLife`, a particle turns from `color` to `endColor` as it ages (a flame's hot
+  // core cooling to red).
+  bool colorOverLife = false;
+  Color endColor = Color::White();
   Material material;  // the look of the particles
   std::uint32_t seed = 1;
 

@@ -554,7 +554,9 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
     for (const ParticleEffect::Particle& particle : effect->Particles()) {
       const float life = particle.lifetime > 0 ? 1.f - particle.age / particle.lifetime : 0.f;
       if (life <= 0.f) continue;
-      glm::vec4 color = Vec(effect->color);
+      glm::vec4 color = effect->colorOverLife
+                            ? glm::mix(Vec(effect->endColor), Vec(effect->color), life)
+                            : Vec(effect->color);
       color.a *= life;
       // Puffs and flames swell as they fade.
       const float size = particle.size * (1.f + 0.6f * (1.f - life));
