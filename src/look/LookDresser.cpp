@@ -115,6 +115,54 @@ std::shared_ptr<const MeshData> ShardMesh(const std::vector<glm::vec2>& corners)
   return std::make_shared<MeshData>(std::move(mesh));
 }
 
+// A unit box like MeshKind::Box whose four long faces are cut into `strips` along z: light and
+// fog are worked out per vertex, so a corridor's floor and walls need vertices along their length.
+std::shared_ptr<const MeshData> LongBox(int strips) {
+  static std::map<int, std::shared_ptr<const MeshData>> made;
+  if (auto it = made.find(strips); it != made.end()) return it->second;
+  MeshData mesh;
+  auto quad = [&mesh](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const glm::vec3& p : {a, b, c, d}) {
+      mesh.positions.push_back(p);
+      mesh.normals.push_back(normal);
+    }
+    mesh.indices.insert(mesh.indices.end(),
+                        {first, first + 1, first + 2, first, first + 2, first + 3});
+  };
+  // Each long face: its outward normal and the edge across it, chosen so that (across, +z)
+  // winds as the renderer's boxes do.
+  const struct {
+    glm::vec3 normal, across;
+  } faces[] = {{{0.f, 1.f, 0.f}, {-1.f, 0.f, 0.f}},
+               {{0.f, -1.f, 0.f}, {1.f, 0.f, 0.f}},
+               {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}},
+               {{-1.f, 0.f, 0.f}, {0.f, -1.f, 0.f}}};
+  const MeshData reference = MeshData::Make(MeshKind::Box);
+  for (const auto& face : faces) {
+    const glm::vec3 centre = face.normal * 0.5f;
+    for (int i = 0; i < strips; ++i) {
+      const float z0 = -0.5f + static_cast<float>(i) / static_cast<float>(strips);
+      const float z1 = -0.5f + static_cast<float>(i + 1) / static_cast<float>(strips);
+      const glm::vec3 lo = centre - face.across * 0.5f, hi = centre + face.across * 0.5f;
+      quad(lo + glm::vec3{0.f, 0.f, z0}, hi + glm::vec3{0.f, 0.f, z0}, hi + glm::vec3{0.f, 0.f, z1},
+           lo + glm::vec3{0.f, 0.f, z1}, face.normal);
+    }
+  }
+  // The two ends as the plain box has them.
+  for (size_t t = 0; t + 2 < reference.indices.size(); t += 3) {
+    const glm::vec3 normal = reference.normals[reference.indices[t]];
+    if (std::abs(normal.z) < 0.5f) continue;
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    for (size_t k = 0; k < 3; ++k) {
+      mesh.positions.push_back(reference.positions[reference.indices[t + k]]);
+      mesh.normals.push_back(normal);
+      mesh.indices.push_back(first + static_cast<std::uint32_t>(k));
+    }
+  }
+  return made.emplace(strips, std::make_shared<MeshData>(std::move(mesh))).first->second;
+}
+
 // A fixed jitter per grid corner, so neighbouring shards share their edges.
 float Jitter(int column, int row, int salt) {
   const float x = std::sin(static_cast<float>(column * 37 + row * 101 + salt) * 12.9898f);
@@ -231,6 +279,14 @@ void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& te
   const LaneFrame f = FrameOf(lane);
   engine::SceneObject* dressing = templates.CreateChild(lane, "Dressing");
   const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
+
+  // The lane's long boxes (floor, walls, stripe) get vertices along their length.
+  for (engine::Transform* child : lane.GetTransform().Children()) {
+    auto* renderer = child->GetObject().GetComponent<engine::MeshRenderer>();
+    if (!renderer || renderer->mesh != MeshKind::Box || child->localScale.z < 8.f) continue;
+    renderer->mesh = MeshKind::Custom;
+    renderer->customMesh = LongBox(static_cast<int>(std::ceil(child->localScale.z / 4.f)));
+  }
 
   // The floor takes the location's colour; the pattern lies just above it.
   if (engine::MeshRenderer* floor = RendererAt(lane, "Floor")) floor->material.color = look.floor;

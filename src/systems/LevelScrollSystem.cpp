@@ -101,6 +101,8 @@ void LevelScrollSystem::OnChangeLocation(Configuration::Location& location) {
     }
     GetWorld().DelEntity(entity);
   }
+  for (engine::Handle<engine::SceneObject>& made : lanes_) scene.Destroy(made.Get());
+  lanes_.clear();
 
   const engine::SceneObject* lane = engine.Templates().Get(location.lane.path);
   if (!lane) {
@@ -112,6 +114,7 @@ void LevelScrollSystem::OnChangeLocation(Configuration::Location& location) {
   for (int m = 0; m < lanesCount; ++m) {
     engine::SceneObject* copy = scene.Instantiate(*lane, parent);
     copy->GetTransform().SetPosition(origin + glm::vec3(0.f, 0.f, step * static_cast<float>(m)));
+    lanes_.emplace_back(copy);
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Event.h"
+#include "engine/Handle.h"
 
 #include "ecs/FilterField.h"
 #include "ecs/Inject.h"
@@ -51,6 +54,10 @@ class LevelScrollSystem final : public ecs::InitSystem,
   float speedByLevel = 0.f;  // current scroll speed, units per second
 
  private:
+  // The lane copies made for the current location, converted to entities or not yet: a second
+  // change in the frame of the first must remove them too, or two corridors scroll on top of
+  // each other.
+  std::vector<engine::Handle<engine::SceneObject>> lanes_;
   engine::Event<GameState, GameState>::Id stateSubscription_ = 0;
   engine::Event<Configuration::Location&>::Id locationSubscription_ = 0;
 };

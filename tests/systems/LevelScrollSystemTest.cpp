@@ -236,6 +236,21 @@ TEST_F(LevelScrollSystemTest, ALocationChangeReplacesAllLanesAndNothingElse) {
   EXPECT_EQ(world_->GetFilter<LevelScroll>().Count(), 8);
 }
 
+// The game starts in one location and is sent to another before the first corridor's copies
+// were converted (a level picked at start): only the second corridor may remain.
+TEST_F(LevelScrollSystemTest, ASecondLocationChangeInTheSameFrameLeavesOneCorridor) {
+  manager_->SetLocation(&config_.locations[0]);
+  manager_->SetLocation(&config_.locations[1]);
+  Step(2);
+  std::vector<engine::Transform*> lanes = Lanes();
+  ASSERT_EQ(lanes.size(), 6u);
+  for (engine::Transform* lane : lanes) EXPECT_EQ(lane->Position().y, -1.f);
+  size_t copies = 0;
+  for (engine::Transform* child : manager_->GetTransform().Children())
+    copies += child->GetObject().name.rfind("Lane", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(copies, 6u);
+}
+
 TEST_F(LevelScrollSystemTest, StartResetsTheDistanceRun) {
   RunLevel();
   Step(30);

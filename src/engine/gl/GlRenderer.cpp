@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -232,6 +233,15 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
   }
   GpuMesh mesh;
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  if (!data.positions.empty()) {
+    glm::vec3 lo = data.positions.front(), hi = lo;
+    for (const glm::vec3& p : data.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    mesh.centre = (lo + hi) * 0.5f;
+    mesh.radius = glm::length(hi - lo) * 0.5f;
+  }
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vbo);
   glGenBuffers(1, &mesh.ibo);
@@ -373,12 +383,6 @@ void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width,
     RenderCamera(scene, settings, *camera, {0, 0, target->width, target->height});
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
-  glClearColor(0.f, 0.f, 0.f, 1.f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const ReferenceFrame frame =
       ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
   const glm::vec2 size = frame.WindowSizeOfReference();
@@ -390,6 +394,20 @@ void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width,
   const glm::ivec4 scaled{0, 0, std::max(1, static_cast<int>(std::lround(letterBox.z * scale))),
                           std::max(1, static_cast<int>(std::lround(letterBox.w * scale)))};
   const bool lowRes = scale < 0.999f && PrepareSceneTarget(scaled.z, scaled.w);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  // The window is cleared only where the scene leaves it: a software renderer pays for a
+  // full-window clear that a camera's own clear (or the scaled picture) would overwrite.
+  bool sceneFillsWindow = letterBox == glm::ivec4{0, 0, width, height} && lowRes;
+  for (const Camera* camera : cameras)
+    sceneFillsWindow = sceneFillsWindow || (letterBox == glm::ivec4{0, 0, width, height} &&
+                                            !camera->targetTexture && camera->clearColorBuffer);
+  if (!sceneFillsWindow) {
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (lowRes) glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
   for (Camera* camera : cameras) {
     if (!camera->targetTexture) RenderCamera(scene, settings, *camera, lowRes ? scaled : letterBox);
@@ -460,15 +478,28 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
               1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f));
   glUniform3f(mesh_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
 
+  // What the camera cannot see is not sent: outside the view's planes, or (with fog) so far
+  // that it is wholly fog-coloured over a background of the fog's colour, or black when additive.
+  std::array<glm::vec4, 6> planes;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec4 row{viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
+                        viewProjection[3][i]};
+    const glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+                      viewProjection[3][3]};
+    planes[static_cast<size_t>(2 * i)] = w + row;
+    planes[static_cast<size_t>(2 * i + 1)] = w - row;
+  }
+  for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+  const bool fogHides = settings.fog && std::abs(background.r - settings.fogColor.r) < 0.004f &&
+                        std::abs(background.g - settings.fogColor.g) < 0.004f &&
+                        std::abs(background.b - settings.fogColor.b) < 0.004f;
+
   std::vector<Blended> blended;
   opaque_.clear();
-  auto draw = [&](MeshRenderer& renderer) {
-    const GpuMesh* found = renderer.mesh == MeshKind::Custom
-                               ? CustomMeshFor(renderer.customMesh)
-                               : &MeshFor(static_cast<int>(renderer.mesh), renderer.letter);
-    if (!found || found->indexCount == 0) return;
-    const GpuMesh& mesh = *found;
-    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+  auto draw = [&](const Blended& entry) {
+    const MeshRenderer& renderer = *entry.renderer;
+    const GpuMesh& mesh = *entry.mesh;
+    const glm::mat4& model = entry.model;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     const Color color = renderer.FinalColor();
     const MaterialKind kind = renderer.material.kind;
@@ -491,24 +522,39 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
     if (!renderer->IsLive() || renderer->mesh == MeshKind::None || !camera.Sees(renderer->layer))
       continue;
-    const float distance = glm::length(renderer->GetTransform().Position() - eye);
-    if (renderer->material.IsBlended() || renderer->FinalColor().a < 0.999f) {
-      blended.push_back({renderer, distance});
-    } else {
-      opaque_.push_back({renderer, distance});
+    const GpuMesh* mesh = renderer->mesh == MeshKind::Custom
+                              ? CustomMeshFor(renderer->customMesh)
+                              : &MeshFor(static_cast<int>(renderer->mesh), renderer->letter);
+    if (!mesh || mesh->indexCount == 0) continue;
+    const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1.f));
+    const float radius =
+        mesh->radius * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                 glm::length(glm::vec3(model[2]))});
+    bool visible = true;
+    for (const glm::vec4& plane : planes)
+      visible = visible && glm::dot(glm::vec3(plane), centre) + plane.w >= -radius;
+    const bool blend = renderer->material.IsBlended() || renderer->FinalColor().a < 0.999f;
+    if (visible && settings.fog && glm::length(centre - eye) - radius > settings.fogEnd)
+      visible = !(fogHides || renderer->material.kind == MaterialKind::Additive);
+    if (!visible) {
+      ++stats_.culled;
+      continue;
     }
+    const float distance = glm::length(renderer->GetTransform().Position() - eye);
+    (blend ? blended : opaque_).push_back({renderer, mesh, model, distance});
   }
   // Opaque surfaces near to far: the depth test then skips most of the hidden pixels, which the
   // software renderer would otherwise shade and overwrite.
   std::stable_sort(opaque_.begin(), opaque_.end(),
                    [](const Blended& a, const Blended& b) { return a.distance < b.distance; });
-  for (const Blended& entry : opaque_) draw(*entry.renderer);
+  for (const Blended& entry : opaque_) draw(entry);
   opaque_.clear();
   // See-through surfaces last, far to near, without writing depth.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
   glDisable(GL_CULL_FACE);
-  for (const Blended& entry : blended) draw(*entry.renderer);
+  for (const Blended& entry : blended) draw(entry);
 
   // Lines as ribbons that face the camera, particles as camera-facing squares.
   const glm::mat4 cameraWorld = camera.GetTransform().LocalToWorldMatrix();

@@ -54,6 +54,7 @@ class GlRenderer {
   struct Stats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // meshes outside the view or wholly in the fog
     int uiQuads = 0;
   };
   const Stats& LastStats() const { return stats_; }
@@ -62,6 +63,8 @@ class GlRenderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    glm::vec3 centre{0.f};  // bounding sphere in the mesh's own space
+    float radius = 0.f;
   };
   struct ColorVertex {
     glm::vec3 position;
@@ -85,6 +88,8 @@ class GlRenderer {
   };
   struct Blended {
     MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
     float distance;
   };
   struct Program {

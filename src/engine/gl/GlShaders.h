@@ -11,9 +11,11 @@ inline constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
 // Meshes: lit colour (ambient, one directional light, up to four point lights), unlit, additive
-// and transparent, with linear distance fog. The light is worked out per vertex: the software
-// renderer the game must run on pays for every instruction of the fragment shader on every pixel,
-// and the corridor is made of large flat faces, which per-vertex light shades the same.
+// and transparent, with linear distance fog. Light and fog are worked out per vertex: the
+// software renderer the game must run on pays for every instruction of the fragment shader on
+// every pixel, and the corridor is made of flat faces, which per-vertex light shades the same.
+// Long faces are cut along their length (the corridor's floor and walls), so the fog of their
+// far ends is not smeared over the middle.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,11 +31,13 @@ uniform vec3 uLightColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
+uniform int uFogMode;     // 0: none, 1: towards the fog colour, 2: towards black (additive)
+uniform vec3 uEye;
+uniform vec2 uFogRange;   // start, 1 / (end - start)
+uniform vec3 uFogColor;
 out vec3 vColor;
-out vec3 vWorld;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 color = uColor.rgb;
   if (uLit == 1) {
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -46,30 +50,20 @@ void main() {
     }
     color = color * light + uEmission;
   }
+  if (uFogMode != 0) {
+    float f = clamp((length(world.xyz - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    color = uFogMode == 1 ? mix(color, uFogColor, f) : color * (1.0 - f);
+  }
   vColor = color;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Only the fog is per pixel: distance fog interpolated from the vertices would be wrong on the
-// long floor and walls.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vColor;
-in vec3 vWorld;
 uniform float uAlpha;
-uniform int uFogMode;     // 0: none, 1: towards the fog colour, 2: towards black (additive)
-uniform vec3 uEye;
-uniform vec2 uFogRange;   // start, 1 / (end - start)
-uniform vec3 uFogColor;
 out vec4 fragColor;
-void main() {
-  vec3 color = vColor;
-  if (uFogMode != 0) {
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    color = uFogMode == 1 ? mix(color, uFogColor, f) : color * (1.0 - f);
-  }
-  fragColor = vec4(color, uAlpha);
-}
+void main() { fragColor = vec4(vColor, uAlpha); }
 )";
 
 // Lines and particles: world positions with a colour per vertex.
