@@ -53,6 +53,7 @@
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/InitialScreen.h"
+#include "ui/LeftHandedMirror.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/MenuKeys.h"
@@ -61,6 +62,7 @@
 #include "ui/PauseScreen.h"
 #include "ui/ReviewScreen.h"
 #include "ui/RoadmapItem.h"
+#include "ui/SettingsScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
@@ -270,6 +272,12 @@ void LayoutInitial(Layout& ui, InitialScreen& screen) {
                 [&screen] { screen.Play(); });
 }
 
+// Opens the settings over whatever shows.
+void OpenSettings() {
+  UIManager* manager = UIManager::Instance();
+  if (manager) manager->OpenOverlay(manager->GetScreen<SettingsScreen>());
+}
+
 void LayoutStart(Layout& ui, StartScreen& screen) {
   engine::SceneObject* menu = ui.Stretched("Menu");
   screen.menu = menu;
@@ -333,6 +341,9 @@ void LayoutStart(Layout& ui, StartScreen& screen) {
   screen.soundButton = ui.MakeButton(
       "SoundButton", "SOUND", Middle, {0.f, 0.f}, {300.f, 110.f}, Accent,
       [&screen] { screen.ToggleSound(); }, panel, 44.f);
+  ui.MakeButton(
+      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, {300.f, 110.f}, Quiet,
+      [] { OpenSettings(); }, panel, 44.f);
   engine::Button* skins = ui.MakeButton(
       "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, {300.f, 110.f}, Quiet, [] {}, menu,
       44.f);
@@ -450,8 +461,9 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
       },
       nullptr, 40.f);
   test->GetObject().SetActive(false);
+  test->GetObject().AddComponent<LeftHandedMirror>();
   screen.testButton = test;
-  ui.MakeButton(
+  engine::Button* pauseButton = ui.MakeButton(
       "PauseButton", "II", TopRight, {-100.f, -260.f}, {120.f, 120.f}, Dim,
       [] {
         UIManager* manager = UIManager::Instance();
@@ -460,6 +472,68 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
         }
       },
       nullptr, 56.f);
+  pauseButton->GetObject().AddComponent<LeftHandedMirror>();
+}
+
+// A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
+engine::Slider* VolumeSlider(Layout& ui, const char* name, const char* caption, float y) {
+  ui.Label("Caption", caption, Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText);
+  engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet);
+  engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
+  fill->raycastTarget = false;
+  engine::Image* handle =
+      ui.Panel("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
+  handle->raycastTarget = false;
+  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
+  slider->minValue = 0.f;
+  slider->maxValue = 100.f;
+  slider->wholeNumbers = true;
+  slider->fillRect = fill->GetObject().GetComponent<engine::RectTransform>();
+  slider->handleRect = handle->GetObject().GetComponent<engine::RectTransform>();
+  slider->SetValueWithoutNotify(100.f);
+  return slider;
+}
+
+void LayoutSettings(Layout& ui, SettingsScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
+  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
+  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
+  constexpr glm::vec2 Switch{760.f, 120.f};
+  const auto caption = [](engine::Button* button) {
+    return button->GetObject().GetComponentInChildren<engine::Text>();
+  };
+  screen.shakeLabel = caption(ui.MakeButton(
+      "ShakeButton", "", Middle, {0.f, 140.f}, Switch, Quiet, [&screen] { screen.ToggleShake(); },
+      nullptr, 52.f));
+  screen.contrastLabel = caption(ui.MakeButton(
+      "ContrastButton", "", Middle, {0.f, -10.f}, Switch, Quiet,
+      [&screen] { screen.ToggleHighContrast(); }, nullptr, 52.f));
+  screen.leftHandedLabel = caption(ui.MakeButton(
+      "LeftHandedButton", "", Middle, {0.f, -160.f}, Switch, Quiet,
+      [&screen] { screen.ToggleLeftHanded(); }, nullptr, 52.f));
+  screen.fullscreenLabel = caption(ui.MakeButton(
+      "FullscreenButton", "", Middle, {0.f, -310.f}, Switch, Quiet,
+      [&screen] { screen.ToggleFullscreen(); }, nullptr, 52.f));
+  screen.resetButton = ui.MakeButton(
+      "ResetButton", "RESET PROGRESS", Middle, {0.f, -480.f}, Switch, Danger,
+      [&screen] { screen.AskReset(); }, nullptr, 52.f);
+  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Accent,
+                [&screen] { screen.Back(); });
+  // The questions of a reset, over the rest (which they shield from the pointer).
+  engine::SceneObject* confirm = ui.Stretched("Confirm");
+  ui.Fill("Shade", Dim, confirm);
+  ui.Panel("Box", Middle, {0.f, 0.f}, {940.f, 700.f}, Backdrop, confirm);
+  screen.confirmLabel =
+      ui.Label("Question", "", Middle, {0.f, 150.f}, {860.f, 300.f}, 56.f, TextColor, confirm);
+  ui.MakeButton(
+      "ConfirmResetButton", "RESET", Middle, {-210.f, -200.f}, {380.f, 130.f}, Danger,
+      [&screen] { screen.AskReset(); }, confirm, 56.f);
+  ui.MakeButton(
+      "CancelButton", "CANCEL", Middle, {210.f, -200.f}, {380.f, 130.f}, Quiet,
+      [&screen] { screen.CancelReset(); }, confirm, 56.f);
+  confirm->SetActive(false);
+  screen.confirmPanel = confirm;
 }
 
 void LayoutPause(Layout& ui, PauseScreen& screen) {
@@ -475,7 +549,7 @@ void LayoutPause(Layout& ui, PauseScreen& screen) {
       [&screen] { screen.Restart(); }, menu);
   screen.settingsButton = ui.MakeButton(
       "SettingsButton", "SETTINGS", Middle, {0.f, -100.f}, WideButton, Quiet,
-      [&screen] { screen.OpenSettings(); }, menu);
+      [] { OpenSettings(); }, menu);
   screen.quitButton = ui.MakeButton(
       "QuitButton", "QUIT TO MENU", Middle, {0.f, -300.f}, WideButton, Quiet,
       [&screen] { screen.QuitToMenu(); }, menu);
@@ -754,6 +828,7 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
                         [](Layout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
   // The overlays come last, so they draw over every screen.
   AddScreen<PauseScreen>(scene, *root, LayoutPause);
+  AddScreen<SettingsScreen>(scene, *root, LayoutSettings);
   scene.CreateObject("MenuKeys")->AddComponent<MenuKeys>()->ui = manager;
   manager->addMoneyVew = &addMoneyView;
   // One clue model for the scene, on the next-location screen; the level complete screen keeps

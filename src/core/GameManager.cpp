@@ -260,6 +260,14 @@ void GameManager::Initialize(GameData* gameData) {
   if (UIManager* screens = ui.Get()) gameScreen_ = screens->GetScreen<GameScreen>();
   gameData_ = gameData;
   StartConnectionCheck();
+  ApplySavedProgress();
+  OnChangeGameState.Add([this](GameState, GameState) { CancelBoosters(); });
+  OnHitTrigger.Add([this](Trigger& trigger) { HitTrigger(trigger); });
+  OnBooster.Add([this](Booster& booster) { ApplyBooster(booster); });
+  IsInitialized = true;
+}
+
+void GameManager::ApplySavedProgress() {
   GameData::Data& saved = gameData_->Progress();
   IsGetLocationBonus = saved.locationBonus;
   SetLevel(saved.level);
@@ -281,10 +289,6 @@ void GameManager::Initialize(GameData* gameData) {
     saved.bestCaseValue = 0;
     if (!config_->skins.empty()) saved.bestCaseItem = config_->skins.front().id;
   }
-  OnChangeGameState.Add([this](GameState, GameState) { CancelBoosters(); });
-  OnHitTrigger.Add([this](Trigger& trigger) { HitTrigger(trigger); });
-  OnBooster.Add([this](Booster& booster) { ApplyBooster(booster); });
-  IsInitialized = true;
 }
 
 void GameManager::OnFrame() {

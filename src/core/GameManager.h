@@ -169,6 +169,9 @@ class GameManager final : public engine::ComponentOf<GameManager> {
 
   // --- Operations ---
   void Initialize(GameData* gameData);
+  // Takes level, money, keys, skin and location from the saved record (Initialize does, and a
+  // reset of the progress once the record is new).
+  void ApplySavedProgress();
   GameData* Data() const;
 
   // Boosters and game speed.

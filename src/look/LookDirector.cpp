@@ -20,6 +20,7 @@
 #include "core/GameManager.h"
 #include "look/AgentFigure.h"
 #include "look/LocationLook.h"
+#include "look/ScreenShake.h"
 #include "look/TimingMarker.h"
 #include "objects/ElevatorController.h"
 #include "objects/Trigger.h"
@@ -139,6 +140,7 @@ void LookDirector::Flash() {
 }
 
 void LookDirector::Shake() {
+  if (!ScreenShake::IsOn()) return;  // the player turned it off
   if (shakeLeft_ <= 0.f) {
     if (engine::Camera* camera = engine::Camera::Main()) {
       shakeBase_ = camera->GetTransform().localPosition;

@@ -58,6 +58,7 @@ void SoundManager::Initialize() {
   settings.Save();
   LoadSettings();
   ApplyMute();
+  LoadVolumes();
 
   Advertisement::OnOpen.Remove(openId_);
   Advertisement::OnClose.Remove(closeId_);
@@ -105,6 +106,15 @@ void SoundManager::SaveSettings() {
   settings.SetInt(SoundKey, sound ? 1 : 0);
   settings.SetInt(MusicKey, music ? 1 : 0);
   settings.Save();
+}
+
+void SoundManager::LoadVolumes() {
+  const engine::StoredSettings& settings = engine::Engine::Current().Settings();
+  const auto gain = [&](const char* key) {
+    return static_cast<float>(std::clamp(settings.GetInt(key, 100), 0, 100)) / 100.f;
+  };
+  if (AudioSource* tracks = musicSource.Get()) tracks->gain = gain(MusicVolumeKey);
+  if (AudioSource* effects = soundSource.Get()) effects->gain = gain(EffectsVolumeKey);
 }
 
 void SoundManager::ApplyMute() {

@@ -22,6 +22,9 @@ class SoundManager final : public Singleton<SoundManager> {
   // Stored-settings keys, each 1 (on) or 0 (off).
   static constexpr const char* SoundKey = "sound";
   static constexpr const char* MusicKey = "music";
+  // The player's volumes in percent (0 to 100, 100 when missing), as the sources' gains.
+  static constexpr const char* MusicVolumeKey = "music_volume";
+  static constexpr const char* EffectsVolumeKey = "effects_volume";
 
   engine::Handle<engine::AudioSource> soundSource;  // plays the effects, one at a time
   engine::Handle<engine::AudioSource> musicSource;
@@ -60,6 +63,8 @@ class SoundManager final : public Singleton<SoundManager> {
 
   void ToggleSound();
   void ToggleMusic();
+  // Reads the two volumes from the stored settings into the sources' gains.
+  void LoadVolumes();
 
   void OnCreate() override;
   void OnFrame() override;

@@ -32,9 +32,6 @@ class PauseScreen final : public ScreenOf<PauseScreen> {
   engine::Handle<engine::Text> countLabel;  // "3", "2", "1"
   float countSeconds = 3.f;                 // real seconds of the count
 
-  // Raised when the settings button is pressed; the settings screen opens over the overlay.
-  engine::Event<> onSettings;
-
   void Init(const ScreenContext& context) override;
   void Close() override;
 
@@ -46,7 +43,6 @@ class PauseScreen final : public ScreenOf<PauseScreen> {
   void Resume();
   void Restart();
   void QuitToMenu();
-  void OpenSettings() { onSettings.Invoke(); }
 
   bool IsPaused() const { return paused_; }
   bool IsCounting() const { return counting_; }

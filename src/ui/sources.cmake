@@ -14,12 +14,14 @@ target_sources(lf_game PRIVATE
   ui/GameScreen.cpp
   ui/InitialScreen.cpp
   ui/LevelCompleteScreen.cpp
+  ui/LeftHandedMirror.cpp
   ui/LevelFailedScreen.cpp
   ui/MenuKeys.cpp
   ui/NoticeView.cpp
   ui/PauseScreen.cpp
   ui/NextLocationScreen.cpp
   ui/ReviewScreen.cpp
+  ui/SettingsScreen.cpp
   ui/RoadmapItem.cpp
   ui/SkinRenderer.cpp
   ui/SkinTrialScreen.cpp

@@ -20,7 +20,7 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticsCapture.h"
-#include "services/ServicesHarness.h"
+#include "support/PlayFixture.h"
 #include "systems/InputSystem.h"
 #include "systems/Startup.h"
 #include "ui/PauseScreen.h"
@@ -34,48 +34,8 @@ namespace {
 constexpr int CountFrames = 180;  // three seconds at 60 frames a second
 
 // The pause overlay over a level of the fixture content in the real game scene.
-class PauseTest : public testsupport::ServicesFixture {
+class PauseTest : public PlayFixture {
  protected:
-  PauseTest() {
-    Advertisement::Shutdown();
-    RegisterGameComponents(registry);
-    config =
-        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
-  }
-  ~PauseTest() override { Advertisement::Shutdown(); }
-
-  // A fresh engine, data folder and seed: the first level of the "test" location, first run done.
-  void Begin() {
-    Advertisement::Shutdown();
-    FirebaseManager::Shutdown();
-    MakeEngine();
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir_.Path())) {
-      std::filesystem::remove_all(entry.path());
-    }
-    config =
-        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
-    Extensions::Seed(7);
-    std::ofstream(dataDir_.Path() / GameData::FileName)
-        << R"({"version":1,"location":"test","level":0,"completeTutorial":true})";
-    engine::CurrentSettings().SetInt("prefsVersion", 1);
-    engine::CurrentSettings().SetInt("terms", 1);
-    engine::CurrentSettings().SetInt("consent", 1);
-    FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
-    scene = BuildGameScene(Engine(), config, "");
-  }
-
-  // Steps until the game is in play (pressing play on the start screen when it shows).
-  void StartLevel() {
-    for (int frame = 0; frame < 2000 && scene.gameManager->State() != GameState::Play; ++frame) {
-      StartScreen* start = scene.ui->GetScreen<StartScreen>();
-      if (start && start->IsOpen() && scene.gameManager->State() == GameState::Start) {
-        scene.gameManager->Play();
-      }
-      Step();
-    }
-    ASSERT_EQ(scene.gameManager->State(), GameState::Play);
-  }
-
   PauseScreen& Pause() { return *scene.ui->GetScreen<PauseScreen>(); }
 
   // Plays one level with the bot; with `pauseAfter` > 0 the window loses focus that many frames
@@ -104,10 +64,6 @@ class PauseTest : public testsupport::ServicesFixture {
     return bot->Results().empty() ? AutoPlayer::Result{} : bot->Results().at(0);
   }
 
-  engine::ComponentRegistry registry;
-  Configuration config;
-  GameScene scene;
-  AnalyticsCapture analytics;
   int heldFrames = 0;
   int money = 0;
 };
@@ -129,10 +85,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
   const float journey = scene.gameManager->journey;
   const float levelTime = scene.gameManager->LevelTime();
   const float timeScale = engine::Time::TimeScale();
-  const std::string save = [&] {
-    std::ifstream in(dataDir_.Path() / GameData::FileName);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
+  const std::string save = ReadFile(dataDir_.Path() / GameData::FileName);
   std::vector<GameState> states;
   GameManager::OnChangeGameState.Add([&](GameState state, GameState) { states.push_back(state); });
   Step(300);  // five seconds away
@@ -152,8 +105,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
   EXPECT_TRUE(states.empty());
   EXPECT_TRUE(analytics.Events().empty());
   EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front().text;
-  std::ifstream in(dataDir_.Path() / GameData::FileName);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), save);
+  EXPECT_EQ(ReadFile(dataDir_.Path() / GameData::FileName), save);
 
   // Silent while held; the voices keep their place and sound again once the game runs.
   mixer.Sync(Scene());
@@ -179,12 +131,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
 
 TEST_F(PauseTest, TheHudButtonEscapeAndStartPauseAndOnlyInPlay) {
   Begin();
-  auto startShown = [&] {
-    StartScreen* start = scene.ui->GetScreen<StartScreen>();
-    return start && start->IsOpen();
-  };
-  for (int frame = 0; frame < 600 && !startShown(); ++frame) Step();
-  ASSERT_TRUE(startShown());
+  WaitForStartScreen();
   // Not in play: focus loss and the menu button change nothing.
   backend_.FocusAt(NextFrame(), false);
   backend_.KeyAt(NextFrame() + 1, engine::Key::Menu);

@@ -3,6 +3,7 @@ lf_test(test_app
   app/EconomyPlayTest.cpp
   app/LevelPlayTest.cpp
   app/PauseTest.cpp
+  app/SettingsTest.cpp
   app/LoadingSceneTest.cpp
   app/ReplayFileTest.cpp
 )

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/ComponentRegistry.h"
@@ -212,6 +215,48 @@ TEST_F(UiFixture, SliderClampsAndMovesItsFill) {
   ASSERT_NE(copiedSlider->fillRect.Get(), nullptr);
   EXPECT_NE(copiedSlider->fillRect.Get(), fill);
   EXPECT_TRUE(copiedSlider->onValueChanged.Empty());
+}
+
+TEST_F(UiFixture, ASliderFollowsThePointerFromAPressOnIt) {
+  SceneObject* canvas = MakeCanvas();
+  RectTransform* bar = MakeRect(canvas, {540, 500}, {800, 60}, "Bar");  // x 140 to 940
+  bar->GetObject().AddComponent<Image>();
+  RectTransform* handle = MakeRect(&bar->GetObject(), {0, 30}, {40, 100}, "Handle");
+  handle->GetObject().AddComponent<Image>();  // catches the pointer for its slider
+  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
+  slider->maxValue = 100.f;
+  slider->wholeNumbers = true;
+  slider->handleRect = handle;
+  std::vector<float> changes;
+  slider->onValueChanged.Add([&](float value) { changes.push_back(value); });
+  Step();
+
+  // Press at a quarter, drag to three quarters and past the end, release there.
+  const std::uint64_t at = NextFrame();
+  backend_.PressAt(at, {340, 500});
+  backend_.MoveAt(at + 1, {740, 520});
+  backend_.MoveAt(at + 2, {1000, 900});  // off the bar: still dragging, clamped
+  backend_.ReleaseAt(at + 3, {1000, 900});
+  Step(4);
+  EXPECT_EQ(changes, (std::vector<float>{25.f, 75.f, 100.f}));
+  EXPECT_FALSE(slider->IsDragging());
+  // The pointer moving after the release changes nothing.
+  backend_.MoveAt(NextFrame(), {200, 500});
+  Step();
+  EXPECT_EQ(slider->Value(), 100.f);
+
+  // Presses that move nothing: beside the bar, on a bar that is not interactable, and on a bar
+  // under a panel drawn above it.
+  slider->SetValueWithoutNotify(50.f);
+  changes.clear();
+  Tap({540, 700}, {800, 700});
+  slider->interactable = false;
+  Tap({540, 500}, {800, 500});
+  slider->interactable = true;
+  MakeRect(canvas, {540, 500}, {1000, 200}, "Shield")->GetObject().AddComponent<Image>();
+  Tap({540, 500}, {800, 500});
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(slider->Value(), 50.f);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void AudioMixer::Sync(Scene& scene) {
       voice.clip = source->clip;
       voice.serial = source->PlaySerial();
     }
-    voice.volume = std::clamp(source->volume, 0.f, 1.f);
+    voice.volume = std::clamp(source->volume, 0.f, 1.f) * std::clamp(source->gain, 0.f, 1.f);
     voice.pitch = std::max(source->pitch, 0.f);
     voice.mute = source->mute;
     voice.loop = source->loop;

@@ -15,7 +15,10 @@ class AudioSource final : public ComponentOf<AudioSource> {
  public:
   AudioClipPtr clip;
   float volume = 1.f;  // 0 to 1
-  float pitch = 1.f;   // playback speed; 0.5 plays an octave lower and twice as long
+  // The player's volume for this kind of sound (music, effects), 0 to 1: the mixer plays
+  // volume x gain, so the game's own volume changes (fades) keep their meaning.
+  float gain = 1.f;
+  float pitch = 1.f;  // playback speed; 0.5 plays an octave lower and twice as long
   bool mute = false;
   bool loop = false;
   bool playOnAwake = false;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Input.h"
 #include "engine/Remap.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ReferenceFrame.h"
 
 namespace engine {
 
@@ -56,6 +60,31 @@ void Slider::UpdateVisuals() {
     handle->anchorMin.x = at;
     handle->anchorMax.x = at;
   }
+}
+
+void Slider::OnFrame() {
+  if (!interactable) {
+    dragging_ = false;
+    return;
+  }
+  const bool down = Input::GetPointerDown();
+  const bool up = Input::GetPointerUp();
+  if (!down && !dragging_) return;
+  const glm::vec2 at = ReferenceFrame::Current().ToReference(Input::PointerPosition());
+  if (down) {
+    SceneObject* hit = EventSystem::HitAt(at);
+    dragging_ = hit && hit->GetComponentInParent<Slider>() == this;
+  }
+  if (dragging_) DragTo(at);
+  if (up || !Input::GetPointer()) dragging_ = false;
+}
+
+void Slider::DragTo(glm::vec2 pointer) {
+  const RectTransform* rect = GetObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  const UiRect area = rect->WorldRect();
+  if (area.Size().x <= 0.f) return;
+  SetNormalizedValue((pointer.x - area.min.x) / area.Size().x);
 }
 
 void Slider::RemapHandles(const RemapTable& table) {

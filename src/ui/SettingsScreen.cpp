@@ -1,0 +1,207 @@
+#include "ui/SettingsScreen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Remap.h"
+#include "engine/StoredSettings.h"
+
+#include "core/GameManager.h"
+#include "look/ScreenShake.h"
+#include "look/TimingMarker.h"
+#include "save/GameData.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+
+namespace {
+
+constexpr const char* ResetQuestionTexts[] = {
+    "Reset all progress?\nLevels, coins, keys and skins start again.",
+    "Really reset?\nA copy of the old progress is kept in the data folder."};
+
+std::string Caption(const char* name, bool on) {
+  return std::string(name) + (on ? ": ON" : ": OFF");
+}
+
+}  // namespace
+
+void SettingsScreen::Init(const ScreenContext& context) {
+  UIScreen::Init(context);
+  soundManager_ = context.soundManager;
+  ui_ = context.ui;
+  if (engine::Slider* slider = musicSlider.Get()) {
+    slider->onValueChanged.Add([this](float value) { SetMusicVolume(static_cast<int>(value)); });
+  }
+  if (engine::Slider* slider = effectsSlider.Get()) {
+    slider->onValueChanged.Add([this](float value) { SetEffectsVolume(static_cast<int>(value)); });
+  }
+  // The window follows the player's last choice; without one, the command line's.
+  const engine::StoredSettings& settings = engine::CurrentSettings();
+  if (settings.HasKey(FullscreenKey)) engine::App::SetFullscreen(settings.GetInt(FullscreenKey));
+}
+
+void SettingsScreen::RemapHandles(const engine::RemapTable& table) {
+  UIScreen::RemapHandles(table);
+  table.Remap(musicSlider);
+  table.Remap(effectsSlider);
+  table.Remap(shakeLabel);
+  table.Remap(contrastLabel);
+  table.Remap(leftHandedLabel);
+  table.Remap(fullscreenLabel);
+  table.Remap(resetButton);
+  table.Remap(confirmPanel);
+  table.Remap(confirmLabel);
+}
+
+void SettingsScreen::Open() {
+  UIScreen::Open();
+  resetStep_ = 0;
+  const GameManager* game = gameManager_.Get();
+  // Resetting in the middle of a level would pull the level from under the player.
+  if (engine::Button* reset = resetButton.Get()) {
+    reset->GetObject().SetActive(!game || game->State() != GameState::Play);
+  }
+  Refresh();
+}
+
+void SettingsScreen::Close() {
+  resetStep_ = 0;
+  UIScreen::Close();
+}
+
+void SettingsScreen::Back() {
+  if (resetStep_ > 0) {
+    CancelReset();
+    return;
+  }
+  if (UIManager* manager = ui_.Get()) {
+    manager->CloseOverlay(this);
+  } else {
+    Close();
+  }
+}
+
+int SettingsScreen::MusicVolume() {
+  return engine::CurrentSettings().GetInt(SoundManager::MusicVolumeKey, 100);
+}
+int SettingsScreen::EffectsVolume() {
+  return engine::CurrentSettings().GetInt(SoundManager::EffectsVolumeKey, 100);
+}
+bool SettingsScreen::IsShakeOn() { return ScreenShake::IsOn(); }
+bool SettingsScreen::IsHighContrast() {
+  return engine::CurrentSettings().GetInt(TimingMarker::HighContrastKey, 0) != 0;
+}
+bool SettingsScreen::IsLeftHanded() {
+  return engine::CurrentSettings().GetInt(LeftHandedKey, 0) != 0;
+}
+
+void SettingsScreen::SetMusicVolume(int percent) {
+  engine::CurrentSettings().SetInt(SoundManager::MusicVolumeKey, std::clamp(percent, 0, 100));
+  ApplyVolumes();
+}
+
+void SettingsScreen::SetEffectsVolume(int percent) {
+  engine::CurrentSettings().SetInt(SoundManager::EffectsVolumeKey, std::clamp(percent, 0, 100));
+  ApplyVolumes();
+}
+
+void SettingsScreen::ApplyVolumes() {
+  engine::CurrentSettings().Save();
+  if (SoundManager* sound = soundManager_.Get()) sound->LoadVolumes();
+  Refresh();
+  OnChanged.Invoke();
+}
+
+void SettingsScreen::SetSwitch(const char* key, bool on) {
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  settings.SetInt(key, on ? 1 : 0);
+  settings.Save();
+  Refresh();
+  OnChanged.Invoke();
+}
+
+void SettingsScreen::ToggleShake() { SetSwitch(ScreenShake::Key, !IsShakeOn()); }
+void SettingsScreen::ToggleHighContrast() {
+  SetSwitch(TimingMarker::HighContrastKey, !IsHighContrast());
+}
+void SettingsScreen::ToggleLeftHanded() { SetSwitch(LeftHandedKey, !IsLeftHanded()); }
+void SettingsScreen::ToggleFullscreen() {
+  const bool full = !engine::App::IsFullscreen();
+  engine::App::SetFullscreen(full);
+  SetSwitch(FullscreenKey, full);
+}
+
+void SettingsScreen::AskReset() {
+  const GameManager* game = gameManager_.Get();
+  if (game && game->State() == GameState::Play) return;
+  if (resetStep_ < 2) {
+    ++resetStep_;
+    Refresh();
+    return;
+  }
+  resetStep_ = 0;
+  ResetProgress();
+  Refresh();
+}
+
+void SettingsScreen::CancelReset() {
+  resetStep_ = 0;
+  Refresh();
+}
+
+void SettingsScreen::ResetProgress() {
+  GameData* data = gameData_.Get();
+  GameManager* game = gameManager_.Get();
+  if (!data || !game) return;
+  const std::string path = data->Path();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::string error;
+    const std::string copy = engine::KeepCopy(path, ResetCopyTag, &error);
+    if (copy.empty()) {
+      // Nothing is dropped that could not be kept.
+      engine::Log::Error("Cannot keep a copy of the game data {0} before a reset: {1}", path,
+                         error);
+      return;
+    }
+    engine::Log::Info("Progress reset; the old progress is kept in {0}", copy);
+  }
+  std::filesystem::remove(path, ec);
+  std::filesystem::remove(data->TempPath(), ec);
+  data->Load();
+  game->ApplySavedProgress();
+  // As when the game starts: the level set up afresh and the first run's chain, which begins
+  // with the tutorial again.
+  game->SetState(GameState::None);
+  game->SetState(GameState::Start);
+  if (UIManager* manager = ui_.Get()) manager->CloseOverlay(this);
+}
+
+void SettingsScreen::Refresh() {
+  if (engine::Slider* slider = musicSlider.Get()) slider->SetValueWithoutNotify(MusicVolume());
+  if (engine::Slider* slider = effectsSlider.Get()) {
+    slider->SetValueWithoutNotify(EffectsVolume());
+  }
+  if (engine::Text* label = shakeLabel.Get()) label->text = Caption("SCREEN SHAKE", IsShakeOn());
+  if (engine::Text* label = contrastLabel.Get()) {
+    label->text = Caption("HIGH CONTRAST", IsHighContrast());
+  }
+  if (engine::Text* label = leftHandedLabel.Get()) {
+    label->text = Caption("LEFT-HANDED", IsLeftHanded());
+  }
+  if (engine::Text* label = fullscreenLabel.Get()) {
+    label->text = Caption("FULL SCREEN", engine::App::IsFullscreen());
+  }
+  if (engine::SceneObject* panel = confirmPanel.Get()) panel->SetActive(resetStep_ > 0);
+  if (engine::Text* label = confirmLabel.Get(); label && resetStep_ > 0) {
+    label->text = ResetQuestionTexts[resetStep_ - 1];
+  }
+}
+
+}  // namespace lightfoot
