@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -829,7 +830,10 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   // The overlays come last, so they draw over every screen.
   AddScreen<PauseScreen>(scene, *root, LayoutPause);
   AddScreen<SettingsScreen>(scene, *root, LayoutSettings);
-  scene.CreateObject("MenuKeys")->AddComponent<MenuKeys>()->ui = manager;
+  // The keyboard and pad focus, drawn above everything (the advertisement overlay is at 1000).
+  MenuKeys* keys = scene.CreateObject("MenuKeys")->AddComponent<MenuKeys>();
+  keys->ui = manager;
+  keys->navigator = engine::FocusNavigator::Create(scene, 1100);
   manager->addMoneyVew = &addMoneyView;
   // One clue model for the scene, on the next-location screen; the level complete screen keeps
   // a reference to it too.

@@ -2,6 +2,7 @@
 lf_test(test_app
   app/EconomyPlayTest.cpp
   app/LevelPlayTest.cpp
+  app/MenuKeysTest.cpp
   app/PauseTest.cpp
   app/SettingsTest.cpp
   app/LoadingSceneTest.cpp

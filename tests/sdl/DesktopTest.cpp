@@ -311,6 +311,77 @@ TEST_F(DesktopFixture, KeysBecomeSwipesInTheEngineInput) {
   }
 }
 
+// Records the menu keys that went down, frame by frame.
+class KeyRecorder final : public engine::ComponentOf<KeyRecorder> {
+ public:
+  void OnFrame() override {
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
+      if (engine::Input::GetKeyDown(static_cast<engine::Key>(k))) {
+        keys.push_back(static_cast<engine::Key>(k));
+      }
+    }
+  }
+  std::vector<engine::Key> keys;
+};
+
+TEST_F(DesktopFixture, KeysAndPadButtonsBecomeMenuKeysAndArrowsSteerTheFocusInMenus) {
+  auto* keys = Scene().CreateObject("Keys")->AddComponent<KeyRecorder>();
+  auto* pointer = Scene().CreateObject("Recorder")->AddComponent<PointerRecorder>();
+  using engine::Key;
+  struct KeyCase {
+    SDL_Keycode sym;
+    Uint16 mod;
+    Key key;
+  };
+  const KeyCase keyCases[] = {
+      {SDLK_TAB, KMOD_NONE, Key::Next},      {SDLK_TAB, KMOD_LSHIFT, Key::Previous},
+      {SDLK_RETURN, KMOD_NONE, Key::Submit}, {SDLK_SPACE, KMOD_NONE, Key::Submit},
+      {SDLK_ESCAPE, KMOD_NONE, Key::Back},   {SDLK_UP, KMOD_NONE, Key::Up},
+      {SDLK_a, KMOD_NONE, Key::Left},
+  };
+  Engine().GetInput().keysSteerFocus = true;  // as the game sets it in menus
+  for (const KeyCase& c : keyCases) {
+    keys->keys.clear();
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = c.sym;
+    event.key.keysym.mod = c.mod;
+    SDL_PushEvent(&event);
+    Frames(6);
+    EXPECT_EQ(keys->keys, std::vector<Key>{c.key}) << c.sym;
+  }
+  const struct {
+    Uint8 button;
+    Key key;
+  } padCases[] = {{SDL_CONTROLLER_BUTTON_A, Key::Submit},
+                  {SDL_CONTROLLER_BUTTON_B, Key::Back},
+                  {SDL_CONTROLLER_BUTTON_START, Key::Menu},
+                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down}};
+  for (const auto& c : padCases) {
+    keys->keys.clear();
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = c.button;
+    SDL_PushEvent(&event);
+    Frames(6);
+    EXPECT_EQ(keys->keys, std::vector<Key>{c.key}) << int(c.button);
+  }
+  // Steering the focus, the arrows made no swipe, and Escape no longer quits by itself.
+  EXPECT_EQ(pointer->First(&PointerRecorder::Sample::down), nullptr);
+  EXPECT_FALSE(Engine().GetApp().quitRequested);
+
+  // In play the same arrow is a menu key and a swipe.
+  Engine().GetInput().keysSteerFocus = false;
+  keys->keys.clear();
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_UP;
+  SDL_PushEvent(&event);
+  Frames(6);
+  EXPECT_EQ(keys->keys, std::vector<Key>{Key::Up});
+  EXPECT_NE(pointer->First(&PointerRecorder::Sample::down), nullptr);
+}
+
 }  // namespace
 
 namespace {

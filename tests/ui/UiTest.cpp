@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ReferenceFrame.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 
 #include "support/EngineFixture.h"
 
@@ -257,6 +260,85 @@ TEST_F(UiFixture, ASliderFollowsThePointerFromAPressOnIt) {
   Tap({540, 500}, {800, 500});
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(slider->Value(), 50.f);
+}
+
+// Three buttons in a row above one wide button and a slider, reached by keys.
+TEST_F(UiFixture, TheFocusWalksReachableElementsByKeysAndShowsItsFrame) {
+  SceneObject* canvas = MakeCanvas();
+  int clicks[4] = {0, 0, 0, 0};
+  Button* left = MakeButton(canvas, {240, 1200}, {200, 120}, &clicks[0], "Left");
+  Button* middle = MakeButton(canvas, {540, 1200}, {200, 120}, &clicks[1], "Middle");
+  Button* right = MakeButton(canvas, {840, 1200}, {200, 120}, &clicks[2], "Right");
+  Button* wide = MakeButton(canvas, {540, 900}, {800, 120}, &clicks[3], "Wide");
+  RectTransform* bar = MakeRect(canvas, {540, 600}, {800, 60}, "Bar");
+  bar->GetObject().AddComponent<Image>();
+  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
+  slider->maxValue = 100.f;
+  slider->wholeNumbers = true;
+  slider->SetValueWithoutNotify(50.f);
+  // Not focusable: an inactive button, one that is not interactable, one under a panel.
+  int never = 0;
+  MakeButton(canvas, {100, 300}, {100, 100}, &never, "Off")->GetObject().SetActive(false);
+  MakeButton(canvas, {300, 300}, {100, 100}, &never, "Dull")->interactable = false;
+  MakeButton(canvas, {500, 300}, {100, 100}, &never, "Covered");
+  MakeRect(canvas, {500, 300}, {300, 300}, "Panel")->GetObject().AddComponent<Image>();
+  engine::FocusNavigator* navigator = engine::FocusNavigator::Create(Scene(), 50);
+  Step();
+  EXPECT_EQ(
+      engine::FocusNavigator::Focusable(),
+      (std::vector<SceneObject*>{&left->GetObject(), &middle->GetObject(), &right->GetObject(),
+                                 &wide->GetObject(), &bar->GetObject()}));
+
+  auto press = [&](engine::Key key) {
+    backend_.KeyAt(NextFrame(), key);
+    Step();
+    SceneObject* focused = navigator->Focused();
+    return focused ? focused->name : std::string("none");
+  };
+  struct Case {
+    engine::Key key;
+    const char* focused;  // after the key
+  };
+  const Case walk[] = {
+      {engine::Key::Right, "Left"},  // the first key only shows the focus
+      {engine::Key::Right, "Middle"},  {engine::Key::Right, "Right"},
+      {engine::Key::Right, "Right"},  // nothing further that way
+      {engine::Key::Down, "Wide"},     {engine::Key::Down, "Bar"},
+      {engine::Key::Up, "Wide"},       {engine::Key::Up, "Middle"},     // the nearest above
+      {engine::Key::Previous, "Left"}, {engine::Key::Previous, "Bar"},  // round to the last
+      {engine::Key::Next, "Left"},
+  };
+  for (const Case& c : walk) EXPECT_EQ(press(c.key), c.focused);
+
+  // The frame is drawn around the focused button, on its own canvas above.
+  SceneObject* frame = navigator->frame.Get();
+  ASSERT_TRUE(frame->ActiveInHierarchy());
+  const UiRect around = frame->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_EQ(around, (UiRect{{130, 1130}, {350, 1270}}));
+  const std::vector<SceneObject*> drawn = engine::UiObjectsInDrawOrder();
+  EXPECT_GT(std::find(drawn.begin(), drawn.end(), frame) - drawn.begin(),
+            std::find(drawn.begin(), drawn.end(), &left->GetObject()) - drawn.begin());
+
+  press(engine::Key::Submit);
+  EXPECT_EQ(clicks[0], 1);
+  // Left and Right move a focused slider by a tenth; Submit does nothing there.
+  navigator->Focus(&bar->GetObject());
+  press(engine::Key::Right);
+  press(engine::Key::Right);
+  press(engine::Key::Left);
+  EXPECT_EQ(slider->Value(), 60.f);
+  press(engine::Key::Submit);
+  EXPECT_EQ(never, 0);
+
+  // A pointer press hides the frame; the next key shows it where it was.
+  Tap({20, 20}, {20, 20});
+  EXPECT_FALSE(frame->ActiveInHierarchy());
+  EXPECT_EQ(press(engine::Key::Down), "Bar");
+  EXPECT_TRUE(frame->ActiveInHierarchy());
+  // Without steering the arrows are left to the game.
+  navigator->steering = false;
+  EXPECT_EQ(press(engine::Key::Up), "Bar");
+  EXPECT_EQ(slider->Value(), 60.f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 target_sources(lf_engine PRIVATE
   ui/Canvas.cpp
   ui/EventSystem.cpp
+  ui/FocusNavigator.cpp
   ui/RectMask.cpp
   ui/RectTransform.cpp
   ui/ReferenceFrame.cpp
