@@ -16,6 +16,10 @@ Module.preRun.push(function () {
 (function () {
   var running = false;
   var again = false;
+  // Whether every completed save has reached IndexedDB.
+  Module.persistIdle = function () {
+    return !running && !again;
+  };
   Module.persistData = function () {
     if (running) {
       again = true;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/App.h"
-#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -18,9 +17,11 @@
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
 #include "core/GameManager.h"
+#include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
+#include "ui/InitialScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
@@ -56,22 +57,23 @@ void LogProgressLines(WebGame& web) {
     }
   }
   if (!web.startScreenLogged && web.load.scene.ui) {
+    // The first start shows the initial screen, later ones the start screen with its roadmap.
     const auto* start = web.load.scene.ui->GetScreen<lightfoot::StartScreen>();
-    if (start && start->IsOpen()) {
+    const auto* initial = web.load.scene.ui->GetScreen<lightfoot::InitialScreen>();
+    if ((start && start->IsOpen()) || (initial && initial->IsOpen())) {
       web.startScreenLogged = true;
-      engine::Log::Info("Start screen first drawn {0:.3f} s after navigation",
-                        engine::WebBackend::SecondsSinceNavigation());
+      const lightfoot::GameData* data = manager ? manager->Data() : nullptr;
+      const bool saved = data && data->HasProgress();
+      engine::Log::Info(
+          "Start screen first drawn {0:.3f} s after navigation: tutorial {1}, level {2}, {3} "
+          "completed, money {4}",
+          engine::WebBackend::SecondsSinceNavigation(),
+          saved && data->Progress().completeTutorial ? "done" : "not done",
+          saved ? data->Progress().level : 0, saved ? data->CompletedLevelsCount() : 0,
+          saved ? data->Progress().money : 0);
     }
   }
 }
-
-// A component-free hook on the frame: the engine's class events would need a scene object.
-class ProgressLines final : public engine::ComponentOf<ProgressLines> {
- public:
-  void OnFrame() override {
-    if (game) LogProgressLines(*game);
-  }
-};
 
 }  // namespace
 
@@ -120,7 +122,7 @@ int main() {
       ads->Configure(game->services);
   };
   lightfoot::BuildLoadingScene(engine, load);
-  engine.GetScene().CreateObject("ProgressLines")->AddComponent<ProgressLines>();
+  game->backend->SetAfterFrame([] { LogProgressLines(*game); });
 
   game->backend->RunLoop(engine, [] {
     game->engine->Shutdown();

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ class BrowserBackend final : public WebBackend {
   void Draw(Engine& engine) override;
   const char* Name() const override { return "browser"; }
   void RunLoop(Engine& engine, std::function<void()> finished) override;
+  void SetAfterFrame(std::function<void()> afterFrame) override {
+    afterFrame_ = std::move(afterFrame);
+  }
 
  private:
   struct PointerEvent {
@@ -82,6 +86,7 @@ class BrowserBackend final : public WebBackend {
   };
 
   static void Step(void* user);
+  friend void ReportFrameTimes();
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user);
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user);
@@ -114,8 +119,12 @@ class BrowserBackend final : public WebBackend {
   int drawableWidth_ = 1, drawableHeight_ = 1;
   double lastFrame_ = 0.0;
   bool firstFrameDrawn_ = false;
+  double lastDrawn_ = 0.0;
+  FrameStats intervals_;  // from one drawn frame to the next, as the player sees them
+  FrameStats work_;       // the engine's frame and the drawing, without the wait for the page
   Engine* engine_ = nullptr;
   std::function<void()> finished_;
+  std::function<void()> afterFrame_;
 };
 
 BrowserBackend::~BrowserBackend() {
@@ -411,19 +420,42 @@ void BrowserBackend::RunLoop(Engine& engine, std::function<void()> finished) {
   emscripten_set_main_loop_arg(&BrowserBackend::Step, this, 0, false);
 }
 
+BrowserBackend* gRunning = nullptr;
+
 void BrowserBackend::Step(void* user) {
   auto* self = static_cast<BrowserBackend*>(user);
   Engine& engine = *self->engine_;
   if (engine.GetApp().quitRequested || !self->PumpEvents(engine)) {
     emscripten_cancel_main_loop();
+    gRunning = nullptr;
     if (self->finished_) self->finished_();
     return;
   }
+  gRunning = self;
+  const double begin = emscripten_get_now();
   engine.RunFrame(self->FrameTime(engine));
   self->Draw(engine);
+  const double end = emscripten_get_now();
+  self->work_.Add((end - begin) / 1000.0);
+  if (self->lastDrawn_ > 0.0) self->intervals_.Add((begin - self->lastDrawn_) / 1000.0);
+  self->lastDrawn_ = begin;
+  if (self->afterFrame_) self->afterFrame_();
+}
+
+// Logs the frame times since the last report and starts counting afresh; the page (or a person
+// at the browser's console) calls it as Module._lightfoot_frame_report().
+void ReportFrameTimes() {
+  if (!gRunning) return;
+  Log::Info("Frame times (browser): {0}", gRunning->intervals_.Report());
+  Log::Info("Frame work (browser): {0}", gRunning->work_.Report());
+  gRunning->intervals_ = {};
+  gRunning->work_ = {};
+  gRunning->lastDrawn_ = 0.0;
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lightfoot_frame_report() { ReportFrameTimes(); }
 
 double WebBackend::SecondsSinceNavigation() { return emscripten_get_now() / 1000.0; }
 

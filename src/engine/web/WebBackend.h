@@ -21,6 +21,8 @@ class WebBackend : public Backend {
   // Runs the engine one frame per browser frame callback until the game quits, then calls
   // `finished`. Returns at once: the page keeps calling back after the program's entry returns.
   virtual void RunLoop(Engine& engine, std::function<void()> finished) = 0;
+  // Called after each drawn frame (the program's own per-frame checks and log lines).
+  virtual void SetAfterFrame(std::function<void()> afterFrame) = 0;
 
   // Seconds since the page began to load (the browser's clock behind performance.now()).
   static double SecondsSinceNavigation();

@@ -1,0 +1,77 @@
+// What the browser test and the browser measurements share: the system's chromium started
+// headless through puppeteer-core (never a downloaded browser), the page's console lines, and
+// pixels read from the game's canvas.
+'use strict';
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) {
+      // try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (run scripts/install-deps)');
+}
+
+// Headless chromium with WebGL 2 on the software rasterizer, nothing fetched on its own.
+function launch(profile, width, height) {
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--mute-audio', `--window-size=${width},${height}`,
+  ];
+  // The sandbox needs user namespaces that root does not get.
+  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
+}
+
+class Console {
+  constructor(page) {
+    this.lines = [];
+    page.on('console', (message) => this.lines.push(message.text()));
+    page.on('pageerror', (error) => this.lines.push('page error: ' + error.message));
+  }
+  // Resolves to the first line from `from` on that matches `pattern`.
+  async waitFor(pattern, seconds, from = 0) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      for (let i = from; i < this.lines.length; ++i) {
+        const m = this.lines[i].match(pattern);
+        if (m) return { index: i, match: m };
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`no console line like ${pattern} within ${seconds} s; last lines:\n  ` +
+                        this.lines.slice(-15).join('\n  '));
+      }
+      await sleep(50);
+    }
+  }
+}
+
+// How many pixels of the canvas inside [left, top, right, bottom] (CSS pixels from the top left)
+// pass `test(r, g, b)`.
+async function countPixels(page, box, test) {
+  const pixels = await page.evaluate(([left, top, right, bottom]) => {
+    const source = document.getElementById('canvas');
+    const probe = document.createElement('canvas');
+    probe.width = right - left;
+    probe.height = bottom - top;
+    const context = probe.getContext('2d');
+    const scale = source.width / source.clientWidth;
+    context.drawImage(source, left * scale, top * scale, probe.width * scale, probe.height * scale,
+                      0, 0, probe.width, probe.height);
+    return Array.from(context.getImageData(0, 0, probe.width, probe.height).data);
+  }, box);
+  let count = 0;
+  for (let i = 0; i < pixels.length; i += 4) {
+    if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++count;
+  }
+  return count;
+}
+
+module.exports = { sleep, launch, Console, countPixels };

@@ -1,0 +1,155 @@
+// The browser test: serves build/web on a loopback port, opens it in the system's headless
+// chromium through puppeteer-core, and plays the first tutorial level with touch swipes.
+// Checks: the page loads and draws its first frame; the terms, consent and start screens answer
+// taps; swiping each move the tutorial asks for completes the level and the level-complete
+// screen shows (in the game's console lines and in the canvas's pixels); a reload keeps the
+// progress (read back from IndexedDB). Prints the measured times on the way.
+// Usage: node web/test.js [build folder] (default: build/web)
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { sleep, launch, Console, countPixels } = require('./browser.js');
+const { serve } = require('./serve.js');
+
+const folder = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build', 'web'));
+const width = 540;
+const height = 960;
+
+// Where the layouts put their buttons on a 540 x 960 page (CSS pixels from the top left).
+const acceptTerms = { x: 270, y: 780 };
+const declineConsent = { x: 270, y: 790 };
+const play = { x: 270, y: 810 };
+const continueButton = { x: 270, y: 700 };
+const swipeLength = 160;
+const startLine =
+  /Start screen first drawn ([\d.]+) s after navigation: tutorial (done|not done), level (\d+), (\d+) completed, money (\d+)/;
+const swipeVectors = {
+  Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1],
+  UpRight: [0.7071, -0.7071], UpLeft: [-0.7071, -0.7071],
+  DownRight: [0.7071, 0.7071], DownLeft: [-0.7071, 0.7071],
+};
+
+async function swipe(page, direction) {
+  const [dx, dy] = swipeVectors[direction];
+  const x = width / 2, y = height * 0.6;
+  await page.touchscreen.touchStart(x, y);
+  await sleep(30);
+  await page.touchscreen.touchMove(x + dx * swipeLength * 0.5, y + dy * swipeLength * 0.5);
+  await sleep(30);
+  await page.touchscreen.touchMove(x + dx * swipeLength, y + dy * swipeLength);
+  await sleep(30);
+  await page.touchscreen.touchEnd();
+}
+
+async function main() {
+  for (const file of ['index.html', 'lightfoot.js', 'lightfoot.wasm', 'lightfoot.data']) {
+    if (!fs.existsSync(path.join(folder, file))) throw new Error(`${folder}/${file} is missing`);
+  }
+  const server = await serve(folder, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lightfoot-web-'));
+  const browser = await launch(profile, width, height);
+  const log = (text) => console.log('web-test: ' + text);
+  let page = null;
+  try {
+    page = await browser.newPage();
+    await page.setViewport({ width, height, hasTouch: true });
+    const out = new Console(page);
+
+    await page.goto(url);
+    const first = await out.waitFor(/First frame on the page ([\d.]+) s after navigation/, 60);
+    log(`first frame ${first.match[1]} s after navigation`);
+    await out.waitFor(/Game state: Start/, 90);
+    // The terms screen: its green accept button.
+    const accept = await countPixels(page, [100, 750, 440, 810], (r, g, b) => g > r + 80 && g > b + 40);
+    if (accept < 5000) throw new Error(`no terms screen in the canvas (${accept} button pixels)`);
+
+    // First start: terms, then consent, then the start screen's play button.
+    await sleep(500);
+    let mark = out.lines.length;
+    await page.touchscreen.tap(acceptTerms.x, acceptTerms.y);
+    await out.waitFor(/terms_policy_accept/, 20, mark);
+    await sleep(500);
+    mark = out.lines.length;
+    await page.touchscreen.tap(declineConsent.x, declineConsent.y);
+    await out.waitFor(/Advertisement consent: False/, 20, mark);
+    const start = await out.waitFor(startLine, 20);
+    if (start.match[2] !== 'not done') throw new Error('a fresh profile has progress: ' + start.match[0]);
+    await sleep(500);
+    // The first start shows how to play before the level: its play button sits where the
+    // start screen's does.
+    mark = out.lines.length;
+    for (let taps = 0; ; ++taps) {
+      await page.touchscreen.tap(play.x, play.y);
+      const playing = await out.waitFor(/Game state: Play/, 3, mark).catch(() => null);
+      if (playing) break;
+      if (taps === 3) throw new Error('the play button does not start the level');
+    }
+
+    // The tutorial holds the game until its move is swiped; answer every move it asks for.
+    let from = mark;
+    let swipes = 0;
+    const deadline = Date.now() + 120 * 1000;
+    for (;;) {
+      const i = out.lines.findIndex((line, n) => n >= from &&
+        (/Tutorial move: /.test(line) || /Game state: (LevelComplete|LevelFailed)/.test(line)));
+      if (i >= 0) {
+        from = i + 1;
+        const line = out.lines[i];
+        if (/LevelFailed/.test(line)) throw new Error('the level failed after ' + swipes + ' swipes');
+        if (/LevelComplete/.test(line)) break;
+        await sleep(150);
+        await swipe(page, line.replace(/.*Tutorial move: /, '').trim());
+        ++swipes;
+      } else if (Date.now() > deadline) {
+        throw new Error('the level did not end within 120 s; last lines:\n  ' +
+                        out.lines.slice(-15).join('\n  '));
+      } else {
+        await sleep(50);
+      }
+    }
+    log(`level complete after ${swipes} swipes`);
+    await sleep(2500);  // the walk into the elevator, then the screen opens
+    await page.screenshot({ path: path.join(folder, 'level-complete.png') });
+    // The level-complete screen: its gold title near the top and its green button lower down.
+    const title = await countPixels(page, [60, 110, 480, 190], (r, g, b) => r > 200 && g > 140 && b < 110);
+    const button = await countPixels(page, [100, 670, 440, 730], (r, g, b) => g > r + 80 && g > b + 40);
+    if (title < 300 || button < 5000) {
+      throw new Error(`no level-complete screen in the canvas (${title} title, ${button} button pixels)`);
+    }
+    mark = out.lines.length;
+    await page.touchscreen.tap(continueButton.x, continueButton.y);
+    await out.waitFor(/Game state: Start/, 20, mark);
+
+    // The saves reach IndexedDB; a reload reads them back.
+    const persisted = Date.now() + 20 * 1000;
+    while (!(await page.evaluate(() => window.lightfoot.persisted > 0 && Module.persistIdle()))) {
+      if (Date.now() > persisted) throw new Error('the progress was never stored');
+      await sleep(100);
+    }
+    await sleep(500);
+    await page.reload();
+    const again = new Console(page);
+    const reloaded = await again.waitFor(startLine, 90);
+    if (reloaded.match[2] !== 'done') throw new Error('the reload lost the progress: ' + reloaded.match[0]);
+    if (again.lines.some((line) => /terms_policy_accept|persadspopup_request/.test(line))) {
+      throw new Error('the reload asked for the terms or the consent again');
+    }
+    log('after the reload: ' + reloaded.match[0].replace(/.*navigation: /, ''));
+    log('passed');
+  } catch (error) {
+    // What the page showed when it failed, for the person reading the failure.
+    if (page) await page.screenshot({ path: path.join(folder, 'failure.png') }).catch(() => {});
+    throw error;
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error('web-test: FAILED: ' + error.message);
+  process.exit(1);
+});
