@@ -25,6 +25,10 @@
 
 #include "app/icon/IconShapes.h"
 
+// In sanitizer builds: the system's GL and D-Bus libraries keep allocations to the end, which the
+// leak checker would report as the build step's failure.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 constexpr int Size = 256;
