@@ -118,7 +118,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, custom] : customMeshes_) Release(custom.mesh);
   if (scene_.framebuffer) {
     glDeleteFramebuffers(1, &scene_.framebuffer);
-    glDeleteRenderbuffers(1, &scene_.color);
+    glDeleteTextures(1, &scene_.color);
     glDeleteRenderbuffers(1, &scene_.depth);
   }
   for (auto& [id, target] : targets_) {
@@ -265,18 +265,24 @@ bool GlRenderer::PrepareSceneTarget(int width, int height) {
   if (scene_.framebuffer && scene_.width == width && scene_.height == height) return true;
   if (!scene_.framebuffer) {
     glGenFramebuffers(1, &scene_.framebuffer);
-    glGenRenderbuffers(1, &scene_.color);
+    glGenTextures(1, &scene_.color);
     glGenRenderbuffers(1, &scene_.depth);
   }
   scene_.width = width;
   scene_.height = height;
-  // Render buffers, not textures: the picture is only blitted to the window.
-  glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // A texture, drawn over the window as one quad: the software renderer's scaling blit costs
+  // several times the scene it saves.
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_.color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -412,14 +418,8 @@ void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width,
   for (Camera* camera : cameras) {
     if (!camera->targetTexture) RenderCamera(scene, settings, *camera, lowRes ? scaled : letterBox);
   }
-  if (lowRes) {
-    // Scaled up into the letter box with filtering; the UI then draws at full resolution.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scaled.z, scaled.w, letterBox.x, letterBox.y, letterBox.x + letterBox.z,
-                      letterBox.y + letterBox.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (lowRes) DrawScenePicture(letterBox, width, height);
   RenderUi(width, height);
   glBindVertexArray(0);
 }
@@ -790,6 +790,34 @@ void GlRenderer::UiText(const Text& text, const UiRect& rect, const ReferenceFra
       pen += g.advance * scale;
     }
   }
+}
+
+void GlRenderer::DrawScenePicture(glm::ivec4 letterBox, int width, int height) {
+  // Scaled up into the letter box with filtering, opaque (see-through meshes left alpha below 1
+  // in the picture); the UI then draws over it at full resolution.
+  uiVertices_.clear();
+  uiBatches_.clear();
+  uiScissor_ = {0, 0, -1, -1};
+  UiQuad({letterBox.x, letterBox.y}, {letterBox.x + letterBox.z, letterBox.y + letterBox.w}, {0, 0},
+         {1, 1}, glm::vec4{1.f}, 1, scene_.color);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, width, height);
+  glUseProgram(uiProgram_.id);
+  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uiProgram_.Uniform("uTexture"), 0);
+  glUniform1i(uiProgram_.Uniform("uMode"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+               uiVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+  ++stats_.drawCalls;
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::RenderUi(int width, int height) {

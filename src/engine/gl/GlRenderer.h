@@ -103,6 +103,7 @@ class GlRenderer {
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection,
                          MaterialKind kind);
   void RenderUi(int width, int height);
+  void DrawScenePicture(glm::ivec4 letterBox, int width, int height);
   void UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, int mode,
               GLuint texture);
   void UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
@@ -115,7 +116,7 @@ class GlRenderer {
   const GpuMesh* CustomMeshFor(const std::shared_ptr<const MeshData>& data);
   static GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);
-  // The off-screen picture the window's cameras draw into at a lower render scale.
+  // The off-screen picture (a texture) the window's cameras draw into at a lower render scale.
   bool PrepareSceneTarget(int width, int height);
   Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
   GLuint TextureOf(std::uint64_t renderTextureId) const;
