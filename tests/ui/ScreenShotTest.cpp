@@ -2,8 +2,10 @@
 // known colours at known places (not whole-image hashes, which any font or driver change breaks).
 #include <gtest/gtest.h>
 
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 
 #include "support/ScreenShotFixture.h"
@@ -117,6 +119,31 @@ TEST_F(ScreenShotTest, TheReviewDialogFillsItsStarsUpToTheRatingAndShowsItsRateB
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(
       Near(PixelAt(*rate->GetObject().GetComponent<engine::Image>(), {0.05f, 0.5f}), Accent));
+}
+
+TEST_F(ScreenShotTest, TheKeyboardFocusIsDrawnAroundTheFocusedButton) {
+  scene.gameManager->ShowStartScreen();
+  StepSeconds(0.2f);
+  auto* navigator = Scene().FindFirst<engine::FocusNavigator>();
+  ASSERT_NE(navigator, nullptr);
+  backend_.KeyAt(NextFrame(), engine::Key::Next);
+  Step(2);
+  ASSERT_NE(navigator->Focused(), nullptr);
+  Draw();
+  // The middle of the frame's top and bottom bars, in the frame's own colour.
+  const engine::UiRect around =
+      navigator->frame.Get()->GetComponent<engine::RectTransform>()->WorldRect();
+  const glm::vec2 top{around.Center().x, around.max.y - 4.f};
+  const glm::vec2 bottom{around.Center().x, around.min.y + 4.f};
+  const testsupport::Pixel frameColour{255, 219, 64};
+  EXPECT_TRUE(Near(PixelAtReference(top), frameColour)) << PixelAtReference(top);
+  EXPECT_TRUE(Near(PixelAtReference(bottom), frameColour)) << PixelAtReference(bottom);
+  // A pointer press hides it.
+  backend_.PressAt(NextFrame(), {5.f, 5.f});
+  backend_.ReleaseAt(NextFrame() + 1, {5.f, 5.f});
+  Step(3);
+  Draw();
+  EXPECT_FALSE(Near(PixelAtReference(top), frameColour)) << PixelAtReference(top);
 }
 
 }  // namespace
