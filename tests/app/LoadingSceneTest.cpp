@@ -35,7 +35,7 @@ class LoadingSceneTest : public testsupport::ServicesFixture {
   GameLoad load;
 };
 
-TEST_F(LoadingSceneTest, TheLoadingSceneShowsFirstAndTheGameSceneTakesOverWithTheServiceObject) {
+TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServices) {
   Loader* loader = BuildLoadingScene(Engine(), load);
   engine::Handle<Loader> handle(loader);
   Step();

@@ -102,7 +102,7 @@ ObstacleType TypeOfFolder(const std::string& path) {
   return ObstacleType::Laser;
 }
 
-TEST_P(ContentPlayabilityTest, EveryObstacleNamesValidMovesAndCarriesItsParts) {
+TEST_P(ContentPlayabilityTest, EveryObstacleHasValidMovesAndParts) {
   const std::vector<std::string> paths = store_.List("Obstacles");
   ASSERT_FALSE(paths.empty());
   std::set<ObstacleType> kinds;
@@ -228,7 +228,7 @@ TEST_P(ContentPlayabilityTest, EverySkinPlaysEveryMoveAndCanBeHit) {
   }
 }
 
-TEST_P(ContentPlayabilityTest, PickupsLanesSceneryAndTheElevatorWork) {
+TEST_P(ContentPlayabilityTest, PickupsLanesSceneryAndElevatorWork) {
   for (const auto* prefab : {&config_.keyPrefab, &config_.cluePrefab, &config_.giftPrefab}) {
     SCOPED_TRACE(prefab->path);
     const engine::SceneObject* root = store_.Get(prefab->path);

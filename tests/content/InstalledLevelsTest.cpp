@@ -91,7 +91,7 @@ class InstalledLevelsTest : public testsupport::ServicesFixture,
   GameScene scene_;
 };
 
-TEST_P(InstalledLevelsTest, CorrectMovesCompleteAndWrongMovesFail) {
+TEST_P(InstalledLevelsTest, CorrectWinsWrongFails) {
   const LevelCase& c = GetParam();
   const AutoPlayer::Result result = PlayOne(c);
   EXPECT_EQ(result.location, c.location);

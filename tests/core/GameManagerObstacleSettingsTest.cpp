@@ -75,7 +75,7 @@ class FetchObstacleSettingsTest : public testsupport::ServicesFixture {
   const engine::Button* watched = nullptr;
 };
 
-TEST_F(FetchObstacleSettingsTest, RereadsTheRangesWithTheButtonOffThenSetsTheLevelUpAgain) {
+TEST_F(FetchObstacleSettingsTest, RereadsRangesWithTheButtonOffThenSetsTheLevelUp) {
   GameManager& game = MakeManager();
   config.obstacleRangeSettings.push_back({"OLD", 3, 4});
   WatchedRanges ranges({{"S1", "0.5", "0"}, {"MOV2", "2", "4.5"}}, watched);

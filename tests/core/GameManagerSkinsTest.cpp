@@ -123,7 +123,7 @@ TEST_F(GameManagerSkinsTest, TheTrialSkinFollowsTheCompletedLevelCount) {
   }
 }
 
-TEST_F(GameManagerSkinsTest, ARandomTrialNeverPicksNinjaExploredUnlockedOrPlayedSkins) {
+TEST_F(GameManagerSkinsTest, ARandomTrialSkipsNinjaExploredUnlockedOrPlayedSkins) {
   GameManager& game = MakeManager();
   Complete(8);
   gameData->UnlockSkin("Redmask");
@@ -173,7 +173,7 @@ TEST_F(GameManagerSkinsTest, TheDealHasExactlyCapacityCasesWithAtMostOneSkin) {
   }
 }
 
-TEST_F(GameManagerSkinsTest, ACoinCasePaysAfterOneSecondAndBlocksTheNextCaseForAnother) {
+TEST_F(GameManagerSkinsTest, ACoinCasePaysAfterASecondAndBlocksTheNextForAnother) {
   GameManager& game = MakeManager();
   game.OpenBonusGame();
   game.OpenBonusCases();

@@ -229,7 +229,7 @@ TEST_F(GameManagerTest, LevelTimerRunsOnlyDuringPlayOutsideTheGiftLevel) {
   EXPECT_FLOAT_EQ(game.LevelTime(), 1.f);
 }
 
-TEST_F(GameManagerTest, ConnectionCheckFollowsTheTestToggleWhenNoConnectionIsRequired) {
+TEST_F(GameManagerTest, ConnectionCheckFollowsTheTestToggleWhenNoneIsRequired) {
   GameManager& game = MakeManager();
   game.testConnection = true;
   game.isTestConnected = false;

@@ -94,7 +94,7 @@ void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
 class ApplyRemoteConfigTest : public StartupTest,
                               public ::testing::WithParamInterface<RemoteCase> {};
 
-TEST_P(ApplyRemoteConfigTest, AppliesTheFetchedValuesAndReportsThem) {
+TEST_P(ApplyRemoteConfigTest, AppliesAndReports) {
   const RemoteCase& c = GetParam();
   Advertisement::interstitialDelay = 25.f;
   Start(c.remote);

@@ -58,7 +58,7 @@ class AgentFigureTest : public testsupport::EngineFixture {
 };
 const std::string AgentFigureTest::Figure = "Figure/";
 
-TEST_F(AgentFigureTest, DressingBuildsTheFigureFromTheOldBodysColoursAndGivesEveryMoveItsTracks) {
+TEST_F(AgentFigureTest, DressingBuildsTheFigureInTheOldColoursWithTracksForEveryMove) {
   engine::SceneObject& skin = MakeSkinTemplate("Skins/Red");
   ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
   EXPECT_FALSE(AgentFigure::Dress(skin, Engine().Templates())) << "dressed once only";
@@ -174,7 +174,7 @@ TEST_F(AgentFigureTest, ANewMoveBlendsInOverAFewFramesInsteadOfSnapping) {
   EXPECT_NEAR(hips->localPosition.y, 0.42f, 1e-3f);
 }
 
-TEST_F(AgentFigureTest, ASplitModelShowsItsKindOfDeathWhileThePiecesKeepTheSplitsState) {
+TEST_F(AgentFigureTest, ASplitModelShowsItsDeathWhileThePiecesKeepTheSplitsState) {
   engine::SceneObject& skin = MakeSkinTemplate("Skins/Death");
   ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
   engine::SceneObject* copy = Scene().Instantiate(skin);

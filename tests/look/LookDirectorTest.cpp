@@ -36,7 +36,7 @@ class LookDirectorTest : public testsupport::EngineFixture {
   engine::SceneObject *cameraObject = nullptr, *zone = nullptr, *green = nullptr, *red = nullptr;
 };
 
-TEST_F(LookDirectorTest, TheMarkerTellsTheMomentsApartAndTheSettingSwitchesItsPalette) {
+TEST_F(LookDirectorTest, TheMarkerTellsMomentsApartAndTheSettingSwitchesItsPalette) {
   Build();
   engine::MeshRenderer* good = Band(green, "GoodBand");
   engine::MeshRenderer* rings = Band(green, "GoodRings");
@@ -77,7 +77,7 @@ TEST_F(LookDirectorTest, TheBandsLieFlatOnTheFloorAtTheirOwnSizeUnderAScaledObst
   EXPECT_NEAR(bands.LossyScale().x, 1.f, 1e-4f);
 }
 
-TEST_F(LookDirectorTest, AGoodSwipeFlashesAndANearMissShakesTheCameraBackToWhereItWas) {
+TEST_F(LookDirectorTest, AGoodSwipeFlashesANearMissShakesTheCameraBackToWhereItWas) {
   LookDirector& director = Build();
   const glm::vec3 home = cameraObject->GetTransform().localPosition;
   ObstacleSystem::OnJudgedSwipe.Invoke(false, false);

@@ -281,7 +281,7 @@ TEST_F(LookScreenshotTest, TheHighContrastSettingChangesTheMarker) {
   EXPECT_NEAR(contrast.b, 255, 8);
 }
 
-TEST_F(LookScreenshotTest, ALowerRenderScaleStillFillsTheViewAndKeepsTheLaserOnItsLine) {
+TEST_F(LookScreenshotTest, ALowerRenderScaleStillFillsTheViewAndKeepsTheLaserInLine) {
   MakeView();
   MakeLane("city");
   MakeLaser(8.f, {1.f, 0.1f, 0.1f, 1.f});

@@ -90,7 +90,7 @@ TEST_F(ObstacleControllerTest, ObstacleWithoutMeshesEndsItsBuildUpAtOnce) {
   EXPECT_TRUE(obstacleController.renderers.empty());
 }
 
-TEST_F(ObstacleControllerTest, MovableLasersComeAfterTheDelayAndStepsLightOneAfterAnother) {
+TEST_F(ObstacleControllerTest, MovableLasersComeAfterTheDelayAndStepsLightInTurn) {
   MakeGameManager(lightfoot::GameState::Play);
   ObstacleController& obstacleController = MakeObstacle(1);
   // Kept out of the show/hide list, so only the delayed call brings it in.

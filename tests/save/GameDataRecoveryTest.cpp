@@ -166,7 +166,7 @@ TEST_F(GameDataRecoveryTest, RecordsOfLocationsTheContentLacksStayInTheFile) {
   EXPECT_TRUE(later.RetiredLocations().empty());
 }
 
-TEST_F(GameDataRecoveryTest, ASavedLocationTheContentLacksKeepsACopyAndTellsThePlayer) {
+TEST_F(GameDataRecoveryTest, AnUnknownSavedLocationKeepsACopyAndTellsThePlayer) {
   const std::string text = R"({"version":1,"location":"moon","level":3,"money":40})";
   Write(SavePath(), text);
   GameData& data = Start(Content({{"office", 6}}));

@@ -242,7 +242,7 @@ TEST_F(DesktopFixture, CorridorWithALaserAndALabel) {
   stbi_image_free(png);
 }
 
-TEST_F(DesktopFixture, AddressesGoToTheDesktopWhileTheWindowLivesAndToTheLogAfterwards) {
+TEST_F(DesktopFixture, AddressesGoToTheDesktopWhileTheWindowLivesThenToTheLog) {
   // The check comes before any opener: a refused address reaches neither.
   EXPECT_FALSE(engine::App::OpenUrl("file:///etc/passwd"));
   EXPECT_FALSE(log_.ContainsSubstring("Open URL:"));

@@ -60,7 +60,7 @@ class AdvertisementTest : public testsupport::ServicesFixture {
   AnalyticsCapture capture;
 };
 
-TEST_F(AdvertisementTest, AnInterstitialLoadsAfterTheLatencyShowsItsCountdownAndReportsItsRevenue) {
+TEST_F(AdvertisementTest, InterstitialLoadsAfterItsLatencyCountsDownReportsRevenue) {
   Build();
   StepSeconds(0.15f);
   EXPECT_TRUE(log_.Contains("Advertisement consent: True"));
@@ -100,7 +100,7 @@ TEST_F(AdvertisementTest, AnInterstitialLoadsAfterTheLatencyShowsItsCountdownAnd
   EXPECT_TRUE(Ready("Interstitial_lvl"));
 }
 
-TEST_F(AdvertisementTest, NothingLoadsBeforeTheConsentAnswerAndAFalseAnswerStillStartsTheNetwork) {
+TEST_F(AdvertisementTest, NothingLoadsBeforeConsentAndANoStillStartsTheNetwork) {
   Build({}, std::nullopt);
   StepSeconds(1.f);
   EXPECT_FALSE(Advertisement::IsInitialized());
@@ -160,7 +160,7 @@ void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 class RewardCheckTest : public AdvertisementTest,
                         public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(RewardCheckTest, TheRewardCountsWhenItsEventArrivesWithinHalfASecondOfTheClose) {
+TEST_P(RewardCheckTest, CountsTheRewardUpToHalfASecondLate) {
   const RewardCase& c = GetParam();
   AdNetwork::Settings settings;
   settings.rewardEventDelaySeconds = c.rewardEventDelay;

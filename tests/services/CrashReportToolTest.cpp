@@ -42,7 +42,7 @@ std::string RunTool(const std::string& arguments) {
   return output;
 }
 
-TEST(CrashReportToolTest, FramesResolveToTheFunctionsAndKeysSetBeforeTheServicesAreIn) {
+TEST(CrashReportToolTest, FramesResolveToFunctionsAndKeysSetBeforeTheServicesAreIn) {
   testsupport::TempDir dir;
   const pid_t pid = ::fork();
   if (pid == 0) {

@@ -73,7 +73,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class CrashReporterSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
-TEST_P(CrashReporterSignalTest, WritesTheReportThenDiesOfTheSignal) {
+TEST_P(CrashReporterSignalTest, ReportsThenDiesOfTheSignal) {
   const SignalCase& c = GetParam();
   TempDir dir;
   const int status = CrashInChild(dir.Path().string(), [&] { ::raise(c.signal); });
@@ -131,7 +131,7 @@ TEST(CrashReporterTest, AStackOverflowIsReportedFromTheSignalStack) {
 #endif
 }
 
-TEST(CrashReporterTest, KeysAreCutToTheirSlotsAndNewKeysAreDroppedWhenAllSlotsAreUsed) {
+TEST(CrashReporterTest, KeysAreCutToTheirSlotsAndNewKeysDroppedWhenAllSlotsAreUsed) {
   engine::LogCapture log;
   CrashReporter reporter;
   // A cut never splits a character: 254 bytes of "a" then a two-byte "é" leaves 254 bytes.

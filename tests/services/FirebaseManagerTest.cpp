@@ -28,7 +28,7 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 
 class FirebaseManagerTest : public ServicesFixture {};
 
-TEST_F(FirebaseManagerTest, EventsReportedBeforeTheSuiteStartsAreSentAfterwardsInOrder) {
+TEST_F(FirebaseManagerTest, EventsReportedBeforeTheSuiteStartsAreSentAfterInOrder) {
   AddServices();
   // Even before Initialize: the queue exists from the start.
   AnalyticEvents::ReportEvent("early");
@@ -69,7 +69,7 @@ class ReportsOnStart : public engine::ComponentOf<ReportsOnStart> {
   std::size_t queuedAtThatMoment = 0;
 };
 
-TEST_F(FirebaseManagerTest, AnEventReportedInTheFrameTheSuiteStartsFollowsTheQueuedOnes) {
+TEST_F(FirebaseManagerTest, AnEventInTheFrameTheSuiteStartsFollowsTheQueuedOnes) {
   AddServices();
   auto* probe = Scene().CreateObject("probe")->AddComponent<ReportsOnStart>();
   AnalyticEvents::ReportEvent("queued");
@@ -83,7 +83,7 @@ TEST_F(FirebaseManagerTest, AnEventReportedInTheFrameTheSuiteStartsFollowsTheQue
   EXPECT_TRUE(FirebaseManager::DelayedEvents().empty());
 }
 
-TEST_F(FirebaseManagerTest, FirstLaunchSendsInstallAppAndStoresTheKeyLaterLaunchesSendStartApp) {
+TEST_F(FirebaseManagerTest, FirstLaunchSendsInstallAppStoresTheKeyLaterOnesStartApp) {
   AnalyticsCapture capture;
   ASSERT_TRUE(StartServices());
   Step();
@@ -118,7 +118,7 @@ TEST_F(FirebaseManagerTest, ReportEventLogsTheNameAndTheParameterList) {
   EXPECT_TRUE(log_.Contains("Report event: Skins_open"));
 }
 
-TEST_F(FirebaseManagerTest, TheSecondAnalyticsServiceGetsEventsAtOnceAndIsSkippedWhenAbsent) {
+TEST_F(FirebaseManagerTest, ASecondAnalyticsServiceGetsEventsAtOnceUnlessAbsent) {
   AddServices();
   AnalyticEvents::ReportEvent("Reward_skin", {{"skin", "agent_7"}, {"success", true}});
   const auto second = AnalyticsLines("analytics_second.jsonl");
@@ -250,10 +250,10 @@ struct FailingSource {
 // Test output shows the case's name, not the bytes of the struct.
 void PrintTo(const FailingSource& c, std::ostream* os) { *os << c.name; }
 
-class FirebaseManagerFailingFetchTest : public FirebaseManagerTest,
-                                        public ::testing::WithParamInterface<FailingSource> {};
+class FailingFetchTest : public FirebaseManagerTest,
+                         public ::testing::WithParamInterface<FailingSource> {};
 
-TEST_P(FirebaseManagerFailingFetchTest, KeepsTheDefaultsAndStillRaisesOnFetch) {
+TEST_P(FailingFetchTest, KeepsDefaultsAndStillRaises) {
   const FailingSource& c = GetParam();
   RefusedPort refused;
   std::unique_ptr<LocalHttpServer> server;
@@ -285,7 +285,7 @@ TEST_P(FirebaseManagerFailingFetchTest, KeepsTheDefaultsAndStillRaisesOnFetch) {
 const std::string kAllSwitched = R"({"Timeout_60sec": true, "swipe_helper": 50})";
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, FirebaseManagerFailingFetchTest,
+    Sources, FailingFetchTest,
     ::testing::Values(
         FailingSource{"NoSource", "", ""}, FailingSource{"MissingFile", "", "absent.json"},
         FailingSource{"RefusedConnection", "", "{refused}"},
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
             ""},
         // Plain http leaves this machine: refused before any request is made.
         FailingSource{"PlainHttpElsewhere", "", "http://example.invalid/config.json"},
-        FailingSource{"LoopbackNameWithUserDetails", "", "http://localhost@example.invalid/"},
+        FailingSource{"LoopbackWithUserInfo", "", "http://localhost@example.invalid/"},
         FailingSource{"OtherScheme", "", "ftp://example.invalid/config.json"}),
     [](const ::testing::TestParamInfo<FailingSource>& testCase) {
       return std::string(testCase.param.name);

@@ -74,7 +74,7 @@ TEST_F(LoaderTest, BelowTheSmoothMarkTheBarCreepsTowardsItNotTowardsTheRealProgr
   EXPECT_EQ(activations, 0) << "the service has not started";
 }
 
-TEST_F(LoaderTest, AFastLoadWithASlowServiceWaitsAtAFullBarAndActivatesRightAfterReadiness) {
+TEST_F(LoaderTest, AFastLoadWithASlowServiceWaitsAtAFullBarAndActivatesWhenReady) {
   OpenGates(9);
   StepSeconds(8.f);
   EXPECT_FLOAT_EQ(loader->currentValue, 1.f);
@@ -124,7 +124,7 @@ TEST_F(LoaderTest, AFailedRemoteFetchStillEndsTheWait) {
   EXPECT_EQ(activations, 1);
 }
 
-TEST_F(LoaderTest, AServiceThatNeverReportsHoldsTheFullBarUntilTheTimeOutThenLoadingGoesOn) {
+TEST_F(LoaderTest, ASilentServiceHoldsTheFullBarUntilTheTimeOutThenLoadingGoesOn) {
   OpenGates(9);
   // Not started at all: neither readiness flag ever comes. The bar is full after about 4 s.
   StepSeconds(14.8f);

@@ -50,7 +50,7 @@ TEST(RemoteConfigServiceTest, AFailedFetchKeepsTheValuesOfTheLastSuccessfulOne) 
   EXPECT_EQ(service.GetInteger("swipe_helper"), 20);
 }
 
-TEST(RemoteConfigServiceTest, GettersOfTheWrongTypeOrAnUnknownKeyGiveEmptyValuesWithAWarning) {
+TEST(RemoteConfigServiceTest, WrongTypesOrUnknownKeysGiveEmptyValuesAndAWarning) {
   engine::LogCapture log;
   RemoteConfigService service("", 1.0f);
   service.SetDefaults(RemoteConfigDefaults::Game());

@@ -52,7 +52,7 @@ void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.name; }
 
 class WebRequestResponseTest : public ::testing::TestWithParam<ResponseCase> {};
 
-TEST_P(WebRequestResponseTest, ClassifiesTheServersAnswer) {
+TEST_P(WebRequestResponseTest, ClassifiesTheAnswer) {
   const ResponseCase& c = GetParam();
   LocalHttpServer server(c.response);
   auto queue = std::make_shared<MainThreadQueue>();

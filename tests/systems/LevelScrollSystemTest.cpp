@@ -104,7 +104,7 @@ TEST_F(LevelScrollSystemTest, LevelSpeedCountsWholeHundredsOfTheMultiplier) {
   EXPECT_FLOAT_EQ(scroll_->speedByLevel, 20.f);
 }
 
-TEST_F(LevelScrollSystemTest, ScrollsOnlyInRunningPlayCompletionAndTheMissingClueFailure) {
+TEST_F(LevelScrollSystemTest, ScrollsInRunningPlayCompletionAndTheMissingClueFailure) {
   RunLevel();
   engine::SceneObject* piece = MakePiece(ComponentType::Scenery, {0.f, 0.f, 100.f});
   Step();
@@ -174,7 +174,7 @@ TEST_F(LevelScrollSystemTest, InactivePiecesAreNotMoved) {
   EXPECT_EQ(piece->GetTransform().Position().z, before);
 }
 
-TEST_F(LevelScrollSystemTest, DebrisGoesThirtyUnitsBehindAndLostObjectsLoseTheirEntities) {
+TEST_F(LevelScrollSystemTest, DebrisGoesThirtyUnitsBehindAndLostObjectsLoseEntities) {
   manager_->SetLocation(&config_.locations[1]);
   StartPlay();
   manager_->isRunning = true;  // 40 units per second: 2/3 of a unit per frame

@@ -44,7 +44,7 @@ class ObstacleChildItemsTest : public ObstacleSystemFixture {
   }
 };
 
-TEST_F(ObstacleChildItemsTest, ClueSitsOnItsAnchorBecomesTheImportantMoveAndPrescribesTheTutorial) {
+TEST_F(ObstacleChildItemsTest, ClueSitsOnItsAnchorAndIsTheImportantAndTutorialMove) {
   struct Case {
     SwipeDirection clueAnchor;
     bool leftSide;
@@ -131,7 +131,7 @@ TEST_F(ObstacleChildItemsTest, NoBoosterInTheVeryFirstLevelNorOnGiftLevels) {
   EXPECT_EQ(spawned, 3);
 }
 
-TEST_F(ObstacleChildItemsTest, MoneyOnlyModePlacesMoneyOrPoisonOnAboutHalfTheObstacles) {
+TEST_F(ObstacleChildItemsTest, MoneyOnlyModePutsMoneyOrPoisonOnAboutHalfTheObstacles) {
   config_.SpawnOnlyMoneyBooster = true;
   config_.SetBaseGameSpeed(300.f);
   UseLevel("Obstacles/Wide", 60);
@@ -185,7 +185,7 @@ TEST_F(ObstacleChildItemsTest, BoosterMovesLimitWhereABoosterGoes) {
   }
 }
 
-TEST_F(ObstacleChildItemsTest, AfterASlowDownOrPoisonComesTimeOrSpeedUpAndMoneyAtMostTwice) {
+TEST_F(ObstacleChildItemsTest, AfterSlowOrPoisonComeTimeOrSpeedUpAndMoneyAtMostTwice) {
   config_.maxBoostersPerObstacle = 1;
   config_.SetBaseGameSpeed(300.f);
   UseLevel("Obstacles/Wide", 80);

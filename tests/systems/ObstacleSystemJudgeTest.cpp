@@ -141,7 +141,7 @@ TEST_F(ObstacleJudgeTest, TutorialObstacleHoldsForThePrescribedMoveOnly) {
   EXPECT_FALSE(manager_->ObstacleHasTutorial);
 }
 
-TEST_F(ObstacleJudgeTest, TutorialOnAClueObstaclePrescribesTheCluesMoveAndShowsItsHint) {
+TEST_F(ObstacleJudgeTest, TutorialOnAClueObstaclePrescribesItsMoveAndShowsItsHint) {
   Configuration::Obstacle& record = config_.locations[1].levels[0].obstacles[0];
   record.tutorial = true;
   record.clueAnchor = SwipeDirection::Left;
@@ -211,7 +211,7 @@ TEST_F(ObstacleJudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
   }
 }
 
-TEST_F(ObstacleJudgeTest, AShieldTurnsADeadlyContactIntoNothingButClearsTheFailedText) {
+TEST_F(ObstacleJudgeTest, AShieldMakesADeadlyContactHarmlessButClearsTheFailedText) {
   BuildScene();
   GoTo(0, 1);
   PlayToFirstObstacle();
@@ -405,7 +405,7 @@ TEST_F(ObstacleLevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
   EXPECT_EQ(analytics_.Count("level_fail"), 1);
 }
 
-TEST_F(ObstacleLevelEndTest, ALevelWithoutLettersInAClueLocationNeverFailsTheClueCheck) {
+TEST_F(ObstacleLevelEndTest, ALevelWithoutLettersInAClueLocationPassesTheClueCheck) {
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
   GoTo(1, 1);  // harbor has the clue word "AB", but level 1 carries no letters
@@ -414,7 +414,7 @@ TEST_F(ObstacleLevelEndTest, ALevelWithoutLettersInAClueLocationNeverFailsTheClu
   EXPECT_EQ(ScreenOf<lightfoot::LevelCompleteScreen>().levelReward, 4);  // 2 obstacles × 2
 }
 
-TEST_F(ObstacleLevelEndTest, AGiftLevelPaysItsGiftsOrTenAndReportsItsCompletionOutsideTheTutorial) {
+TEST_F(ObstacleLevelEndTest, AGiftLevelPaysItsGiftsOrTenAndReportsOutsideTheTutorial) {
   config_.SetBaseGameSpeed(120.f);
   BuildScene();
   manager_->SetIsGiftLevel(true);

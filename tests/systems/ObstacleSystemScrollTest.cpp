@@ -24,7 +24,7 @@ TEST_F(ObstacleScrollTest, SelectionHandsTheObstaclesMovesToTheSwipeHelper) {
   EXPECT_EQ(manager_->correctMoves, first.moves);
 }
 
-TEST_F(ObstacleScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerUntilASwipe) {
+TEST_F(ObstacleScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerTillASwipe) {
   config_.sharedObstacleSettings.slowMotionDistance = 15.f;
   BuildScene();
   StartLevel(2);
@@ -102,7 +102,7 @@ TEST_F(ObstacleScrollTest, FlamersStartAtTheSharedDistancePlusTheObstaclesOffset
   EXPECT_GT(FirstZ(), 10.f - Speed / 60.f - 1e-4f);
 }
 
-TEST_F(ObstacleScrollTest, ObstaclesStandStillOutsidePlayAndMoveOnInPauseAndLevelComplete) {
+TEST_F(ObstacleScrollTest, ObstaclesStopOutsidePlayButMoveInPauseAndLevelComplete) {
   BuildScene();
   StartLevel(2);
   const float z = FirstZ();

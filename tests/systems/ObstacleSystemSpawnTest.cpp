@@ -9,8 +9,7 @@ namespace {
 
 using ObstacleSpawnTest = ObstacleSystemFixture;
 
-TEST_F(ObstacleSpawnTest,
-       OrdinaryLevelStartsWithOneRevealedObstacleAndPlayAddsTheSecondThenStarts) {
+TEST_F(ObstacleSpawnTest, OrdinaryLevelRevealsOneObstaclePlayAddsASecondAndStarts) {
   BuildScene();
   manager_->SetState(GameState::Start);
   ASSERT_EQ(system_->obstacles.size(), 1u);

@@ -140,7 +140,7 @@ TEST_F(PlayerAnimationSystemTest, ASkinChangeReplacesTheModelAtOnceAndRequestsId
   EXPECT_EQ(TheAnimator().CurrentStateName(), "Idle");
 }
 
-TEST_F(PlayerAnimationSystemTest, RequestsBeforeTheSystemPlayAndRequestsAfterItAreLost) {
+TEST_F(PlayerAnimationSystemTest, RequestsBeforeTheSystemPlayAndThoseAfterItAreLost) {
   Step();
   RequestIn(before, "Jump");
   Step();

@@ -69,7 +69,7 @@ class PlayerMovementSystemTest : public SystemsFixture {
   std::vector<MoveState> stateAtSwipe_;
 };
 
-TEST_F(PlayerMovementSystemTest, AnAcceptedSwipeIsAnnouncedThenStartsTheMoveAndItsAnimation) {
+TEST_F(PlayerMovementSystemTest, AcceptedSwipesAreAnnouncedThenStartMoveAndAnimation) {
   recorder_->seen.clear();
   sound_->PlaySound(0);
   SwipeTowards(SwipeDirection::Right);
@@ -153,7 +153,7 @@ TEST_F(PlayerMovementSystemTest, InRootModeOnlyTimeAndOutsideMotionAdvanceThePha
   EXPECT_EQ(transform.localPosition, AnchorAt(4) + glm::vec3(0.29f, 0.f, 0.f));
 }
 
-TEST_F(PlayerMovementSystemTest, RejectedSwipesAreSilentAndSkipTheMovementStepOfTheirFrame) {
+TEST_F(PlayerMovementSystemTest, RejectedSwipesAreSilentAndSkipThatFramesMoveStep) {
   for (auto& move : config_.playerMoves) move.duration = 100.f;  // hold for the whole test
   SwipeTowards(SwipeDirection::Right);
   StepUntil(MoveState::Move);
@@ -196,7 +196,7 @@ TEST_F(PlayerMovementSystemTest, RejectedSwipesAreSilentAndSkipTheMovementStepOf
   EXPECT_TRUE(swipes_.empty());
 }
 
-TEST_F(PlayerMovementSystemTest, ReleasesTheInputDidNotMeasureNeverReplayTheLastSwipe) {
+TEST_F(PlayerMovementSystemTest, UnmeasuredReleasesNeverReplayTheLastSwipe) {
   SwipeTowards(SwipeDirection::Right);
   ASSERT_THAT(swipes_, ElementsAre(SwipeDirection::Right));
 
@@ -256,7 +256,7 @@ TEST_F(PlayerMovementSystemTest, TheHelperPlaysTheImportantMoveButAnnouncesTheSw
   EXPECT_FALSE(log_.ContainsSubstring("Swipe helper"));
 }
 
-TEST_F(PlayerMovementSystemTest, TheHelperTakesTheLastCorrectRelatedMoveAndLogsEachStep) {
+TEST_F(PlayerMovementSystemTest, HelperTakesTheLastCorrectRelatedMoveAndLogsEachStep) {
   config_.correctSwipeChance = 100;
   Related(SwipeDirection::Left).related = {SwipeDirection::Up, SwipeDirection::UpLeft,
                                            SwipeDirection::Down};
@@ -274,7 +274,7 @@ TEST_F(PlayerMovementSystemTest, TheHelperTakesTheLastCorrectRelatedMoveAndLogsE
   EXPECT_THAT(moves, ElementsAre(SwipeDirection::Right, SwipeDirection::Up, SwipeDirection::Down));
 }
 
-TEST_F(PlayerMovementSystemTest, ACorrectSwipeIsOnlyEverTurnedTowardsTheImportantMove) {
+TEST_F(PlayerMovementSystemTest, ACorrectSwipeIsOnlyEverTurnedToTheImportantMove) {
   config_.correctSwipeChance = 100;
   Related(SwipeDirection::Right).related = {SwipeDirection::Up};
   manager_->correctMoves = {SwipeDirection::Right, SwipeDirection::Up};
@@ -284,7 +284,7 @@ TEST_F(PlayerMovementSystemTest, ACorrectSwipeIsOnlyEverTurnedTowardsTheImportan
   EXPECT_THAT(manager_->correctMoves, ElementsAre(SwipeDirection::Right, SwipeDirection::Up));
 }
 
-TEST_F(PlayerMovementSystemTest, AChanceOfZeroStillCorrectsAboutOneSwipeInAHundredAndOne) {
+TEST_F(PlayerMovementSystemTest, ZeroChanceStillCorrectsAboutOneSwipeIn101) {
   config_.correctSwipeChance = 0;
   Related(SwipeDirection::Left).related = {SwipeDirection::Up};
   manager_->correctMoves = {SwipeDirection::Up};
@@ -320,7 +320,7 @@ TEST_F(PlayerMovementSystemTest, AMissingMoveRecordIsReportedAndTheMoveGoesOn) {
   EXPECT_LT(PlayerComponent().moveTime, beforeRelease);  // the movement step still ran
 }
 
-TEST_F(PlayerMovementSystemTest, StateChangesResetTheCharacterAndRequestItsAnimations) {
+TEST_F(PlayerMovementSystemTest, StateChangesResetTheCharacterAndRequestAnimations) {
   SwipeTowards(SwipeDirection::Up);
   Step(20);
   ASSERT_NE(PlayerComponent().moveState, MoveState::None);

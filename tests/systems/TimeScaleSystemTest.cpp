@@ -10,7 +10,7 @@ class TimeScaleSystemTest : public SystemsFixture {
   void SetUp() override { BuildScene(); }
 };
 
-TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrDuringTheHint) {
+TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrInTheHint) {
   struct Case {
     const char* name;
     GameState state;

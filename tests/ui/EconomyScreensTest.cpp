@@ -129,7 +129,7 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
   AnalyticsCapture analytics;
 };
 
-TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersMoreKeysOnceAndEndsOnContinue) {
+TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersKeysOnceAndEndsOnContinue) {
   Start();
   Game().OpenBonusGame();
   Game().OpenBonusCases();
@@ -291,7 +291,7 @@ TEST_F(EconomyScreensTest, ACoinAdvertisementPaysTheRewardAndAFailedOneNothing) 
   EXPECT_EQ(Game().Money(), 200);
 }
 
-TEST_F(EconomyScreensTest, AClaimedSkinIsUnlockedSelectedAndReportedOnceADeclinedOneOnlyExplored) {
+TEST_F(EconomyScreensTest, ClaimedSkinIsUnlockedSelectedReportedOnceDeclinedExplored) {
   Start();
   for (bool claim : {false, true}) {
     SCOPED_TRACE(claim);
@@ -458,7 +458,7 @@ TEST_F(EconomyScreensTest, TheSkinUnlockedScreenBurstsOnOpeningAndOnTheClaim) {
   EXPECT_TRUE(victory.IsPlaying());
 }
 
-TEST_F(EconomyScreensTest, RandomEpicPicksCountTowardsTheSeededSkinsUntilOneIsUnlocked) {
+TEST_F(EconomyScreensTest, RandomEpicPicksCountToTheSeededSkinsUntilOneIsUnlocked) {
   Start();
   Extensions::Seed(3);
   Game().OpenSkins();

@@ -144,7 +144,7 @@ TEST_F(HudTest, AShuffledLetterShowsRandomCapitalsForASecondThenItsOwnAndOnlyOnc
   EXPECT_EQ(letter->symbol->text, "K");
 }
 
-TEST_F(HudTest, TheClueRendererAssemblesThePiecesAQuarterSecondApartThenAnimatesTheWhole) {
+TEST_F(HudTest, ClueRendererAssemblesPiecesAQuarterSecondApartThenAnimatesTheWhole) {
   // A clue template: the whole clue's animation, its first child holding three pieces.
   engine::SceneObject* clue = Scene().CreateObject("Clue");
   clue->AddComponent<engine::Animation>()->AddClip({"Whole", 1.f});

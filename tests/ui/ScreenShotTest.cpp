@@ -76,7 +76,7 @@ TEST_F(ScreenShotTest, TheStartScreenShowsItsCoinsRoadmapAndButtons) {
   EXPECT_TRUE(Near(PixelAt(coin->GetObject().GetComponent<engine::Image>()->GetTransform()), Warm));
 }
 
-TEST_F(ScreenShotTest, TheLevelCompleteScreenShowsTheRewardBarTheSkinProgressAndTheClaim) {
+TEST_F(ScreenShotTest, LevelCompleteShowsTheRewardBarTheSkinProgressAndTheClaim) {
   scene.gameManager->SetLevel(1);
   scene.gameManager->Play();
   Step();
@@ -103,7 +103,7 @@ TEST_F(ScreenShotTest, TheLevelCompleteScreenShowsTheRewardBarTheSkinProgressAnd
   EXPECT_LT(silhouette.r + silhouette.g + silhouette.b, 60) << silhouette;
 }
 
-TEST_F(ScreenShotTest, TheReviewDialogFillsItsStarsUpToTheRatingAndShowsItsRateButton) {
+TEST_F(ScreenShotTest, TheReviewDialogFillsStarsUpToTheRatingAndShowsItsRateButton) {
   auto* review = ShowScreen<ReviewScreen>();
   ASSERT_TRUE(review->IsOpen());
   review->Rate(3);

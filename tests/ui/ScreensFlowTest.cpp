@@ -228,7 +228,7 @@ TEST_F(ScreensFlowTest, AGiftLevelShowsItsTitleWithConfettiAndNoPraise) {
   EXPECT_EQ(Find("GameScreen", "FloatingMessage"), nullptr);
 }
 
-TEST_F(ScreensFlowTest, TheDebugOverlayStaysHiddenUntilEnabledThenFollowsThePlayersClipAndRun) {
+TEST_F(ScreensFlowTest, DebugOverlayHidesUntilEnabledThenFollowsThePlayersClipAndRun) {
   Start(/*answered=*/true);
   ASSERT_TRUE(scene.testUI);
   EXPECT_FALSE(scene.testUI->GetObject().ActiveSelf());
@@ -333,7 +333,7 @@ TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLeve
   EXPECT_EQ(Shown(), "StartScreen");
 }
 
-TEST_F(ScreensFlowTest, TheRoadmapShowsEventIconsOnlyAheadWithTallerBarsAndFlashesTheCurrentLevel) {
+TEST_F(ScreensFlowTest, RoadmapShowsEventIconsOnlyAheadTallerBarsAndFlashesCurrent) {
   // Skins by progress: at level 2 of the non-tutorial levels; 0 and the total count give none.
   for (auto [id, at] : {std::pair{"Spy", 2}, std::pair{"Never", 0}, std::pair{"Last", 3}}) {
     Configuration::Skin skin;
@@ -379,7 +379,7 @@ TEST_F(ScreensFlowTest, TheRoadmapShowsEventIconsOnlyAheadWithTallerBarsAndFlash
   EXPECT_EQ(start->roadmapItems.size(), 3u);
 }
 
-TEST_F(ScreensFlowTest, TheClueWordRevealsPulsesEveryCellThenTheNewLetterAgainAndStopsWhenClosed) {
+TEST_F(ScreensFlowTest, TheClueWordPulsesEveryCellThenTheNewLetterAndStopsWhenClosed) {
   config.locations[1].clue = "SEES";
   config.locations[1].levels[0].obstacles.back().clue = "S";
   config.locations[1].levels[1].obstacles.back().clue = "E";
@@ -430,7 +430,7 @@ TEST_F(ScreensFlowTest, TheClueWordRevealsPulsesEveryCellThenTheNewLetterAgainAn
   EXPECT_EQ(plays(), (std::vector<int>{1, 2, 1, 1}));
 }
 
-TEST_F(ScreensFlowTest, TheLastLevelOfALocationLeadsThroughTheNextLocationScreenToItsFirstLevel) {
+TEST_F(ScreensFlowTest, ALocationsLastLevelLeadsViaTheNextLocationScreenToItsFirst) {
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;
   scene.gameManager->SetLocation(&config.locations[0]);
@@ -446,7 +446,7 @@ TEST_F(ScreensFlowTest, TheLastLevelOfALocationLeadsThroughTheNextLocationScreen
   EXPECT_EQ(Shown(), "StartScreen");
 }
 
-TEST_F(ScreensFlowTest, TheNextLocationScreenAssemblesTheCluePieceByPieceEachTimeItOpens) {
+TEST_F(ScreensFlowTest, NextLocationScreenBuildsTheCluePieceByPieceEachTimeItOpens) {
   Start(/*answered=*/true);
   auto* next = scene.ui->GetScreen<NextLocationScreen>();
   ClueRenderer* renderer = next->clueRenderer.Get();
@@ -478,7 +478,7 @@ TEST_F(ScreensFlowTest, TheNextLocationScreenAssemblesTheCluePieceByPieceEachTim
   }
 }
 
-TEST_F(ScreensFlowTest, TheBonusGameIsGrantedOncePerLocationAndClosingItReturnsToTheMenu) {
+TEST_F(ScreensFlowTest, TheBonusGameIsGrantedOncePerLocationAndClosesToTheMenu) {
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;
   scene.gameManager->SetLocation(&config.locations[1]);
@@ -610,7 +610,7 @@ TEST_F(RateReminderTest, APoorRatingOpensTheFeedbackMailOnlyWhenAskedTo) {
   }
 }
 
-TEST_F(RateReminderTest, TheCompleteStoryStoreButtonOpensTheStorePageAndHidesBothButtons) {
+TEST_F(RateReminderTest, TheCompleteStoryStoreButtonOpensTheStoreAndHidesBothButtons) {
   StartReminder();
   for (bool openStore : {true, false}) {
     scene.ui->ShowScreen<CompleteStoryScreen>();
