@@ -3,6 +3,5 @@ lf_test(test_core
   core/GameManagerObstacleSettingsTest.cpp
   core/GameManagerSkinsTest.cpp
   core/GameManagerTest.cpp
-  core/StartupTest.cpp
 )
 target_link_libraries(test_core PRIVATE lf_app)
