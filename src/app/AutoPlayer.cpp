@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
+#include "content/SwipeVector.h"
 #include "core/GameManager.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
@@ -53,31 +54,6 @@ const char* DeathName(Trigger::Type type) {
       return "None";
   }
   return "None";
-}
-
-// The screen direction of a swipe, origin at the bottom left (up is +y).
-glm::vec2 DirectionVector(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::Right:
-      return {1.f, 0.f};
-    case SwipeDirection::Left:
-      return {-1.f, 0.f};
-    case SwipeDirection::Up:
-      return {0.f, 1.f};
-    case SwipeDirection::Down:
-      return {0.f, -1.f};
-    case SwipeDirection::UpRight:
-      return {0.7071f, 0.7071f};
-    case SwipeDirection::UpLeft:
-      return {-0.7071f, 0.7071f};
-    case SwipeDirection::DownRight:
-      return {0.7071f, -0.7071f};
-    case SwipeDirection::DownLeft:
-      return {-0.7071f, -0.7071f};
-    case SwipeDirection::None:
-      break;
-  }
-  return {0.f, 0.f};
 }
 
 bool Contains(const std::vector<SwipeDirection>& moves, SwipeDirection move) {
@@ -287,12 +263,17 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   Swipe(move);
 }
 
+void AutoPlayer::QueueSwipe(engine::HeadlessBackend& backend, std::uint64_t frame,
+                            SwipeDirection direction) {
+  const glm::vec2 along = SwipeVector(direction) * SwipeLength;
+  backend.PressAt(frame + 1, PressPoint);
+  backend.MoveAt(frame + 2, PressPoint + along * 0.5f);
+  backend.ReleaseAt(frame + 3, PressPoint + along);
+}
+
 void AutoPlayer::Swipe(SwipeDirection direction) {
   const std::uint64_t now = engine::Time::FrameCount();
-  const glm::vec2 along = DirectionVector(direction) * SwipeLength;
-  backend->PressAt(now + 1, PressPoint);
-  backend->MoveAt(now + 2, PressPoint + along * 0.5f);
-  backend->ReleaseAt(now + 3, PressPoint + along);
+  QueueSwipe(*backend, now, direction);
   busyUntilFrame_ = now + SettleFrames;
 }
 

@@ -91,6 +91,10 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
 
   // One line per level: location, level, result, reward, frames, obstacles passed.
   static std::string Describe(const Result& result);
+  // One swipe in `direction` as a finger makes it: press, move halfway and release in the three
+  // frames after `frame` (the level solver swipes the same way).
+  static void QueueSwipe(engine::HeadlessBackend& backend, std::uint64_t frame,
+                         SwipeDirection direction);
 
   void OnCreate() override;
   void OnFrame() override;

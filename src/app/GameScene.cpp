@@ -28,6 +28,8 @@
 #include "ecs/scene/ConvertToEntity.h"
 
 #include "app/EconomyLayouts.h"
+#include "app/ScreenLayout.h"
+#include "content/SwipeVector.h"
 #include "core/GameManager.h"
 #include "look/LookDirector.h"
 #include "look/LookDresser.h"
@@ -102,131 +104,35 @@ constexpr engine::Color SkyColor{0.07f, 0.08f, 0.13f, 1.f};
 constexpr std::array<const char*, 9> AnchorNames = {
     "None", "Right", "Left", "Up", "Down", "UpRight", "UpLeft", "DownRight", "DownLeft"};
 
-// ---- Screen layouts: flat colours on the 1080 x 1920 reference, origin bottom-left.
+// ---- Screen layouts: the widgets, colours and anchors of app/ScreenLayout.h.
 
 using engine::Color;
+using namespace screenstyle;
 using Align = engine::Text::Alignment;
 
-constexpr Color Backdrop{0.05f, 0.06f, 0.1f, 0.94f};
-constexpr Color Dim{0.f, 0.f, 0.f, 0.55f};
-constexpr Color Accent{0.16f, 0.72f, 0.45f, 1.f};
-constexpr Color Warm{1.f, 0.78f, 0.2f, 1.f};
-constexpr Color Quiet{0.3f, 0.32f, 0.4f, 1.f};
-constexpr Color Danger{0.85f, 0.2f, 0.22f, 1.f};
-constexpr Color TextColor{0.95f, 0.96f, 1.f, 1.f};
-constexpr Color SoftText{0.7f, 0.74f, 0.82f, 1.f};
+// A hidden letter cell: a square with an outline and a centred character.
+engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
+  engine::SceneObject* cell =
+      ui.Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
+  engine::Image* background = cell->AddComponent<engine::Image>();
+  background->color = Quiet;
+  background->raycastTarget = false;
+  engine::Outline* outline = cell->AddComponent<engine::Outline>();
+  outline->effectColor = TextColor;
+  outline->effectDistance = {5.f, 5.f};
+  outline->SetEnabled(false);
+  engine::Text* symbol = ui.Stretched("Symbol", cell)->AddComponent<engine::Text>();
+  symbol->fontSize = 72.f;
+  symbol->color = TextColor;
+  ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
+  letter->background = background;
+  letter->outline = outline;
+  letter->symbol = symbol;
+  cell->SetActive(false);
+  return cell;
+}
 
-// Builds the widgets of one screen under its object.
-class Layout {
- public:
-  Layout(engine::Scene& scene, engine::SceneObject& root) : scene_(scene), root_(root) {}
-
-  engine::SceneObject& Root() const { return root_; }
-
-  // An element placed at `anchor` of its parent (fractions), its centre `position` away from it.
-  engine::SceneObject* Node(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                            engine::SceneObject* parent = nullptr) {
-    engine::SceneObject* object =
-        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
-  }
-  engine::SceneObject* Stretched(const char* name, engine::SceneObject* parent = nullptr) {
-    engine::SceneObject* object =
-        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
-    object->AddComponent<engine::RectTransform>()->Stretch();
-    return object;
-  }
-  engine::Image* Fill(const char* name, Color color, engine::SceneObject* parent = nullptr) {
-    engine::Image* image = Stretched(name, parent)->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-  }
-  engine::Image* Panel(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                       Color color, engine::SceneObject* parent = nullptr) {
-    engine::Image* image =
-        Node(name, anchor, position, size, parent)->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-  }
-  engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
-                      glm::vec2 position, glm::vec2 size, float fontSize, Color color = TextColor,
-                      engine::SceneObject* parent = nullptr,
-                      Align alignment = Align::MiddleCenter) {
-    engine::Text* label = Node(name, anchor, position, size, parent)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    return label;
-  }
-  // A coloured button with a centred caption; `onClick` runs on a click.
-  engine::Button* MakeButton(const char* name, const std::string& caption, glm::vec2 anchor,
-                             glm::vec2 position, glm::vec2 size, Color color,
-                             std::function<void()> onClick, engine::SceneObject* parent = nullptr,
-                             float fontSize = 64.f) {
-    engine::SceneObject* object = Node(name, anchor, position, size, parent);
-    object->AddComponent<engine::Image>()->color = color;
-    engine::Button* button = object->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    engine::SceneObject* text = Stretched("Caption", object);
-    engine::Text* label = text->AddComponent<engine::Text>();
-    label->text = caption;
-    label->fontSize = fontSize;
-    label->color = TextColor;
-    return button;
-  }
-  // A caption that clicks like a button: links and "no thanks".
-  engine::Button* TextButton(const char* name, const std::string& caption, glm::vec2 anchor,
-                             glm::vec2 position, glm::vec2 size, std::function<void()> onClick,
-                             float fontSize = 52.f) {
-    engine::Button* button = MakeButton(name, caption, anchor, position, size, Color::Clear(),
-                                        std::move(onClick), nullptr, fontSize);
-    if (auto* label = button->GetObject().GetComponentInChildren<engine::Text>()) {
-      label->color = SoftText;
-    }
-    return button;
-  }
-  // A hidden letter cell: a square with an outline and a centred character.
-  engine::SceneObject* LetterCell(engine::SceneObject& parent) {
-    engine::SceneObject* cell =
-        Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
-    engine::Image* background = cell->AddComponent<engine::Image>();
-    background->color = Quiet;
-    background->raycastTarget = false;
-    engine::Outline* outline = cell->AddComponent<engine::Outline>();
-    outline->effectColor = TextColor;
-    outline->effectDistance = {5.f, 5.f};
-    outline->SetEnabled(false);
-    engine::Text* symbol = Stretched("Symbol", cell)->AddComponent<engine::Text>();
-    symbol->fontSize = 72.f;
-    symbol->color = TextColor;
-    ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
-    letter->background = background;
-    letter->outline = outline;
-    letter->symbol = symbol;
-    cell->SetActive(false);
-    return cell;
-  }
-
- private:
-  engine::Scene& scene_;
-  engine::SceneObject& root_;
-};
-
-constexpr glm::vec2 Top{0.5f, 1.f};
-constexpr glm::vec2 Middle{0.5f, 0.5f};
-constexpr glm::vec2 Bottom{0.5f, 0.f};
-constexpr glm::vec2 TopLeft{0.f, 1.f};
-constexpr glm::vec2 TopRight{1.f, 1.f};
-constexpr glm::vec2 BottomLeft{0.f, 0.f};
-constexpr glm::vec2 BottomRight{1.f, 0.f};
-constexpr glm::vec2 WideButton{720.f, 150.f};
-
-void LayoutTerms(Layout& ui, TermsScreen& screen) {
+void LayoutTerms(ScreenLayout& ui, TermsScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "WELCOME, AGENT", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
   ui.Label("Body",
@@ -241,7 +147,7 @@ void LayoutTerms(Layout& ui, TermsScreen& screen) {
                 [&screen] { screen.Accept(); });
 }
 
-void LayoutConsent(Layout& ui, ConsentScreen& screen) {
+void LayoutConsent(ScreenLayout& ui, ConsentScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "YOUR DATA", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
   ui.Label("Body",
@@ -254,7 +160,7 @@ void LayoutConsent(Layout& ui, ConsentScreen& screen) {
                 [&screen] { screen.Accept(false); });
 }
 
-void LayoutInitial(Layout& ui, InitialScreen& screen) {
+void LayoutInitial(ScreenLayout& ui, InitialScreen& screen) {
   ui.Fill("Background", Dim);
   engine::SceneObject* menu = ui.Stretched("Menu");
   ui.Label("Title", "LIGHTFOOT", Top, {0.f, -460.f}, {1000.f, 180.f}, 150.f, Warm, menu);
@@ -279,7 +185,7 @@ void OpenSettings() {
   if (manager) manager->OpenOverlay(manager->GetScreen<SettingsScreen>());
 }
 
-void LayoutStart(Layout& ui, StartScreen& screen) {
+void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
   engine::SceneObject* menu = ui.Stretched("Menu");
   screen.menu = menu;
   // Tapping anywhere that is not another button starts the level.
@@ -353,33 +259,7 @@ void LayoutStart(Layout& ui, StartScreen& screen) {
       ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
 }
 
-// The screen direction of a swipe (x right, y up), for the hint's arrow.
-glm::vec2 WayOf(SwipeDirection direction) {
-  constexpr float d = 0.7071f;
-  switch (direction) {
-    case SwipeDirection::Right:
-      return {1.f, 0.f};
-    case SwipeDirection::Left:
-      return {-1.f, 0.f};
-    case SwipeDirection::Up:
-      return {0.f, 1.f};
-    case SwipeDirection::Down:
-      return {0.f, -1.f};
-    case SwipeDirection::UpRight:
-      return {d, d};
-    case SwipeDirection::UpLeft:
-      return {-d, d};
-    case SwipeDirection::DownRight:
-      return {d, -d};
-    case SwipeDirection::DownLeft:
-      return {-d, -d};
-    case SwipeDirection::None:
-      break;
-  }
-  return {0.f, 0.f};
-}
-
-void LayoutGame(Layout& ui, GameScreen& screen) {
+void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
   engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
   screen.progressBar = bar;
   engine::Image* mark = ui.Panel("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
@@ -428,7 +308,7 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
   auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
   for (int d = 1; d <= 8; ++d) {
     const auto direction = static_cast<SwipeDirection>(d);
-    const glm::vec2 way = WayOf(direction) * 120.f;
+    const glm::vec2 way = SwipeVector(direction) * 120.f;
     engine::AnimationClip clip(std::string(SwipeDirectionName(direction)), 0.8f, true);
     clip.AddTrack("", engine::AnimationClip::Property::PositionX,
                   engine::Curve::Linear(0.f, 0.f, 0.8f, way.x));
@@ -477,7 +357,7 @@ void LayoutGame(Layout& ui, GameScreen& screen) {
 }
 
 // A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
-engine::Slider* VolumeSlider(Layout& ui, const char* name, const char* caption, float y) {
+engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y) {
   ui.Label("Caption", caption, Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText);
   engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet);
   engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
@@ -495,7 +375,7 @@ engine::Slider* VolumeSlider(Layout& ui, const char* name, const char* caption, 
   return slider;
 }
 
-void LayoutSettings(Layout& ui, SettingsScreen& screen) {
+void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
   screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
@@ -537,7 +417,7 @@ void LayoutSettings(Layout& ui, SettingsScreen& screen) {
   screen.confirmPanel = confirm;
 }
 
-void LayoutPause(Layout& ui, PauseScreen& screen) {
+void LayoutPause(ScreenLayout& ui, PauseScreen& screen) {
   ui.Fill("Background", Backdrop);  // catches the pointer: the HUD beneath takes no clicks
   engine::SceneObject* menu = ui.Stretched("Menu");
   screen.menu = menu;
@@ -560,7 +440,7 @@ void LayoutPause(Layout& ui, PauseScreen& screen) {
   screen.countLabel = count;
 }
 
-void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
+void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   ui.Fill("Background", Dim);
   ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
   engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
@@ -581,7 +461,7 @@ void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
   // The clue word and the progress towards the next skin.
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
   screen.clueWord = clue;
-  screen.clueWordLetterPrefab = ui.LetterCell(ui.Root());
+  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
   engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
   screen.skinProgressGroup = skin;
   ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
@@ -653,7 +533,7 @@ void LayoutLevelComplete(Layout& ui, LevelCompleteScreen& screen) {
                     [&screen] { screen.Continue(false); });
 }
 
-void LayoutLevelFailed(Layout& ui, LevelFailedScreen& screen) {
+void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
   ui.Fill("Background", {0.18f, 0.02f, 0.04f, 0.8f});
   ui.Label("Title", "MISSION FAILED", Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f, Danger);
   screen.failedMessageText =
@@ -667,7 +547,7 @@ void LayoutLevelFailed(Layout& ui, LevelFailedScreen& screen) {
 // A clue model template for ClueRenderer, kept hidden under the screen: the whole seal's pulse
 // on its root, its four quarter pieces under the first child, each popping in with
 // "ClueCombined".
-engine::SceneObject* ClueModelTemplate(Layout& ui) {
+engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
   using Property = engine::AnimationClip::Property;
   engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
   auto* whole = root->AddComponent<engine::Animation>();
@@ -692,13 +572,13 @@ engine::SceneObject* ClueModelTemplate(Layout& ui) {
   return root;
 }
 
-void LayoutNextLocation(Layout& ui, NextLocationScreen& screen) {
+void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
   ui.Label("Caption", "THE CLUE", Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f, SoftText);
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
   screen.clueWord = clue;
-  screen.clueWordLetterPrefab = ui.LetterCell(ui.Root());
+  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
   // The clue model between the word and the icon: a seal of four pieces that come together
   // one after another when the screen opens, then pulse as a whole.
   engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {124.f, 124.f});
@@ -717,7 +597,7 @@ void LayoutNextLocation(Layout& ui, NextLocationScreen& screen) {
                 [&screen] { screen.Continue(); });
 }
 
-void LayoutCompleteStory(Layout& ui, CompleteStoryScreen& screen) {
+void LayoutCompleteStory(ScreenLayout& ui, CompleteStoryScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "ALL MISSIONS DONE", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
   ui.Label("Body", "New missions are on their way. Tell us what you think of the game!", Middle,
@@ -730,7 +610,7 @@ void LayoutCompleteStory(Layout& ui, CompleteStoryScreen& screen) {
 
 // The rating dialog over the screens on show: a dimmed backdrop, a card with five star buttons
 // (each star an empty look with its filled look as child 1), rate and later.
-void LayoutReview(Layout& ui, ReviewScreen& screen) {
+void LayoutReview(ScreenLayout& ui, ReviewScreen& screen) {
   ui.Fill("Dim", Dim);
   engine::Image* card = ui.Panel("Card", Middle, {0.f, 0.f}, {920.f, 860.f}, Backdrop);
   engine::SceneObject* panel = &card->GetObject();
@@ -755,15 +635,15 @@ void LayoutReview(Layout& ui, ReviewScreen& screen) {
                 [&screen] { screen.Later(); });
 }
 
-void LayoutMessage(Layout& ui, const char* title, const char* body, Color background) {
+void LayoutMessage(ScreenLayout& ui, const char* title, const char* body, Color background) {
   ui.Fill("Background", background);
   ui.Label("Title", title, Middle, {0.f, 120.f}, {1000.f, 130.f}, 96.f, TextColor);
   ui.Label("Body", body, Middle, {0.f, -60.f}, {880.f, 200.f}, 54.f, SoftText);
 }
 
-void LayoutSkins(Layout& ui, SkinsScreen& screen) { LayoutSkinsScreen(ui.Root(), screen); }
+void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) { LayoutSkinsScreen(ui.Root(), screen); }
 
-void LayoutBonusGame(Layout& ui, BonusGameScreen& screen) {
+void LayoutBonusGame(ScreenLayout& ui, BonusGameScreen& screen) {
   LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
   ui.MakeButton("PlayButton", "OPEN CASES", Bottom, {0.f, 540.f}, WideButton, Accent,
                 [&screen] { screen.Play(); });
@@ -771,15 +651,15 @@ void LayoutBonusGame(Layout& ui, BonusGameScreen& screen) {
                                         {600.f, 110.f}, [&screen] { screen.NoThanks(); });
 }
 
-void LayoutBonusCase(Layout& ui, BonusCaseScreen& screen) {
+void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   LayoutBonusCaseScreen(ui.Root(), screen);
 }
 
-void LayoutSkinUnlocked(Layout& ui, SkinUnlockedScreen& screen) {
+void LayoutSkinUnlocked(ScreenLayout& ui, SkinUnlockedScreen& screen) {
   LayoutSkinUnlockedScreen(ui.Root(), screen);
 }
 
-void LayoutSkinTrial(Layout& ui, SkinTrialScreen& screen) {
+void LayoutSkinTrial(ScreenLayout& ui, SkinTrialScreen& screen) {
   LayoutSkinTrialScreen(ui.Root(), screen);
 }
 
@@ -794,7 +674,7 @@ Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
 template <typename Screen, typename Build>
 void AddScreen(engine::Scene& scene, engine::SceneObject& manager, Build build) {
   Screen* screen = AddScreen<Screen>(scene, manager);
-  Layout layout(scene, screen->GetObject());
+  ScreenLayout layout(scene, screen->GetObject());
   build(layout, *screen);
   // Hidden until the screen manager shows it: the start sequence runs a few frames before the
   // manager closes every screen, and those frames must not draw all screens over each other.
@@ -819,14 +699,14 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   AddScreen<NextLocationScreen>(scene, *root, LayoutNextLocation);
   AddScreen<CompleteStoryScreen>(scene, *root, LayoutCompleteStory);
   AddScreen<ReviewScreen>(scene, *root, LayoutReview);
-  AddScreen<ConnectionScreen>(scene, *root, [](Layout& ui, ConnectionScreen&) {
+  AddScreen<ConnectionScreen>(scene, *root, [](ScreenLayout& ui, ConnectionScreen&) {
     LayoutMessage(ui, "NO CONNECTION", "Check your internet connection to go on.", Backdrop);
   });
-  AddScreen<DeathScreen>(scene, *root, [](Layout& ui, DeathScreen&) {
+  AddScreen<DeathScreen>(scene, *root, [](ScreenLayout& ui, DeathScreen&) {
     ui.Fill("Flash", {0.8f, 0.05f, 0.05f, 0.22f})->raycastTarget = false;
   });
-  AddScreen<ShopScreen>(scene, *root,
-                        [](Layout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
+  AddScreen<ShopScreen>(
+      scene, *root, [](ScreenLayout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
   // The overlays come last, so they draw over every screen.
   AddScreen<PauseScreen>(scene, *root, LayoutPause);
   AddScreen<SettingsScreen>(scene, *root, LayoutSettings);
@@ -848,7 +728,7 @@ void BuildNoticeView(engine::Scene& scene) {
   engine::SceneObject* object = scene.CreateObject("Notices");
   object->AddComponent<engine::RectTransform>()->Stretch();
   object->AddComponent<engine::Canvas>()->sortingOrder = 100;
-  Layout ui(scene, *object);
+  ScreenLayout ui(scene, *object);
   NoticeView* view = object->AddComponent<NoticeView>();
   view->label = ui.Label("Notice", "", Top, {0.f, -70.f}, {1000.f, 110.f}, 30.f, Warm);
   view->label.Get()->GetObject().SetActive(false);
@@ -879,7 +759,7 @@ TestUI* BuildTestUI(engine::Scene& scene, engine::SceneObject& player, GameManag
   object->AddComponent<engine::RectTransform>()->Stretch();
   object->AddComponent<engine::Canvas>()->sortingOrder = 90;
   object->SetActive(false);
-  Layout ui(scene, *object);
+  ScreenLayout ui(scene, *object);
   auto line = [&ui](const char* name, float y) {
     return ui.Label(name, "", TopLeft, {330.f, y}, {620.f, 50.f}, 34.f, Warm, nullptr,
                     Align::MiddleLeft);

@@ -215,8 +215,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void FetchObstacleSettings();
   // The connection check loop, started by Initialize, runs until the object goes.
   void StartConnectionCheck();
-  // The copy of the progress taken at the start of each level completion.
-  static constexpr const char* TempFileName = "tempGameData.json";
 
   // Skins and bonus cases.
   std::vector<Configuration::Skin*> GetAvailableSkins(

@@ -1,7 +1,6 @@
 // Level flow: the GameManager operations that start, complete, fail, restart and leave levels,
 // advance through levels, gift levels, bonus games and locations, choose the menu screen, and
 // take the first-run answers.
-#include <filesystem>
 
 #include "engine/App.h"
 #include "engine/AtomicFile.h"
@@ -32,10 +31,6 @@ namespace {
 constexpr const char* RestartRoutineName = "Restart";
 // The completion copy is written with a byte-order mark; the loader skips it.
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
-
-std::string TempPath() {
-  return (std::filesystem::path(engine::App::DataPath()) / GameManager::TempFileName).string();
-}
 }  // namespace
 
 void GameManager::Play() {
@@ -49,7 +44,8 @@ void GameManager::Play() {
 void GameManager::CompleteLevel() {
   GameData::Data& record = gameData_->Progress();
   std::string error;
-  if (!engine::WriteFileAtomically(TempPath(), ByteOrderMark + record.ToJson(), &error)) {
+  if (!engine::WriteFileAtomically(gameData_->TempPath(), ByteOrderMark + record.ToJson(),
+                                   &error)) {
     engine::Log::Warning("Cannot save game data! {0}", error);
   }
   if (IsInitialLevel()) record.completeTutorial = true;
@@ -273,8 +269,9 @@ void GameManager::Test() {
 
 void GameManager::TestRestart() {
   std::string text;
-  if (!engine::ReadWholeFile(TempPath(), &text)) {
-    engine::Log::Warning("Failed to load game data! {0}", "no " + std::string(TempFileName));
+  if (!engine::ReadWholeFile(gameData_->TempPath(), &text)) {
+    engine::Log::Warning("Failed to load game data! {0}",
+                         "no " + std::string(GameData::TempFileName));
     return;
   }
   try {

@@ -100,7 +100,7 @@ TEST_F(LevelPlayTest, CorrectMovesCompleteTheLevelAndPayItsReward) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }());
   EXPECT_TRUE(saved.locations[1].levels[0].completed);
-  EXPECT_TRUE(std::filesystem::exists(dataDir_.Path() / GameManager::TempFileName));
+  EXPECT_TRUE(std::filesystem::exists(dataDir_.Path() / GameData::TempFileName));
 }
 
 TEST_F(LevelPlayTest, ALaserContactFailsTheLevelWithTheDeathScreenFirst) {

@@ -1,5 +1,3 @@
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,34 +6,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "support/SheetsTestServer.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-ToolRun Tool(const std::string& arguments) {
-  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-    run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+using testsupport::Quote;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -60,7 +41,7 @@ class ImportTool : public ::testing::Test {
     return path;
   }
   ToolRun Import(const std::string& arguments) const {
-    return Tool("--content " + Quote(Content()) + " import " + arguments);
+    return RunTool("--content " + Quote(Content()) + " import " + arguments);
   }
 
   testsupport::TempDir dir;
@@ -93,7 +74,7 @@ TEST_F(ImportTool, ImportWritesTheTablesAndKeepsTheOldFile) {
   }
   EXPECT_EQ(keys, 3);
 
-  const ToolRun check = Tool("--content " + Quote(Content()) + " validate");
+  const ToolRun check = RunTool("--content " + Quote(Content()) + " validate");
   EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
@@ -134,7 +115,7 @@ TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
   config["locations"][1]["levels"][0]["data"] = "S1/12/S2";
   std::ofstream(ConfigPath()) << config.dump();
   const std::string before = ReadFile(ConfigPath());
-  const ToolRun run = Tool("--content " + Quote(Content()) + " validate");
+  const ToolRun run = RunTool("--content " + Quote(Content()) + " validate");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   // The fixture's clue word "AB" is one letter short of its three levels.
   EXPECT_NE(run.output.find("Location: Test Site Level: 3: no clue letter left"), std::string::npos)
@@ -143,7 +124,7 @@ TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
 
   config["locations"][1]["clue"] = "ABC";
   std::ofstream(ConfigPath()) << config.dump();
-  const ToolRun missing = Tool("--content " + Quote(Content()) + " validate");
+  const ToolRun missing = RunTool("--content " + Quote(Content()) + " validate");
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
   EXPECT_NE(missing.output.find("Location: test(2) level: 0 obstacle: 12 not found!"),
             std::string::npos)

@@ -1,5 +1,3 @@
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,31 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-ToolRun Tool(const std::string& arguments) {
-  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-    run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -46,7 +28,7 @@ TEST(Solver, ProvesTheFixtureLevelsPassableAndReportsTheirWindows) {
   testsupport::TempDir dir;
   const std::string csv = dir / "windows.csv";
   const ToolRun run =
-      Tool("--content '" LF_TEST_FIXTURES "/content' solve --location test --csv '" + csv + "'");
+      RunTool("--content '" LF_TEST_FIXTURES "/content' solve --location test --csv '" + csv + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (int level = 1; level <= 3; ++level) {
     EXPECT_NE(run.output.find("location test level " + std::to_string(level) + ": passable"),
@@ -87,7 +69,7 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
   std::ofstream(grid) << laser.dump(2);
 
   const ToolRun run =
-      Tool("--content '" + (dir.Path() / "content").string() + "' solve --location test");
+      RunTool("--content '" + (dir.Path() / "content").string() + "' solve --location test");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("location test level 1: obstacle 0 (S1): the declared move Down does "
                             "not clear it"),
@@ -96,7 +78,7 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
 }
 
 TEST(Solver, AnUnknownLocationIsRefused) {
-  const ToolRun run = Tool("--content '" LF_TEST_FIXTURES "/content' solve --location moon");
+  const ToolRun run = RunTool("--content '" LF_TEST_FIXTURES "/content' solve --location moon");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("no level to solve (unknown location \"moon\")"), std::string::npos)
       << run.output;

@@ -1,39 +1,19 @@
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-// Runs lightfoot-tool with `arguments` (already quoted for the shell).
-ToolRun Tool(const std::string& arguments) {
-  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-    run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+using testsupport::Quote;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 // A writable copy of the fixture content.
 class ContentCopy {
@@ -51,7 +31,7 @@ class ContentCopy {
 };
 
 TEST(Tool, CheckContentAcceptsGoodContent) {
-  const ToolRun run = Tool("--content " + Quote(LF_TEST_FIXTURES "/content") + " check-content");
+  const ToolRun run = RunTool("--content " + Quote(LF_TEST_FIXTURES "/content") + " check-content");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output, "Content OK: 2 locations, 4 levels, 4 skins, 24 templates\n");
 }
@@ -61,7 +41,7 @@ TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {
   Json config = content.Config();
   config["locations"][1]["levels"][0]["time"] = "long";
   content.SetConfig(config);
-  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " check-content");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find(content.Folder() +
                             "/config.json: locations[1].levels[0]: field \"time\": expected a "
@@ -79,7 +59,7 @@ TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
     config["locations"][1]["levels"][0]["data"] = "";
     content.SetConfig(config);
   }
-  ToolRun run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  ToolRun run = RunTool("--content " + Quote(content.Folder()) + " check-content");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find(path + ": locations[1].levels[0]: field \"obstacles\": a level needs "
                                    "at least one obstacle"),
@@ -88,7 +68,7 @@ TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
 
   // A number no double holds used to end the tool with an uncaught exception.
   std::ofstream(path) << R"({"gameSpeed": 1e309})";
-  run = Tool("--content " + Quote(content.Folder()) + " check-content");
+  run = RunTool("--content " + Quote(content.Folder()) + " check-content");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find(path + ": not valid JSON: "), std::string::npos) << run.output;
 }
@@ -103,7 +83,7 @@ TEST(Tool, GenerateLevelsRewritesTheRewards) {
     }
   }
   content.SetConfig(config);
-  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " generate-levels");
+  const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " generate-levels");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Json written = content.Config();
   for (const auto& location : written["locations"]) {
@@ -113,12 +93,12 @@ TEST(Tool, GenerateLevelsRewritesTheRewards) {
     }
   }
   // The rewritten file is still good content.
-  EXPECT_EQ(Tool("--content " + Quote(content.Folder()) + " check-content").exitCode, 0);
+  EXPECT_EQ(RunTool("--content " + Quote(content.Folder()) + " check-content").exitCode, 0);
 }
 
 TEST(Tool, LoadSkinsRebuildsTheSkinListFromTheSkinTemplates) {
   ContentCopy content;
-  const ToolRun run = Tool("--content " + Quote(content.Folder()) + " load-skins");
+  const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " load-skins");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Json skins = content.Config()["skins"];
   ASSERT_EQ(skins.size(), 2u);
@@ -132,16 +112,16 @@ TEST(Tool, LoadSkinsRebuildsTheSkinListFromTheSkinTemplates) {
 TEST(Tool, ClearPrefsEmptiesTheStoredSettings) {
   testsupport::TempDir data;
   std::ofstream(data / "settings.prefs.json") << R"({"sound": 1, "trial_skins": "Ninja"})";
-  const ToolRun run = Tool("clear-prefs --data-dir " + Quote(data.Path().string()));
+  const ToolRun run = RunTool("clear-prefs --data-dir " + Quote(data.Path().string()));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("All stored settings deleted!"), std::string::npos) << run.output;
   EXPECT_EQ(Json::parse(std::ifstream(data / "settings.prefs.json")), Json::object());
 }
 
 TEST(Tool, ABadCommandLineIsRefused) {
-  EXPECT_EQ(Tool("").exitCode, 2);
-  EXPECT_EQ(Tool("fly").exitCode, 2);
-  EXPECT_EQ(Tool("--content /no/such/folder check-content").exitCode, 2);
+  EXPECT_EQ(RunTool("").exitCode, 2);
+  EXPECT_EQ(RunTool("fly").exitCode, 2);
+  EXPECT_EQ(RunTool("--content /no/such/folder check-content").exitCode, 2);
 }
 
 }  // namespace

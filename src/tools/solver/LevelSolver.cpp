@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "engine/StoredSettings.h"
 #include "engine/headless/HeadlessBackend.h"
 
+#include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "content/import/ObstacleId.h"
@@ -49,9 +49,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Where the finger goes down and how far it travels, as the autoplay bot swipes.
-constexpr glm::vec2 PressPoint{270.f, 480.f};
-constexpr float SwipeLength = 160.f;
 constexpr int SettleFrames = 4;     // after a menu answer
 constexpr int AliveAfterPass = 10;  // frames a cleared obstacle must stay harmless
 constexpr int SampleStep = 4;       // release frames between two samples of a window
@@ -68,30 +65,6 @@ struct ChildAnswer {
   int end = 0;     // for the no-swipe run: frames until the window closes
   int waits = 0;   // for the no-swipe run: the obstacles stopped for the swipe
 };
-
-glm::vec2 DirectionVector(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::Right:
-      return {1.f, 0.f};
-    case SwipeDirection::Left:
-      return {-1.f, 0.f};
-    case SwipeDirection::Up:
-      return {0.f, 1.f};
-    case SwipeDirection::Down:
-      return {0.f, -1.f};
-    case SwipeDirection::UpRight:
-      return {0.7071f, 0.7071f};
-    case SwipeDirection::UpLeft:
-      return {-0.7071f, 0.7071f};
-    case SwipeDirection::DownRight:
-      return {0.7071f, -0.7071f};
-    case SwipeDirection::DownLeft:
-      return {-0.7071f, -0.7071f};
-    case SwipeDirection::None:
-      break;
-  }
-  return {0.f, 0.f};
-}
 
 std::string KindOf(const std::string& id) {
   const std::string folder = ObstacleId::Parse(id).folder;
@@ -269,11 +242,8 @@ class LevelRun {
   }
 
   void Swipe(SwipeDirection direction) {
-    const std::uint64_t now = engine_->GetTime().frameCount;
-    const glm::vec2 along = DirectionVector(direction) * SwipeLength;
-    backend_.PressAt(now + 1, PressPoint);
-    backend_.MoveAt(now + 2, PressPoint + along * 0.5f);
-    backend_.ReleaseAt(now + 3, PressPoint + along);
+    // As the autoplay bot swipes.
+    AutoPlayer::QueueSwipe(backend_, engine_->GetTime().frameCount, direction);
   }
 
   Player* ThePlayer() const {
@@ -458,7 +428,7 @@ class LevelRun {
         if (declared && !report.tutorial && clearing[d].empty()) {
           report.faults.push_back(
               fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", k,
-                          report.id, DirectionName(direction)));
+                          report.id, SwipeDirectionName(direction)));
         }
       }
     }
@@ -613,30 +583,6 @@ pid_t StartLevel(const SolverOptions& options, const std::string& location, int 
 }
 
 }  // namespace
-
-const char* DirectionName(SwipeDirection direction) {
-  switch (direction) {
-    case SwipeDirection::Right:
-      return "Right";
-    case SwipeDirection::Left:
-      return "Left";
-    case SwipeDirection::Up:
-      return "Up";
-    case SwipeDirection::Down:
-      return "Down";
-    case SwipeDirection::UpRight:
-      return "UpRight";
-    case SwipeDirection::UpLeft:
-      return "UpLeft";
-    case SwipeDirection::DownRight:
-      return "DownRight";
-    case SwipeDirection::DownLeft:
-      return "DownLeft";
-    case SwipeDirection::None:
-      break;
-  }
-  return "None";
-}
 
 double SolverResult::SimulatedSecondsPerWallSecond() const {
   return wallSeconds > 0 ? static_cast<double>(frames) / 60.0 / wallSeconds : 0.0;

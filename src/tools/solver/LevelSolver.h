@@ -66,6 +66,4 @@ struct SolverResult {
 // to the next obstacle. Returns false with `error` when the content cannot be loaded.
 bool SolveContent(const SolverOptions& options, SolverResult& result, std::string* error);
 
-const char* DirectionName(SwipeDirection direction);
-
 }  // namespace lightfoot::solver

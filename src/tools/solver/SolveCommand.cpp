@@ -27,8 +27,7 @@ struct SolveOptions {
 
 std::string Moves(const std::vector<SwipeDirection>& moves) {
   std::string text;
-  for (auto move : moves)
-    text += (text.empty() ? "" : " ") + std::string(solver::DirectionName(move));
+  for (auto move : moves) text += (text.empty() ? "" : " ") + std::string(SwipeDirectionName(move));
   return text.empty() ? "-" : text;
 }
 
@@ -36,7 +35,7 @@ std::string Clearing(const solver::ObstacleReport& obstacle) {
   std::string text;
   for (const auto& move : obstacle.moves) {
     if (move.window == 0) continue;
-    text += (text.empty() ? "" : " ") + std::string(solver::DirectionName(move.direction));
+    text += (text.empty() ? "" : " ") + std::string(SwipeDirectionName(move.direction));
     text += move.declared || obstacle.tutorial ? fmt::format("({0})", move.window) : "(+)";
   }
   return text.empty() ? "-" : text;
@@ -84,7 +83,7 @@ bool WriteCsv(const std::string& path, const std::vector<solver::LevelReport>& l
     for (const auto& o : level.obstacles) {
       out << level.location << ',' << level.level + 1 << ',' << o.index << ',' << o.id << ','
           << o.kind << ',' << fmt::format("{0:.2f}", level.speed) << ',' << Moves(o.declared) << ','
-          << Clearing(o) << ',' << solver::DirectionName(o.chosen) << ',' << o.window << ','
+          << Clearing(o) << ',' << SwipeDirectionName(o.chosen) << ',' << o.window << ','
           << (o.waits ? "yes" : "no") << ',' << (o.passable ? "yes" : "no") << '\n';
     }
   }

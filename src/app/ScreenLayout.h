@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Color.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace lightfoot {
+
+// The screens' flat colours and the anchors they place widgets at, on the 1080 x 1920 reference
+// (origin bottom-left). Shared by every screen layout so the screens look like one game.
+namespace screenstyle {
+
+using engine::Color;
+
+constexpr Color Backdrop{0.05f, 0.06f, 0.1f, 0.94f};
+constexpr Color Dim{0.f, 0.f, 0.f, 0.55f};
+constexpr Color Accent{0.16f, 0.72f, 0.45f, 1.f};
+constexpr Color Warm{1.f, 0.78f, 0.2f, 1.f};
+constexpr Color Quiet{0.3f, 0.32f, 0.4f, 1.f};
+constexpr Color Danger{0.85f, 0.2f, 0.22f, 1.f};
+constexpr Color Surface{0.14f, 0.15f, 0.22f, 1.f};
+constexpr Color Silhouette{0.08f, 0.08f, 0.1f, 1.f};
+constexpr Color TextColor{0.95f, 0.96f, 1.f, 1.f};
+constexpr Color SoftText{0.7f, 0.74f, 0.82f, 1.f};
+
+constexpr glm::vec2 Top{0.5f, 1.f};
+constexpr glm::vec2 Middle{0.5f, 0.5f};
+constexpr glm::vec2 Bottom{0.5f, 0.f};
+constexpr glm::vec2 TopLeft{0.f, 1.f};
+constexpr glm::vec2 TopRight{1.f, 1.f};
+constexpr glm::vec2 BottomLeft{0.f, 0.f};
+constexpr glm::vec2 BottomRight{1.f, 0.f};
+constexpr glm::vec2 WideButton{720.f, 150.f};
+
+}  // namespace screenstyle
+
+// Builds the widgets of one screen under its object (or under a widget of it, `parent`).
+class ScreenLayout {
+ public:
+  using Color = engine::Color;
+  using Align = engine::Text::Alignment;
+
+  ScreenLayout(engine::Scene& scene, engine::SceneObject& root) : scene_(scene), root_(root) {}
+
+  engine::SceneObject& Root() const { return root_; }
+
+  // An element placed at `anchor` of its parent (fractions), its centre `position` away from it.
+  engine::SceneObject* Node(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                            engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* object =
+        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+  }
+  engine::SceneObject* Stretched(const char* name, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* object =
+        scene_.CreateObject(name, &(parent ? *parent : root_).GetTransform());
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    return object;
+  }
+  engine::Image* Fill(const char* name, Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image = Stretched(name, parent)->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+  }
+  engine::Image* Panel(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image =
+        Node(name, anchor, position, size, parent)->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+  }
+  engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float fontSize,
+                      Color color = screenstyle::TextColor, engine::SceneObject* parent = nullptr,
+                      Align alignment = Align::MiddleCenter) {
+    engine::Text* label = Node(name, anchor, position, size, parent)->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+  }
+  // A coloured button with a centred caption; `onClick` runs on a click.
+  engine::Button* MakeButton(const char* name, const std::string& caption, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, Color color,
+                             std::function<void()> onClick, engine::SceneObject* parent = nullptr,
+                             float fontSize = 64.f) {
+    engine::SceneObject* object = Node(name, anchor, position, size, parent);
+    object->AddComponent<engine::Image>()->color = color;
+    engine::Button* button = object->AddComponent<engine::Button>();
+    if (onClick) button->onClick.Add(std::move(onClick));
+    engine::SceneObject* text = Stretched("Caption", object);
+    engine::Text* label = text->AddComponent<engine::Text>();
+    label->text = caption;
+    label->fontSize = fontSize;
+    label->color = screenstyle::TextColor;
+    return button;
+  }
+  // A caption that clicks like a button: links and "no thanks".
+  engine::Button* TextButton(const char* name, const std::string& caption, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, std::function<void()> onClick,
+                             float fontSize = 52.f) {
+    engine::Button* button = MakeButton(name, caption, anchor, position, size, Color::Clear(),
+                                        std::move(onClick), nullptr, fontSize);
+    if (auto* label = button->GetObject().GetComponentInChildren<engine::Text>()) {
+      label->color = screenstyle::SoftText;
+    }
+    return button;
+  }
+
+ private:
+  engine::Scene& scene_;
+  engine::SceneObject& root_;
+};
+
+}  // namespace lightfoot
