@@ -280,6 +280,9 @@ void GameManager::TestRestart() {
     engine::Log::Warning("Failed to load game data! {0}", error.what());
     return;
   }
+  // The copy may come from other content (a location or skin added or removed since): it gets
+  // the same migration as the progress file before the game reads it.
+  gameData_->UpdateDataToGameContent();
   gameData_->Save();
   SetTrialSkin(nullptr);
   const GameData::Data& record = gameData_->Progress();

@@ -113,11 +113,12 @@ TEST_F(ImportTool, AFailedImportWritesNothing) {
 TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
   Json config = Json::parse(original);
   config["locations"][1]["levels"][0]["data"] = "S1/12/S2";
+  // A clue word one letter short of the location's three levels.
+  config["locations"][1]["clue"] = "AB";
   std::ofstream(ConfigPath()) << config.dump();
   const std::string before = ReadFile(ConfigPath());
   const ToolRun run = RunTool("--content " + Quote(Content()) + " validate");
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  // The fixture's clue word "AB" is one letter short of its three levels.
   EXPECT_NE(run.output.find("Location: Test Site Level: 3: no clue letter left"), std::string::npos)
       << run.output;
   EXPECT_TRUE(ReadFile(ConfigPath()) == before);

@@ -36,6 +36,12 @@ TEST(Tool, CheckContentAcceptsGoodContent) {
   EXPECT_EQ(run.output, "Content OK: 2 locations, 4 levels, 4 skins, 24 templates\n");
 }
 
+// The fixture is the content the other tests start from: it passes the full checks too.
+TEST(Tool, ValidateAcceptsTheFixtureContent) {
+  const ToolRun run = RunTool("--content " + Quote(LF_TEST_FIXTURES "/content") + " validate");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {
   ContentCopy content;
   Json config = content.Config();

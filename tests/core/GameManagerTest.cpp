@@ -1,3 +1,7 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "content/Configuration.h"
@@ -138,6 +142,36 @@ TEST_F(GameManagerTest, LevelIsRepairedIntoTheLocationsRange) {
   game.SetLevel(-3);
   EXPECT_EQ(game.Level(), 0);
   EXPECT_EQ(Key("level"), "0");
+}
+
+// The level-completion copy may come from older content: restarting from it migrates it as the
+// progress file is (a record per location, the level inside its location, every skin).
+TEST_F(GameManagerTest, TestRestartMigratesTheCopyToTheContent) {
+  GameManager& game = MakeManager();
+  std::ofstream(gameData->TempPath())
+      << "\xEF\xBB\xBF"
+      << R"({"version":1,"location":"lab","level":9,"money":40,)"
+         R"("locations":[{"id":"lab","levels":[{"completed":true}]}],"skins":[]})";
+  game.TestRestart();
+
+  auto expectMigrated = [](const GameData::Data& record, const char* where) {
+    ASSERT_EQ(record.locations.size(), 2u) << where;
+    EXPECT_EQ(record.locations[0].id, "office") << where;
+    EXPECT_EQ(record.locations[0].levels.size(), 10u) << where;
+    EXPECT_EQ(record.locations[1].id, "lab") << where;
+    ASSERT_EQ(record.locations[1].levels.size(), 5u) << where;
+    EXPECT_TRUE(record.locations[1].levels[0].completed) << where;
+    EXPECT_EQ(record.level, 4) << where << ": the last level of lab";
+    ASSERT_EQ(record.skins.size(), 2u) << where;
+    EXPECT_TRUE(record.skins[0].unlocked) << where;
+    EXPECT_EQ(record.money, 40) << where;
+  };
+  expectMigrated(gameData->Progress(), "in memory");
+  std::ifstream saved(gameData->Path());
+  expectMigrated(GameData::Data::FromJson(std::string(std::istreambuf_iterator<char>(saved),
+                                                      std::istreambuf_iterator<char>())),
+                 "saved");
+  EXPECT_EQ(game.Money(), 40);
 }
 
 TEST_F(GameManagerTest, LevelQueries) {
