@@ -85,6 +85,8 @@ int main() {
   const std::string logPath = (std::filesystem::path(DataFolder) / "lightfoot.log").string();
   std::filesystem::remove(logPath, ignored);
   engine::Log::AddSink(engine::Log::FileSink(logPath));
+  engine::Log::Info("Program started {0:.3f} s after navigation",
+                    engine::WebBackend::SecondsSinceNavigation());
 
   engine::AudioClipLibrary::Prepare();  // synthesizes the sounds while the content loads
   lightfoot::Extensions::Seed(
@@ -105,12 +107,15 @@ int main() {
         engine::Log::Info("Game state: {0}", lightfoot::GameStateName(state));
       });
 
+  const double beforeBackend = engine::WebBackend::SecondsSinceNavigation();
   game->backend = engine::CreateWebBackend({});
   if (!game->backend) {
     engine::Log::Error("This browser cannot run the game (no WebGL 2)");
     return 1;
   }
 
+  engine::Log::Info("Browser backend opened in {0:.3f} s",
+                    engine::WebBackend::SecondsSinceNavigation() - beforeBackend);
   lightfoot::GameLoad& load = game->load;
   load.contentDir = ContentFolder;
   load.connectionProbeUrl = game->services.connectionProbeUrl;
