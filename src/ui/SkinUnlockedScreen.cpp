@@ -75,9 +75,9 @@ void SkinUnlockedScreen::Open() {
 }
 
 void SkinUnlockedScreen::UpdateRewardButton() {
-  const bool ready = Advertisement::IsReady(RewardPlacement);
-  SetShown(claimRewardButton, ready);
-  SetInteractable(claimRewardButton, ready);
+  // Always shown, faded while the advertisement is not ready.
+  SetShown(claimRewardButton, true);
+  SetInteractable(claimRewardButton, Advertisement::IsReady(RewardPlacement));
 }
 
 void SkinUnlockedScreen::ShowNoThanks() {

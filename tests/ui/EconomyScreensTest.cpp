@@ -522,5 +522,24 @@ TEST_F(EconomyScreensTest, TheCellGridIsScaledToTheScreenShape) {
   EXPECT_EQ(screen.cells.size(), 9u);  // each deal replaces the cells
 }
 
+TEST_F(EconomyScreensTest, TheClaimShowsFadedUntilItsAdvertisementIsReady) {
+  Start();
+  Advertisement::Show("Reward_Skin");
+  WatchAd();
+  Advertisement::rewardedDelay = 3600.f;  // the pacing holds the next rewarded advertisement back
+  Game().SetState(GameState::LevelComplete);
+  Screen<LevelCompleteScreen>().earnedSkin = Game().GetSkin("Brannock");
+  Game().UnlockSkin = true;
+  Game().SkinUnlockedScreen();
+  SkinUnlockedScreen& screen = Screen<SkinUnlockedScreen>();
+  EXPECT_TRUE(Shown(screen.claimRewardButton));
+  EXPECT_FALSE(screen.claimRewardButton->IsInteractable());
+  screen.claimRewardButton->Click();  // refused: no advertisement is asked for
+  EXPECT_FALSE(Advertisement::Instance()->overlay->IsOpen());
+  Advertisement::rewardedDelay = 0.f;
+  StepSeconds(1.1f);
+  EXPECT_TRUE(screen.claimRewardButton->IsInteractable());
+}
+
 }  // namespace
 }  // namespace lightfoot

@@ -36,3 +36,9 @@ lf_test(test_screen_shots
   ui/ScreenShotTest.cpp
 )
 target_link_libraries(test_screen_shots PRIVATE lf_app lf_engine_sdl)
+
+# Screenshots of the skins screen and the bonus case screen (same window and fixture).
+lf_test(test_economy_shots
+  ui/EconomyScreenShotTest.cpp
+)
+target_link_libraries(test_economy_shots PRIVATE lf_app lf_engine_sdl)

@@ -1,0 +1,164 @@
+// Screenshots of the skins screen and the bonus case screen in a window: tabs, list items and
+// their previews, the buying options, the closed and opened cells, the keys and the best prize,
+// checked at pixels of known colours at the widgets' places.
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+
+#include "content/ContentLoader.h"
+#include "objects/GameComponents.h"
+#include "support/ScreenShotFixture.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/SkinsScreen.h"
+
+// The system's OpenGL and D-Bus libraries keep allocations until exit that the leak checker of a
+// sanitizer build reports; they are not ours to free, so leak checking is off for this program.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace lightfoot {
+namespace {
+
+using Rarity = Configuration::Skin::Rarity;
+using Availability = Configuration::Skin::Availability;
+
+// The layouts' colours as 8-bit values.
+constexpr testsupport::Pixel Accent{41, 184, 115};
+constexpr testsupport::Pixel Warm{255, 199, 51};
+constexpr testsupport::Pixel Quiet{77, 82, 102};
+constexpr testsupport::Pixel Panel{36, 38, 56};
+
+class EconomyScreenShotTest : public testsupport::ScreenShotFixture {
+ protected:
+  void SetUp() override {
+    ScreenShotFixture::SetUp();
+    if (IsSkipped()) return;
+    // The game's templates (the preview studio and the skins' models); the screens' content is
+    // the small one below.
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    LoadContent(LF_DATA_DIR, Engine().Templates(), registry);
+    Configuration::Location location;
+    location.id = "office";
+    location.clue = "KEY";
+    location.levels.resize(3);
+    for (auto& level : location.levels) level.obstacles.resize(4);
+    config.locations.push_back(location);
+    AddSkin("Agent", Rarity::Usual, Availability::Default, 0);
+    AddSkin("Brannock", Rarity::Usual, Availability::Default, 500);
+    AddSkin("Corsair", Rarity::Usual, Availability::Default, 300);
+    config.skins.back().levelsToUnlock = 5;
+    AddSkin("Cyborg", Rarity::Rare, Availability::Case, 4000);
+    config.skinRenderer.path = "UI/SkinRenderer";
+    for (int money : {50, 100}) {
+      Configuration::BonusCase bonus;
+      bonus.money = money;
+      config.bonusCases.push_back(bonus);
+    }
+    StartGame(config);
+  }
+
+  void AddSkin(const char* id, Rarity rarity, Availability availability, int cost) {
+    Configuration::Skin skin;
+    skin.id = id;
+    skin.rarity = rarity;
+    skin.cost = cost;
+    skin.prefab.path = std::string("Skins/") + id;
+    skin.SetAvailabilityList({availability});
+    config.skins.push_back(skin);
+  }
+
+  Configuration config;
+};
+
+TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsItsTabsItemsPreviewsAndBuyingOptions) {
+  scene.gameManager->SetMoney(800);
+  scene.gameData->ExploreSkin("Brannock");
+  scene.gameManager->OpenSkins();
+  StepSeconds(0.5f);
+  auto* skins = scene.ui->GetScreen<SkinsScreen>();
+  ASSERT_TRUE(skins->IsOpen());
+  skins->OnItemClick(skins->ItemOf(scene.gameManager->GetSkin("Brannock")));
+  StepSeconds(0.5f);
+  Draw();
+
+  // The usual tab on show in its rarity colour, the rare one beside it in its own.
+  ASSERT_EQ(skins->skinsTabs.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const testsupport::Pixel seen = PixelAt(*skins->skinsTabs[i]->bacground, {0.08f, 0.5f});
+    EXPECT_TRUE(Near(seen, Of(skins->itemBackgroundColors[i]))) << "tab " << i << ": " << seen;
+  }
+  // The selected item (Brannock) in the rarity colour under its glow; the others on the panel.
+  const SkinsListItem& selected = *skins->ItemOf(scene.gameManager->GetSkin("Brannock"));
+  const testsupport::Pixel chosen = PixelAt(*selected.background, {0.03f, 0.5f});
+  EXPECT_GT(chosen.b, chosen.r + 60) << chosen;
+  const SkinsListItem& other = *skins->ItemOf(scene.gameManager->GetSkin("Agent"));
+  EXPECT_TRUE(Near(PixelAt(*other.background, {0.03f, 0.5f}), Panel))
+      << PixelAt(*other.background, {0.03f, 0.5f});
+  // Previews: the unlocked Agent and the explored Brannock show their models, drawn by their
+  // studios over the item's background; the undiscovered Corsair is a dark silhouette.
+  for (const SkinsListItem* item : {&selected, &other}) {
+    bool model = false;
+    for (float y : {0.35f, 0.45f, 0.55f, 0.65f}) {
+      const testsupport::Pixel seen = PixelAt(*item->icon, {0.5f, y});
+      const testsupport::Pixel backdrop = PixelAt(*item->background, {0.03f, y});
+      model = model || !Near(seen, backdrop, 24);
+    }
+    EXPECT_TRUE(model) << item->Skin()->id;
+  }
+  const SkinsListItem& unknown = *skins->ItemOf(scene.gameManager->GetSkin("Corsair"));
+  const testsupport::Pixel silhouette = PixelAt(*unknown.unknownIcon);
+  EXPECT_LT(silhouette.r + silhouette.g + silhouette.b, 90) << silhouette;
+  // The buy option (accent) and the coin advertisement (warm) for the locked selection.
+  EXPECT_TRUE(Near(PixelAt(*skins->buyOptionButton, {0.05f, 0.5f}), Accent))
+      << PixelAt(*skins->buyOptionButton, {0.05f, 0.5f});
+  const testsupport::Pixel earn = PixelAt(*skins->rewardOptionButton, {0.05f, 0.5f});
+  EXPECT_GT(earn.r, earn.b + 60) << earn;
+}
+
+TEST_F(EconomyScreenShotTest, TheBonusCaseScreenShowsClosedCellsKeysAndAnOpenedPrize) {
+  scene.gameManager->OpenBonusGame();
+  scene.gameManager->OpenBonusCases();
+  StepSeconds(0.5f);
+  auto* bonus = scene.ui->GetScreen<BonusCaseScreen>();
+  ASSERT_TRUE(bonus->IsOpen());
+  ASSERT_EQ(bonus->cells.size(), 9u);
+  Draw();
+  // Nine closed cells, three keys, and the rare skin as the best prize, its model in view.
+  for (size_t i = 0; i < bonus->cells.size(); ++i) {
+    const testsupport::Pixel seen = PixelAt(*bonus->cells[i]->icon, {0.1f, 0.1f});
+    EXPECT_TRUE(Near(seen, Quiet)) << "cell " << i << ": " << seen;
+  }
+  ASSERT_EQ(bonus->keyItems.size(), 3u);
+  for (const auto& key : bonus->keyItems) {
+    EXPECT_TRUE(Near(PixelAt(key->GetTransform()), Warm)) << PixelAt(key->GetTransform());
+  }
+  EXPECT_TRUE(bonus->bestCaseSkin->GetObject().ActiveSelf());
+  EXPECT_FALSE(bonus->bestCaseIcon->GetObject().ActiveSelf());
+  const testsupport::Pixel prize = PixelAt(*bonus->bestCaseSkin, {0.5f, 0.6f});
+  EXPECT_GT(prize.r + prize.g + prize.b, 150) << prize;
+
+  // Open a coin cell: after its flip it shows its amount in white over the cell.
+  size_t coins = 0;
+  while (bonus->cells[coins]->Bonus.type != Configuration::BonusCase::Type::Money) ++coins;
+  bonus->cells[coins]->GetObject().GetComponent<engine::Button>()->Click();
+  StepSeconds(0.6f);
+  Draw();
+
+  EXPECT_EQ(bonus->cells[coins]->value->text, std::to_string(bonus->cells[coins]->Bonus.money));
+  int bright = 0;
+  for (float x = 0.3f; x <= 0.7f; x += 0.02f) {
+    const testsupport::Pixel seen = PixelAt(*bonus->cells[coins]->value, {x, 0.5f});
+    bright += seen.r > 200 && seen.g > 200 && seen.b > 200 ? 1 : 0;
+  }
+  EXPECT_GT(bright, 0) << "no digit drawn on the opened cell";
+  // The closed neighbour keeps its colour, and two keys remain.
+  const size_t closed = coins == 0 ? 1 : 0;
+  EXPECT_TRUE(Near(PixelAt(*bonus->cells[closed]->icon, {0.1f, 0.1f}), Quiet));
+  EXPECT_FALSE(bonus->keyItems[2]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace lightfoot
