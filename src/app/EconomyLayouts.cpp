@@ -83,6 +83,24 @@ engine::ParticleEffect* Burst(engine::SceneObject& parent, const char* name, Col
   return burst;
 }
 
+// A burst of sparks on a UI object, drawn with the UI in reference units.
+engine::ParticleEffect* UiBurst(ScreenLayout& ui, engine::SceneObject& parent, const char* name,
+                                Color color, int count) {
+  engine::SceneObject* object = ui.Node(name, Middle, {0.f, 0.f}, {10.f, 10.f}, &parent);
+  auto* burst = object->AddComponent<engine::ParticleEffect>();
+  burst->burst = count;
+  burst->maxParticles = count;
+  burst->rate = 0.f;
+  burst->duration = 0.2f;
+  burst->startSpeed = 650.f;
+  burst->speedSpread = 0.9f;
+  burst->gravity = {0.f, -1600.f, 0.f};
+  burst->lifetime = 0.8f;
+  burst->startSize = 20.f;
+  burst->color = color;
+  return burst;
+}
+
 // The money label at the top right, counting up or down to each new amount.
 CoinsCounter* Coins(ScreenLayout& ui) {
   engine::Text* label =
@@ -231,7 +249,7 @@ void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
   item->skin = &prize->GetObject();
   item->skinTexture = prize;
   item->value = ui.Label("Value", "", Middle, {0.f, 0.f}, {240.f, 120.f}, 64.f, TextColor, cell);
-  item->openParticle = Burst(*cell, "OpenBurst", Warm, 24);
+  item->openParticle = UiBurst(ui, *cell, "OpenBurst", Warm, 24);
   cell->SetActive(false);
   screen.bonusCellPrefab = cell;
 

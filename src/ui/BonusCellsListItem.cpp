@@ -50,14 +50,7 @@ void BonusCellsListItem::Click() {
     studio->Setup(texture, manager->CurrentUnlockedSkin->prefab, false);
   }
   if (engine::Animation* animation = anim.Get()) animation->Play("BonusCellOpen");
-  if (engine::ParticleEffect* burst = openParticle.Get()) {
-    // A won skin bursts in its preview; coins burst at the cell.
-    if (const SkinRenderer* studio = skinRenderer.Get()) {
-      studio->PlayEffect(*burst);
-    } else {
-      burst->Play();
-    }
-  }
+  if (engine::ParticleEffect* burst = openParticle.Get()) burst->Play();
   isOpen = true;
 }
 

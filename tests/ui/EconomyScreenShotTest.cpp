@@ -140,11 +140,26 @@ TEST_F(EconomyScreenShotTest, TheBonusCaseScreenShowsClosedCellsKeysAndAnOpenedP
   const testsupport::Pixel prize = PixelAt(*bonus->bestCaseSkin, {0.5f, 0.6f});
   EXPECT_GT(prize.r + prize.g + prize.b, 150) << prize;
 
-  // Open a coin cell: after its flip it shows its amount in white over the cell.
+  // Open a coin cell: warm sparks burst over it, and after its flip it shows its amount in white.
   size_t coins = 0;
   while (bonus->cells[coins]->Bonus.type != Configuration::BonusCase::Type::Money) ++coins;
+  const engine::Image& opened = *bonus->cells[coins]->icon.Get();
+  auto sparks = [&] {
+    int warm = 0;
+    for (int i = 0; i <= 10; ++i) {
+      for (int j = 0; j <= 10; ++j) {
+        const glm::vec2 at{static_cast<float>(i) / 10.f, static_cast<float>(j) / 10.f};
+        warm += Near(PixelAt(opened, at), Warm, 50) ? 1 : 0;
+      }
+    }
+    return warm;
+  };
+  EXPECT_EQ(sparks(), 0);
   bonus->cells[coins]->GetObject().GetComponent<engine::Button>()->Click();
-  StepSeconds(0.6f);
+  StepSeconds(0.1f);
+  Draw();
+  EXPECT_GT(sparks(), 0);
+  StepSeconds(0.5f);
   Draw();
 
   EXPECT_EQ(bonus->cells[coins]->value->text, std::to_string(bonus->cells[coins]->Bonus.money));

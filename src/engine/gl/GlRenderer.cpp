@@ -595,7 +595,8 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
     }
   }
   for (ParticleEffect* effect : scene.FindAll<ParticleEffect>()) {
-    if (!effect->IsLive()) continue;
+    // Effects on UI objects are drawn with the UI, in reference units (RenderUi).
+    if (!effect->IsLive() || effect->GetObject().GetComponent<RectTransform>()) continue;
     std::vector<ColorVertex>& out = colorScratch_[0];
     for (const ParticleEffect::Particle& particle : effect->Particles()) {
       const float life = particle.lifetime > 0 ? 1.f - particle.age / particle.lifetime : 0.f;
@@ -655,6 +656,25 @@ void GlRenderer::UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uv
   UiTriangle(a, b, c, mode, texture);
   UiTriangle(a, c, d, mode, texture);
   ++stats_.uiQuads;
+}
+
+void GlRenderer::UiParticles(const ParticleEffect& effect, const UiRect& rect,
+                             const ReferenceFrame& frame) {
+  // A UI effect moves in reference units: each particle is drawn at its offset from the emitter
+  // around the middle of the effect's rectangle, as a square that fades and swells like the
+  // world's particles.
+  const glm::vec3 emitter = effect.GetTransform().Position();
+  const glm::vec2 middle = (rect.min + rect.max) * 0.5f;
+  for (const ParticleEffect::Particle& particle : effect.Particles()) {
+    const float life = particle.lifetime > 0 ? 1.f - particle.age / particle.lifetime : 0.f;
+    if (life <= 0.f) continue;
+    glm::vec4 color = Vec(effect.color);
+    color.a *= life;
+    const float half = particle.size * (1.f + 0.6f * (1.f - life)) * 0.5f;
+    const glm::vec2 at = middle + glm::vec2(particle.position - emitter);
+    UiQuad(frame.ToWindow(at - glm::vec2(half)), frame.ToWindow(at + glm::vec2(half)), {0, 0},
+           {1, 1}, color, 0, 0);
+  }
 }
 
 void GlRenderer::UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame,
@@ -831,10 +851,12 @@ void GlRenderer::RenderUi(int width, int height) {
     const Image* image = object->GetComponent<Image>();
     const RawImage* raw = object->GetComponent<RawImage>();
     const Text* text = object->GetComponent<Text>();
+    const ParticleEffect* particles = object->GetComponent<ParticleEffect>();
     if (image && !image->IsLive()) image = nullptr;
     if (raw && !raw->IsLive()) raw = nullptr;
     if (text && !text->IsLive()) text = nullptr;
-    if (!image && !raw && !text) continue;
+    if (particles && (!particles->IsLive() || particles->ParticleCount() == 0)) particles = nullptr;
+    if (!image && !raw && !text && !particles) continue;
     const UiRect rect = rectTransform->WorldRect();
     uiScissor_ = {0, 0, -1, -1};
     if (const std::optional<UiRect> clip = RectMask::ClipOf(*object)) {
@@ -868,6 +890,7 @@ void GlRenderer::RenderUi(int width, int height) {
              texture ? 1 : 0, texture);
     }
     if (text) UiText(*text, rect, frame, {0, 0}, nullptr);
+    if (particles) UiParticles(*particles, rect, frame);
   }
   if (uiVertices_.empty()) return;
 

@@ -30,6 +30,7 @@ class MeshRenderer;
 class Scene;
 class Text;
 class Image;
+class ParticleEffect;
 struct ReferenceFrame;
 struct RenderSettings;
 struct UiRect;
@@ -108,6 +109,7 @@ class GlRenderer {
               GLuint texture);
   void UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
                   GLuint texture);
+  void UiParticles(const ParticleEffect& effect, const UiRect& rect, const ReferenceFrame& frame);
   void UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
                const glm::vec4* overrideColor);
   void UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
