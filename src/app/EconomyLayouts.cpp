@@ -221,7 +221,7 @@ void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
 
   engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -560.f}, {900.f, 90.f});
   engine::SceneObject* key =
-      &Box(ui, "Key", Middle, {-120.f, 0.f}, {80.f, 80.f}, Warm, keys)->GetObject();
+      &Box(ui, "Key", Middle, {0.f, 0.f}, {80.f, 80.f}, Warm, keys)->GetObject();
   key->SetActive(false);
   screen.keyPrefab = key;
 

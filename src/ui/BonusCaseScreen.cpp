@@ -41,10 +41,13 @@ void BonusCaseScreen::Open() {
   keyItems.clear();
   if (engine::SceneObject* prefab = keyPrefab.Get()) {
     engine::Transform* row = prefab->GetTransform().Parent();
-    for (int i = 0; i < gameManager_->Config().locationKeysCount; ++i) {
+    // The row is centred on the template's place.
+    const int count = gameManager_->Config().locationKeysCount;
+    for (int i = 0; i < count; ++i) {
       engine::SceneObject* key = scene.Instantiate(*prefab, row);
       if (auto* rect = key->GetComponent<engine::RectTransform>()) {
-        rect->anchoredPosition.x += static_cast<float>(i) * rect->sizeDelta.x * 1.2f;
+        rect->anchoredPosition.x += (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) *
+                                    rect->sizeDelta.x * 1.2f;
       }
       key->SetActive(true);
       keyItems.emplace_back(key);

@@ -539,5 +539,77 @@ TEST_F(EconomyScreensTest, TheClaimShowsFadedUntilItsAdvertisementIsReady) {
   EXPECT_TRUE(screen.claimRewardButton->IsInteractable());
 }
 
+TEST_F(EconomyScreensTest, AWonSkinOpensOnItsPageAndTheArrowsMoveOnePage) {
+  // Eleven usual skins: nine on the first page, two on the second.
+  for (const char* id :
+       {"Scout", "Diver", "Falcon", "Frost", "Ghost", "Ninja", "Courier", "Tango"}) {
+    AddSkin(id, Rarity::Usual, Availability::Default, 100, 0, 0);
+  }
+  Start();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  struct Case {
+    const char* won;  // the 9th and the 10th usual skin of the content
+    int page;
+  };
+  for (const Case& c : {Case{"Ninja", 0}, Case{"Courier", 1}}) {
+    scene.gameData->UnlockSkin(c.won);
+    Game().CurrentUnlockedSkin = Game().GetSkin(c.won);
+    Game().OpenSkins();
+    Step();
+    EXPECT_EQ(screen.page, c.page) << c.won;
+    EXPECT_EQ(screen.selectedSkin->id, c.won);
+    EXPECT_EQ(Game().CurrentUnlockedSkin, nullptr);
+    EXPECT_TRUE(screen.ItemOf(Game().GetSkin(c.won))->GetObject().ActiveSelf());
+    screen.Back();
+    Step();
+  }
+  // After several openings one tap on an arrow still moves exactly one page.
+  for (int i = 0; i < 3; ++i) {
+    Game().OpenSkins();
+    Step();
+    screen.Back();
+    Step();
+  }
+  Game().OpenSkins();
+  Step();
+  ASSERT_EQ(screen.page, 0);
+  EXPECT_FALSE(Shown(screen.previousPage));
+  screen.nextPage->Click();
+  EXPECT_EQ(screen.page, 1);
+  EXPECT_FALSE(Shown(screen.nextPage));
+  screen.previousPage->Click();
+  EXPECT_EQ(screen.page, 0);
+}
+
+TEST_F(EconomyScreensTest, AFailedRandomSkinAdvertisementThenACoinOneUnlocksNothingAndPaysOnce) {
+  Start();
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  SelectTab(screen, Rarity::Epic);
+  StepSeconds(1.1f);
+  screen.unlockRandomButton->Click();
+  ASSERT_TRUE(StepUntil([] { return Advertisement::Instance()->overlay->IsOpen(); }, 30));
+  Advertisement::Instance()->overlay->Close();  // closed before the countdown: no reward
+  StepSeconds(0.7f);
+  EXPECT_FALSE(screen.IsUnlocking);
+  SelectTab(screen, Rarity::Usual);
+  screen.OnItemClick(screen.ItemOf(Game().GetSkin("Brannock")));
+  StepSeconds(1.1f);
+  screen.rewardOptionButton->Click();
+  WatchAd();
+  StepSeconds(1.5f);  // long enough for a random pick, had one been started
+  EXPECT_EQ(Game().Money(), 200);
+  EXPECT_FALSE(screen.IsUnlocking);
+  for (const char* id : {"Golden", "Phantom", "Viper"}) {
+    EXPECT_EQ(scene.gameData->GetSkin(id)->watchedAds, 0) << id;
+  }
+  // The epic tab keeps its button while an epic skin is locked, whatever is selected.
+  scene.gameData->UnlockSkin("Golden");
+  SelectTab(screen, Rarity::Epic);
+  screen.Select(Game().GetSkin("Golden"));
+  EXPECT_TRUE(Shown(screen.unlockRandomButton));
+}
+
 }  // namespace
 }  // namespace lightfoot
