@@ -1,6 +1,8 @@
 // Screenshots of the skins screen and the bonus case screen in a window: tabs, list items and
 // their previews, the buying options, the closed and opened cells, the keys and the best prize,
 // checked at pixels of known colours at the widgets' places.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/ComponentRegistry.h"
@@ -98,15 +100,16 @@ TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsItsTabsItemsPreviewsAndBuyingOp
   EXPECT_TRUE(Near(PixelAt(*other.background, {0.03f, 0.5f}), Panel))
       << PixelAt(*other.background, {0.03f, 0.5f});
   // Previews: the unlocked Agent and the explored Brannock show their models, drawn by their
-  // studios over the item's background; the undiscovered Corsair is a dark silhouette.
+  // studios: a line through the preview crosses shades from dark cloth to the light face (an
+  // empty or missing preview is one flat colour). The undiscovered Corsair is a dark silhouette.
   for (const SkinsListItem* item : {&selected, &other}) {
-    bool model = false;
-    for (float y : {0.35f, 0.45f, 0.55f, 0.65f}) {
+    int darkest = 765, brightest = 0;
+    for (float y = 0.2f; y <= 0.85f; y += 0.05f) {
       const testsupport::Pixel seen = PixelAt(*item->icon, {0.5f, y});
-      const testsupport::Pixel backdrop = PixelAt(*item->background, {0.03f, y});
-      model = model || !Near(seen, backdrop, 24);
+      darkest = std::min(darkest, seen.r + seen.g + seen.b);
+      brightest = std::max(brightest, seen.r + seen.g + seen.b);
     }
-    EXPECT_TRUE(model) << item->Skin()->id;
+    EXPECT_GT(brightest - darkest, 90) << item->Skin()->id;
   }
   const SkinsListItem& unknown = *skins->ItemOf(scene.gameManager->GetSkin("Corsair"));
   const testsupport::Pixel silhouette = PixelAt(*unknown.unknownIcon);
