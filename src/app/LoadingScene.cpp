@@ -1,5 +1,6 @@
 #include "app/LoadingScene.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/ContentError.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -55,12 +57,19 @@ engine::Text* Label(engine::Scene& scene, const char* name, engine::SceneObject&
   return label;
 }
 
-// The steps of the game scene's load, in order; each runs in a frame of its own.
-std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(engine::Engine& engine,
-                                                             GameLoad& load) {
+// The steps of the game scene's load, in order; each runs in a frame of its own. The first waits
+// for the frame after the one that started the load, so that the first drawn frame (the loading
+// canvas) comes before any of the work: the services' start, the sound synthesis (on its worker,
+// alongside the content) and the content itself.
+std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(
+    engine::Engine& engine, GameLoad& load, engine::Handle<FirebaseManager> service) {
   std::vector<engine::SceneLoadOperation::Step> steps;
+  const std::uint64_t startFrame = engine::Time::FrameCount();
   steps.push_back(
-      {"content", [&engine, &load](engine::SceneLoadOperation&) {
+      {"content",
+       [&engine, &load, service](engine::SceneLoadOperation&) {
+         if (FirebaseManager* firebase = service.Get()) firebase->Initialize();
+         engine::AudioClipLibrary::Prepare();
          RegisterGameComponents(load.registry);
          try {
            load.config = LoadContent(load.contentDir, engine.Templates(), load.registry);
@@ -72,11 +81,11 @@ std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(engine::Engine& eng
            load.exitCode = 1;
            engine::App::Quit();
          }
-       }});
-  steps.push_back({"sounds", [](engine::SceneLoadOperation&) {
-                     // Waits for the synthesis started at program start, if it is still running.
-                     (void)engine::AudioClipLibrary::Instance().Get("music_menu");
-                   }});
+       },
+       [startFrame] { return engine::Time::FrameCount() > startFrame; }});
+  // The synthesis started with the content runs on its worker; the frames go on meanwhile.
+  steps.push_back({"sounds", [](engine::SceneLoadOperation&) {},
+                   [] { return engine::AudioClipLibrary::Instance().IsReady(); }});
   steps.push_back({"game scene", [&engine, &load](engine::SceneLoadOperation& operation) {
                      if (load.exitCode != 0) return;
                      engine::Scene& scene = engine.GetScene();
@@ -109,9 +118,10 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   engine::Scene& scene = engine.GetScene();
 
   // The service object is not part of the loading scene's tree: it moves into the game scene.
+  // It is started with the first step of the load, after the first drawn frame.
   FirebaseManager* firebase =
       scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
-  firebase->Initialize();
+  engine::Handle<FirebaseManager> service(firebase);
 
   engine::SceneObject* root = scene.CreateObject("LoadingScene");
   root->AddComponent<engine::RectTransform>()->Stretch();
@@ -143,9 +153,9 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   loader->progressBar = bar;
   loader->connectionPopup = popup;
   engine::Handle<engine::SceneObject> loadingRoot(root);
-  loader->loadNextScene = [&engine, &load, loadingRoot] {
+  loader->loadNextScene = [&engine, &load, loadingRoot, service] {
     engine::SceneObject* gameRoot = engine.GetScene().CreateObject("GameScene");
-    auto operation = engine.LoadSceneAsync(GameSceneSteps(engine, load), gameRoot);
+    auto operation = engine.LoadSceneAsync(GameSceneSteps(engine, load, service), gameRoot);
     operation->onActivated = [&engine, loadingRoot] {
       if (engine::SceneObject* loading = loadingRoot.Get()) engine.GetScene().Destroy(loading);
     };

@@ -16,7 +16,6 @@
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/FrameStats.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -254,7 +253,6 @@ int main(int argc, char** argv) {
   if (!replaying) recording = lightfoot::Replay::Capture(options.dataDir);
 
   engine::Log::Info("Content folder: {0}", options.contentDir);
-  engine::AudioClipLibrary::Prepare();  // synthesizes the sounds while the content loads
 
   const auto seed = options.seed.value_or(
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));

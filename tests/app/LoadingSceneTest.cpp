@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/App.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/Canvas.h"
 
 #include "app/LoadingScene.h"
@@ -39,11 +40,20 @@ TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServic
   Loader* loader = BuildLoadingScene(Engine(), load);
   engine::Handle<Loader> handle(loader);
   Step();
-  // The first frame: only the loading canvas, no game object has been created yet.
+  // The first frame: only the loading canvas, no game object has been created yet, and none of
+  // the load's work has run before it was drawn: the content is still unread.
   EXPECT_EQ(engine::Canvas::InDrawOrder().size(), 1u);
   EXPECT_EQ(Scene().FindFirst<GameManager>(true), nullptr);
-  // The steps (content, sounds, game scene) run one per frame; the scene stays inactive.
-  Step(4);
+  ASSERT_TRUE(loader->operation);
+  EXPECT_EQ(loader->operation->StepsDone(), 0u);
+  EXPECT_TRUE(load.config.locations.empty());
+  Step();
+  EXPECT_EQ(loader->operation->StepsDone(), 1u) << "the content, in the second frame";
+  EXPECT_FALSE(load.config.locations.empty());
+  // Then the sounds, once their synthesis on its worker is done (the frames go on meanwhile; here
+  // the test waits for it), and the game scene, which stays inactive.
+  (void)engine::AudioClipLibrary::Instance().Get("music_menu");
+  Step(2);
   ASSERT_TRUE(load.scene.gameManager);
   EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());
   EXPECT_FALSE(load.scene.startup->IsStarted());
