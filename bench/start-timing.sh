@@ -20,9 +20,9 @@ once() {
   printf '{"version":1,"completeTutorial":true}' >"$data/gameData.json"
   # About six seconds of frames: the bar needs four to fill, then the start sequence runs.
   "$@" scripts/xvfb-run-tests -- "$build/src/app/lightfoot" --data-dir "$data" --width 540 \
-    --height 960 --frames 400 2>&1 |
-    sed -n 's/.*First frame drawn \([0-9.]*\) s.*/\1/p; s/.*Start screen first drawn \([0-9.]*\) s.*/\1/p' |
-    tr '\n' ' '
+    --height 960 --frames 400 >/dev/null 2>&1
+  sed -n 's/.*First frame drawn \([0-9.]*\) s.*/\1/p; s/.*Start screen first drawn \([0-9.]*\) s.*/\1/p' \
+    "$data/lightfoot.log" | tr '\n' ' '
 }
 
 report() {
