@@ -9,8 +9,12 @@
 #include "engine/ui/Image.h"
 
 #include "support/ScreenShotFixture.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/BonusCellsListItem.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/ReviewScreen.h"
+#include "ui/SkinsListItem.h"
+#include "ui/SkinsScreen.h"
 #include "ui/StartScreen.h"
 
 // The system's OpenGL and D-Bus libraries keep allocations until exit that the leak checker of a
@@ -24,6 +28,7 @@ namespace {
 constexpr testsupport::Pixel Accent{41, 184, 115};
 constexpr testsupport::Pixel Warm{255, 199, 51};
 constexpr testsupport::Pixel Quiet{77, 82, 102};
+constexpr testsupport::Pixel Panel{36, 38, 56};
 
 class ScreenShotTest : public testsupport::ScreenShotFixture {
  protected:
@@ -144,6 +149,55 @@ TEST_F(ScreenShotTest, TheKeyboardFocusIsDrawnAroundTheFocusedButton) {
   Step(3);
   Draw();
   EXPECT_FALSE(Near(PixelAtReference(top), frameColour)) << PixelAtReference(top);
+}
+
+TEST_F(ScreenShotTest, TheSkinsScreenShowsTheWornSkinLitAndALockedOneWithItsLock) {
+  scene.gameManager->OpenSkins();
+  StepSeconds(0.4f);
+  auto* skins = scene.ui->GetScreen<SkinsScreen>();
+  ASSERT_TRUE(skins->IsOpen());
+  Draw();
+  // Agent (worn) and Spy (locked), in the content's order; the corners show the backgrounds.
+  ASSERT_GE(skins->skinsItems.size(), 2u);
+  const SkinsListItem& worn = *skins->skinsItems[0].Get();
+  const SkinsListItem& locked = *skins->skinsItems[1].Get();
+  const testsupport::Pixel lit = PixelAt(*worn.background.Get(), {0.04f, 0.04f});
+  EXPECT_GT(lit.b, 150) << lit;
+  EXPECT_TRUE(Near(PixelAt(*locked.background.Get(), {0.04f, 0.04f}), Panel))
+      << PixelAt(*locked.background.Get(), {0.04f, 0.04f});
+  EXPECT_FALSE(worn.lockIcon->ActiveInHierarchy());
+  ASSERT_TRUE(locked.lockIcon->ActiveInHierarchy());
+  const auto* lock = locked.lockIcon->GetComponent<engine::Image>();
+  EXPECT_TRUE(Near(PixelAt(*lock), Warm)) << PixelAt(*lock);
+  const engine::Transform* back = skins->GetTransform().Find("BackButton");
+  ASSERT_NE(back, nullptr);
+  const auto* backImage = back->GetObject().GetComponent<engine::Image>();
+  EXPECT_TRUE(Near(PixelAt(*backImage, {0.05f, 0.5f}), Quiet))
+      << PixelAt(*backImage, {0.05f, 0.5f});
+}
+
+TEST_F(ScreenShotTest, TheBonusCaseScreenShowsNineClosedCasesAndTheKeys) {
+  for (int money : {50, 100}) {
+    Configuration::BonusCase bonus;
+    bonus.money = money;
+    config.bonusCases.push_back(bonus);
+  }
+  scene.gameManager->OpenBonusGame();
+  scene.gameManager->OpenBonusCases();
+  StepSeconds(0.4f);
+  auto* cases = scene.ui->GetScreen<BonusCaseScreen>();
+  ASSERT_TRUE(cases->IsOpen());
+  Draw();
+  ASSERT_EQ(cases->cells.size(), 9u);
+  for (const auto& cell : cases->cells) {
+    EXPECT_TRUE(Near(PixelAt(*cell->icon.Get(), {0.05f, 0.05f}), Quiet))
+        << PixelAt(*cell->icon.Get(), {0.05f, 0.05f});
+  }
+  ASSERT_EQ(cases->keyItems.size(), static_cast<size_t>(config.locationKeysCount));
+  for (const auto& key : cases->keyItems) {
+    const auto* image = key->GetComponent<engine::Image>();
+    EXPECT_TRUE(Near(PixelAt(*image), Warm)) << PixelAt(*image);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/Configuration.h"
 #include "core/GameManager.h"
 #include "save/GameData.h"
+#include "services/AdOverlay.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
@@ -330,6 +331,59 @@ TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLeve
   StepSeconds(1.1f);
   EXPECT_EQ(scene.gameManager->Level(), 2);
   EXPECT_EQ(scene.gameManager->State(), GameState::Start);
+  EXPECT_EQ(Shown(), "StartScreen");
+}
+
+TEST_F(ScreensFlowTest, TheLevelInterstitialFollowsTheRewardUnlessAnAdWasJustWatched) {
+  // Four levels of the game done: the level interstitial may show, and no trial skin is offered
+  // (those come after the second and the third level).
+  config.locations[1].levels.resize(8);
+  for (auto& level : config.locations[1].levels) level.obstacles.resize(4);
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  for (int level = 0; level < 4; ++level)
+    scene.gameData->GetLevel("office", level)->completed = true;
+  engine::CurrentSettings().SetInt("rateApp", 1);  // no rating dialog in between
+  scene.gameManager->SetLocation(&config.locations[1]);
+  StepSeconds(0.6f);  // the test ads load
+  ASSERT_TRUE(Advertisement::IsReady("Reward_ClaimX"));
+  AdOverlay& overlay = *Advertisement::Instance()->overlay.Get();
+  auto complete = [this](int level) {
+    scene.gameManager->SetLevel(level);
+    scene.gameManager->Play();
+    Step();
+    scene.ui->GetScreen<LevelCompleteScreen>()->SetLevelReward(50);
+    scene.gameManager->CompleteLevel();
+    StepSeconds(2.1f);  // no thanks shows, the claim's ad is found ready
+  };
+  auto watch = [this, &overlay] {
+    ASSERT_TRUE(StepUntil([&] { return overlay.CanClose(); }, 600));
+    overlay.closeButton->Click();
+    StepSeconds(0.7f);
+  };
+
+  // No thanks: the level interstitial plays before the next level.
+  complete(4);
+  Click("LevelCompleteScreen", "NoThanksButton");
+  StepSeconds(1.1f);
+  ASSERT_TRUE(overlay.IsOpen());
+  EXPECT_EQ(overlay.Placement(), "Interstitial_lvl");
+  EXPECT_EQ(scene.gameManager->State(), GameState::LevelComplete) << "the next level waits";
+  watch();
+  EXPECT_EQ(scene.gameManager->Level(), 5);
+  EXPECT_EQ(Shown(), "StartScreen");
+
+  // The claim watched a rewarded ad: the next level follows at once, with no interstitial.
+  StepSeconds(11.f);  // past the pause between interstitials, so only the skip holds it back
+  complete(5);
+  ASSERT_TRUE(scene.ui->GetScreen<LevelCompleteScreen>()->claimRewardButton->IsInteractable());
+  Click("LevelCompleteScreen", "ClaimButton");
+  ASSERT_TRUE(overlay.IsOpen());
+  EXPECT_EQ(overlay.Placement(), "Reward_ClaimX");
+  watch();
+  StepSeconds(1.1f);
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_EQ(scene.gameManager->Level(), 6);
   EXPECT_EQ(Shown(), "StartScreen");
 }
 
