@@ -83,9 +83,12 @@ std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(
          }
        },
        [startFrame] { return engine::Time::FrameCount() > startFrame; }});
-  // The synthesis started with the content runs on its worker; the frames go on meanwhile.
-  steps.push_back({"sounds", [](engine::SceneLoadOperation&) {},
-                   [] { return engine::AudioClipLibrary::Instance().IsReady(); }});
+  steps.push_back({"sounds", [](engine::SceneLoadOperation&) {
+                     // Waits for the synthesis started with the content, if it is still running.
+                     // A wait in this frame, not frame by frame: a headless run or a replay then
+                     // takes the same frames however busy the machine is.
+                     (void)engine::AudioClipLibrary::Instance().Get("music_menu");
+                   }});
   steps.push_back({"game scene", [&engine, &load](engine::SceneLoadOperation& operation) {
                      if (load.exitCode != 0) return;
                      engine::Scene& scene = engine.GetScene();

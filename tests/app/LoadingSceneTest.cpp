@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/App.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/Canvas.h"
 
 #include "app/LoadingScene.h"
@@ -50,9 +49,7 @@ TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServic
   Step();
   EXPECT_EQ(loader->operation->StepsDone(), 1u) << "the content, in the second frame";
   EXPECT_FALSE(load.config.locations.empty());
-  // Then the sounds, once their synthesis on its worker is done (the frames go on meanwhile; here
-  // the test waits for it), and the game scene, which stays inactive.
-  (void)engine::AudioClipLibrary::Instance().Get("music_menu");
+  // Then the sounds and the game scene, a frame each; the scene stays inactive.
   Step(2);
   ASSERT_TRUE(load.scene.gameManager);
   EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClipLibrary.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -110,10 +109,6 @@ AudioClipLibrary::AudioClipLibrary()
     : clips_(std::async(std::launch::async, &AudioClipLibrary::SynthesizeAll).share()) {}
 
 void AudioClipLibrary::Prepare() { Instance(); }
-
-bool AudioClipLibrary::IsReady() const {
-  return clips_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
 
 AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
   ClipMap clips;

@@ -29,8 +29,6 @@ class AudioClipLibrary {
   static AudioClipLibrary& Instance();
   // Starts the synthesis early (on a worker), so the first Get does not wait for it.
   static void Prepare();
-  // True once the synthesis has finished, so Get returns at once.
-  bool IsReady() const;
 
   // The clip of that name (null for unknown names or an empty reference).
   AudioClipPtr Get(std::string_view name) const;
