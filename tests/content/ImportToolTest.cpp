@@ -13,7 +13,6 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using testsupport::Quote;
 using testsupport::RunTool;
 using testsupport::ToolRun;
@@ -58,15 +57,16 @@ TEST_F(ImportTool, ImportWritesTheTablesAndKeepsTheOldFile) {
       << run.output;
   EXPECT_TRUE(ReadFile(ConfigPath() + ".bak") == original);
 
-  const Json config = Json::parse(ReadFile(ConfigPath()));
-  const Json& test = config["locations"][1];
+  const nlohmann::json config = nlohmann::json::parse(ReadFile(ConfigPath()));
+  const nlohmann::json& test = config["locations"][1];
   EXPECT_EQ(test["clue"], "ABCD");
   ASSERT_EQ(test["levels"].size(), 4u);
   EXPECT_EQ(test["levels"][3]["data"], "S3/S1");
   EXPECT_EQ(test["levels"][3]["time"], 30);
   EXPECT_EQ(test["levels"][3]["obstacles"][0]["prefab"], "Obstacles/Lasers/3");
   EXPECT_EQ(config["obstacleRangeSettings"],
-            Json::parse(R"([{"id":"S1","min":1.0,"max":1.0},{"id":"MOV1","min":2.0,"max":4.0}])"));
+            nlohmann::json::parse(
+                R"([{"id":"S1","min":1.0,"max":1.0},{"id":"MOV1","min":2.0,"max":4.0}])"));
   EXPECT_EQ(config["levelSettings"][4]["mission"], "4");
   int keys = 0;
   for (const auto& level : test["levels"]) {
@@ -111,7 +111,7 @@ TEST_F(ImportTool, AFailedImportWritesNothing) {
 }
 
 TEST_F(ImportTool, ValidateListsEveryProblemAndWritesNothing) {
-  Json config = Json::parse(original);
+  nlohmann::json config = nlohmann::json::parse(original);
   config["locations"][1]["levels"][0]["data"] = "S1/12/S2";
   // A clue word one letter short of the location's three levels.
   config["locations"][1]["clue"] = "AB";
@@ -163,7 +163,7 @@ TEST_F(ImportTool, ImportReadsBothTablesFromTheSpreadsheet) {
   EXPECT_EQ(server.TokensIssued(), 1) << run.output;  // one token for both tables
   EXPECT_EQ(run.output.find("token-1"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("PRIVATE KEY"), std::string::npos) << run.output;
-  const Json config = Json::parse(ReadFile(ConfigPath()));
+  const nlohmann::json config = nlohmann::json::parse(ReadFile(ConfigPath()));
   EXPECT_EQ(config["locations"][1]["clue"], "ABC");
   EXPECT_EQ(config["obstacleRangeSettings"].size(), 2u);
   EXPECT_EQ(config["googleSheetsSettings"]["sheetId"], "");  // the setting is not written

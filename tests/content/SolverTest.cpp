@@ -11,11 +11,10 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using testsupport::RunTool;
 using testsupport::ToolRun;
 
-std::string ReadFile(const std::string& path) {
+std::string ReadTemplate(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -38,7 +37,7 @@ TEST(Solver, ProvesTheFixtureLevelsPassableAndReportsTheirWindows) {
   EXPECT_NE(run.output.find("difficulty of location test"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("simulated seconds per second"), std::string::npos);
 
-  std::istringstream rows(ReadFile(csv));
+  std::istringstream rows(ReadTemplate(csv));
   std::string line;
   std::getline(rows, line);
   EXPECT_EQ(line,
@@ -62,9 +61,10 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
   std::filesystem::copy(LF_TEST_FIXTURES "/content", dir.Path() / "content",
                         std::filesystem::copy_options::recursive);
   const std::string grid = (dir.Path() / "content/templates/Obstacles/Lasers/1.json").string();
-  Json laser = Json::parse(ReadFile(grid));
+  nlohmann::json laser = nlohmann::json::parse(ReadTemplate(grid));
   for (auto& component : laser["components"]) {
-    if (component["type"] == "ObstacleProvider") component["fields"]["moves"] = Json::array({4});
+    if (component["type"] == "ObstacleProvider")
+      component["fields"]["moves"] = nlohmann::json::array({4});
   }
   std::ofstream(grid) << laser.dump(2);
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using testsupport::Quote;
 using testsupport::RunTool;
 using testsupport::ToolRun;
@@ -23,8 +22,12 @@ class ContentCopy {
                           std::filesystem::copy_options::recursive);
   }
   std::string Folder() const { return dir_.Path().string(); }
-  Json Config() const { return Json::parse(std::ifstream(dir_ / "config.json")); }
-  void SetConfig(const Json& config) const { std::ofstream(dir_ / "config.json") << config.dump(); }
+  nlohmann::json Config() const {
+    return nlohmann::json::parse(std::ifstream(dir_ / "config.json"));
+  }
+  void SetConfig(const nlohmann::json& config) const {
+    std::ofstream(dir_ / "config.json") << config.dump();
+  }
 
  private:
   testsupport::TempDir dir_;
@@ -44,7 +47,7 @@ TEST(Tool, ValidateAcceptsTheFixtureContent) {
 
 TEST(Tool, CheckContentRefusesBrokenContentNamingTheProblem) {
   ContentCopy content;
-  Json config = content.Config();
+  nlohmann::json config = content.Config();
   config["locations"][1]["levels"][0]["time"] = "long";
   content.SetConfig(config);
   const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " check-content");
@@ -60,8 +63,8 @@ TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
   ContentCopy content;
   const std::string path = content.Folder() + "/config.json";
   {
-    Json config = content.Config();
-    config["locations"][1]["levels"][0]["obstacles"] = Json::array();
+    nlohmann::json config = content.Config();
+    config["locations"][1]["levels"][0]["obstacles"] = nlohmann::json::array();
     config["locations"][1]["levels"][0]["data"] = "";
     content.SetConfig(config);
   }
@@ -81,7 +84,7 @@ TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
 
 TEST(Tool, GenerateLevelsRewritesTheRewards) {
   ContentCopy content;
-  Json config = content.Config();
+  nlohmann::json config = content.Config();
   for (auto& location : config["locations"]) {
     for (auto& level : location["levels"]) {
       level["obstacleReward"] = 1;
@@ -91,7 +94,7 @@ TEST(Tool, GenerateLevelsRewritesTheRewards) {
   content.SetConfig(config);
   const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " generate-levels");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const Json written = content.Config();
+  const nlohmann::json written = content.Config();
   for (const auto& location : written["locations"]) {
     for (const auto& level : location["levels"]) {
       EXPECT_EQ(level["obstacleReward"], 10);
@@ -106,13 +109,13 @@ TEST(Tool, LoadSkinsRebuildsTheSkinListFromTheSkinTemplates) {
   ContentCopy content;
   const ToolRun run = RunTool("--content " + Quote(content.Folder()) + " load-skins");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const Json skins = content.Config()["skins"];
+  const nlohmann::json skins = content.Config()["skins"];
   ASSERT_EQ(skins.size(), 2u);
   EXPECT_EQ(skins[0]["id"], "Agent");
   EXPECT_EQ(skins[0]["cost"], 2000);
   EXPECT_EQ(skins[1]["id"], "Ninja");
   EXPECT_EQ(skins[1]["prefab"], "Skins/Ninja");
-  EXPECT_EQ(skins[1]["availability"], Json::array({0}));
+  EXPECT_EQ(skins[1]["availability"], nlohmann::json::array({0}));
 }
 
 TEST(Tool, ClearPrefsEmptiesTheStoredSettings) {
@@ -121,7 +124,8 @@ TEST(Tool, ClearPrefsEmptiesTheStoredSettings) {
   const ToolRun run = RunTool("clear-prefs --data-dir " + Quote(data.Path().string()));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("All stored settings deleted!"), std::string::npos) << run.output;
-  EXPECT_EQ(Json::parse(std::ifstream(data / "settings.prefs.json")), Json::object());
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(data / "settings.prefs.json")),
+            nlohmann::json::object());
 }
 
 TEST(Tool, ABadCommandLineIsRefused) {

@@ -6,11 +6,11 @@
 #include "ecs/Filter.h"
 #include "ecs/World.h"
 
+#include "Position.h"
+
 namespace {
 
-struct Position {
-  int x = 0;
-};
+using ecstest::Position;
 
 struct Speed {
   int value = 0;

@@ -5,12 +5,11 @@
 
 #include "ecs/World.h"
 
+#include "Position.h"
+
 namespace {
 
-struct Position {
-  int x = 0;
-  int y = 0;
-};
+using ecstest::Position;
 
 struct Name {
   std::string text;

@@ -8,6 +8,9 @@
 # defines _REENTRANT) keep parsing their headers. CMake adds -Winvalid-pch, so a mismatch is a
 # warning (an error under -Werror) instead of a silently slower build.
 option(LF_PCH "Precompile the common library headers" ON)
+# Test programs are unity builds: the helpers and fixtures in the anonymous namespaces of one
+# program's files must have distinct names (shared ones live in tests/support/).
+option(LF_UNITY_TESTS "Compile each test program's files together, eight to a unit" ON)
 
 set(LF_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <filesystem> <fstream> <functional>
@@ -21,40 +24,56 @@ if(LF_PCH)
   add_library(lf_pch OBJECT ${LF_EMPTY_SOURCE})
   target_link_libraries(lf_pch PRIVATE ${LF_PCH_LIBRARIES} lf_warnings)
   target_precompile_headers(lf_pch PRIVATE ${LF_PCH_HEADERS})
+  # The programs with a command line (the game, the tool, the frame report) add CLI11, as heavy
+  # as json.
+  add_library(lf_cli_pch OBJECT ${LF_EMPTY_SOURCE})
+  target_link_libraries(lf_cli_pch PRIVATE ${LF_PCH_LIBRARIES} CLI11::CLI11 lf_warnings)
+  target_precompile_headers(lf_cli_pch PRIVATE ${LF_PCH_HEADERS} <CLI/CLI.hpp>)
 endif()
 
 # Gives every library and program defined so far under `dir` (recursively) the shared
-# precompiled header: the test one for targets that link GoogleTest, the library one for the
-# others. Called once at the end of the top-level list, so new targets get it without a line of
-# their own.
-function(lf_reuse_precompiled_headers dir)
-  if(NOT LF_PCH)
-    return()
-  endif()
+# precompiled header (the test one for targets that link GoogleTest, the command-line one for
+# those that link CLI11, the library one for the others) and makes the test programs unity builds. Called once at the end of the top-level list,
+# so new targets get both without a line of their own.
+function(lf_share_compile_work dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(imported ${target} IMPORTED)
     if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
-       OR target MATCHES "^lf_(test_)?pch$")
+       OR target MATCHES "^lf_(test_|cli_)?pch$")
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
-    if(NOT links MATCHES "(^|;)lf_warnings(;|$)" OR links MATCHES "PkgConfig::")
-      continue()  # not one of ours, or built with macros of its own
+    if(NOT links MATCHES "(^|;)lf_warnings(;|$)")
+      continue()  # not one of ours
+    endif()
+    set(test OFF)
+    if(links MATCHES "GTest::")
+      set(test ON)
+    endif()
+    if(test AND LF_UNITY_TESTS)
+      # The files of a test program share their fixtures' headers: compiled eight to a unit,
+      # those headers are parsed once per unit instead of once per file.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+    if(NOT LF_PCH OR links MATCHES "PkgConfig::")
+      continue()  # pkg-config flags define macros of their own
     endif()
     target_link_libraries(${target} PRIVATE ${LF_PCH_LIBRARIES})
-    if(links MATCHES "GTest::")
+    if(test)
       if(NOT TARGET lf_test_pch)
         message(FATAL_ERROR "lf_test_pch is made in tests/CMakeLists.txt")
       endif()
       target_precompile_headers(${target} REUSE_FROM lf_test_pch)
+    elseif(links MATCHES "CLI11::")
+      target_precompile_headers(${target} REUSE_FROM lf_cli_pch)
     else()
       target_precompile_headers(${target} REUSE_FROM lf_pch)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    lf_reuse_precompiled_headers(${subdir})
+    lf_share_compile_work(${subdir})
   endforeach()
 endfunction()
