@@ -12,40 +12,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::string out;  // stdout
-  std::string err;  // stderr
-};
+using GameRun = testsupport::ProcessRun;
+using testsupport::Quote;
+using testsupport::ReadFile;
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+GameRun Game(const std::string& arguments) {
+  return testsupport::RunProcess(LF_GAME_PATH, arguments);
 }
-
-// Runs `program` with `arguments` (already quoted for the shell) from `workDir`.
-GameRun Run(const std::string& program, const std::string& arguments,
-            const std::string& workDir = ".") {
-  testsupport::TempDir outputs;
-  const std::string command = "cd " + Quote(workDir) + " && " + Quote(program) + " " + arguments +
-                              " >" + Quote(outputs / "out") + " 2>" + Quote(outputs / "err");
-  const int status = std::system(command.c_str());
-  GameRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(outputs / "out");
-  run.err = ReadFile(outputs / "err");
-  return run;
-}
-
-GameRun Game(const std::string& arguments) { return Run(LF_GAME_PATH, arguments); }
 
 TEST(GameProgram, VersionNamesTheProjectVersionAndTheCommit) {
   const GameRun run = Game("--version");
@@ -103,10 +81,10 @@ TEST_F(GameRunTest, BotPlaysInAWindowAndTheScreenshotIsWritten) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/xvfb-run-tests gives one)";
   const std::string shot = data_ / "shot.png";
   // The window's system GL and D-Bus libraries keep allocations a sanitizer build would report.
-  const GameRun run =
-      ::Run("/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0 " + Quote(LF_GAME_PATH) +
-                                " --autoplay --levels 1 --frames 200 --screenshot " + Quote(shot) +
-                                " " + Common());
+  const GameRun run = testsupport::RunProcess(
+      "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0 " + Quote(LF_GAME_PATH) +
+                          " --autoplay --levels 1 --frames 200 --screenshot " + Quote(shot) + " " +
+                          Common());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Desktop backend: ", 0), 0u) << run.out;
   EXPECT_NE(Log().find("Screenshot written to " + shot), std::string::npos);
