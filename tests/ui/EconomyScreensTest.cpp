@@ -36,6 +36,8 @@ using Availability = Configuration::Skin::Availability;
 class EconomyScreensTest : public testsupport::ServicesFixture {
  protected:
   EconomyScreensTest() {
+    // The bonus cells are dealt by the shared generator: a fixed seed deals the same cells.
+    Extensions::Seed(1);
     Advertisement::Shutdown();
     Configuration::Location location;
     location.id = "office";
