@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
+#include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
 
@@ -19,11 +20,6 @@ constexpr const char* GetMoreKeysRoutineName = "GetMoreKeys";
 constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
 constexpr int PreviewSize = 256;
 constexpr int GridColumns = 3;
-
-template <typename Widget>
-void SetShown(const engine::Handle<Widget>& widget, bool shown) {
-  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
-}
 }  // namespace
 
 void BonusCaseScreen::Open() {

@@ -14,6 +14,7 @@
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
 #include "ui/ClueWordRow.h"
+#include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -36,9 +37,6 @@ void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
 template <typename Widget>
 void SetActive(const engine::Handle<Widget>& widget, bool active) {
   if (Widget* target = widget.Get()) target->GetObject().SetActive(active);
-}
-void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
-  if (engine::Button* target = button.Get()) target->interactable = interactable;
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "services/AnalyticEvents.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/UIManager.h"
+#include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
 
@@ -22,13 +23,6 @@ constexpr const char* NoThanksCall = "ShowNoThanks";
 constexpr const char* RarityNames[] = {"USUAL", "RARE", "EPIC", "LEGEND", "EVENT"};
 constexpr int PreviewSize = 512;
 
-template <typename Widget>
-void SetShown(const engine::Handle<Widget>& widget, bool shown) {
-  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
-}
-void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
-  if (engine::Button* target = button.Get()) target->interactable = interactable;
-}
 }  // namespace
 
 void SkinUnlockedScreen::Open() {

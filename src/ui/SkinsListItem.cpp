@@ -12,19 +12,13 @@
 
 #include "save/GameData.h"
 #include "ui/SkinRenderer.h"
+#include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
 
 namespace {
 using Rarity = Configuration::Skin::Rarity;
 
-template <typename Widget>
-void SetShown(const engine::Handle<Widget>& widget, bool shown) {
-  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
-}
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
-}
 }  // namespace
 
 void SkinsListItem::Init(GameData* gameData, const Configuration::Skin* skin,

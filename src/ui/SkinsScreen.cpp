@@ -15,6 +15,7 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
+#include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -26,13 +27,6 @@ constexpr int PreviewSize = 256;
 constexpr int GridColumns = 3;
 using Rarity = Configuration::Skin::Rarity;
 
-template <typename Widget>
-void SetShown(const engine::Handle<Widget>& widget, bool shown) {
-  if (Widget* target = widget.Get()) target->GetObject().SetActive(shown);
-}
-void SetInteractable(const engine::Handle<engine::Button>& button, bool interactable) {
-  if (engine::Button* target = button.Get()) target->interactable = interactable;
-}
 }  // namespace
 
 void SkinsScreen::Open() {
