@@ -33,8 +33,12 @@ void AdNetwork::Schedule(float delay, std::function<void()> work) {
 void AdNetwork::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(
-        lock, [this] { return stop_ || (!jobs_.empty() && jobs_.begin()->first.first <= clock_); });
+    // Jobs run only while the main thread waits in Advance: a job that is due at once (scheduled
+    // with no delay) must not run early on a wake-up that came from elsewhere, or its event would
+    // reach the game a frame sooner on some runs than on others.
+    wake_.wait(lock, [this] {
+      return stop_ || (advancing_ && !jobs_.empty() && jobs_.begin()->first.first <= clock_);
+    });
     if (stop_) return;
     auto job = jobs_.extract(jobs_.begin());
     working_ = true;
@@ -49,10 +53,12 @@ void AdNetwork::Run() {
 void AdNetwork::Advance(double now) {
   std::unique_lock lock(mutex_);
   clock_ = std::max(clock_, now);
+  advancing_ = true;
   wake_.notify_all();
   idle_.wait(lock, [this] {
     return stop_ || (!working_ && (jobs_.empty() || jobs_.begin()->first.first > clock_));
   });
+  advancing_ = false;
 }
 
 void AdNetwork::Initialize(std::function<void()> done) {

@@ -128,7 +128,8 @@ class AdNetwork {
   AdId nextId_ = 1;
   std::uint64_t nextJob_ = 0;
   double clock_ = 0;
-  bool working_ = false;  // the worker is running a job
+  bool working_ = false;    // the worker is running a job
+  bool advancing_ = false;  // the main thread waits in Advance: due jobs may run
   bool initialized_ = false;
   bool stop_ = false;
   std::thread worker_;

@@ -1,4 +1,5 @@
 lf_test(test_services
+  services/AdNetworkTest.cpp
   services/AdvertisementTest.cpp
   services/AnalyticsSinkTest.cpp
   services/CrashReporterTest.cpp
