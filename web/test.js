@@ -2,8 +2,8 @@
 // chromium through puppeteer-core, and plays the first tutorial level with touch swipes.
 // Checks: the page loads and draws its first frame; the terms, consent and start screens answer
 // taps; swiping each move the tutorial asks for completes the level and the level-complete
-// screen shows (in the game's console lines and in the canvas's pixels); a reload keeps the
-// progress (read back from IndexedDB). Prints the measured times on the way.
+// screen shows (in the game's console lines and in the canvas's pixels); hiding the page saves,
+// and a reload keeps the progress and the coins (read back from IndexedDB). Prints the measured times on the way.
 // Usage: node web/test.js [build folder] (default: build/web)
 'use strict';
 const fs = require('fs');
@@ -122,9 +122,17 @@ async function main() {
     await page.touchscreen.tap(continueButton.x, continueButton.y);
     await out.waitFor(/Game state: Start/, 20, mark);
 
-    // The saves reach IndexedDB; a reload reads them back.
+    // The player switches away, as before closing the tab: the hidden page pauses the game, which
+    // saves the coins the continue paid. The saves reach IndexedDB; a reload reads them back.
+    const stored = await page.evaluate(() => window.lightfoot.persisted);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
     const persisted = Date.now() + 20 * 1000;
-    while (!(await page.evaluate(() => window.lightfoot.persisted > 0 && Module.persistIdle()))) {
+    while (!(await page.evaluate((before) => window.lightfoot.persisted > before &&
+                                 Module.persistIdle(), stored))) {
       if (Date.now() > persisted) throw new Error('the progress was never stored');
       await sleep(100);
     }
@@ -133,6 +141,7 @@ async function main() {
     const again = new Console(page);
     const reloaded = await again.waitFor(startLine, 90);
     if (reloaded.match[2] !== 'done') throw new Error('the reload lost the progress: ' + reloaded.match[0]);
+    if (Number(reloaded.match[5]) === 0) throw new Error('the reload lost the coins: ' + reloaded.match[0]);
     if (again.lines.some((line) => /terms_policy_accept|persadspopup_request/.test(line))) {
       throw new Error('the reload asked for the terms or the consent again');
     }

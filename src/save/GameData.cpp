@@ -167,6 +167,14 @@ void GameData::OnAppFocus(bool focused) {
   if (!focused && progress_) Save();
 }
 
+void GameData::OnAppPause(bool paused) {
+  if (paused && progress_) Save();
+}
+
+void GameData::OnAppQuit() {
+  if (progress_) Save();
+}
+
 // ---- Migration
 
 void GameData::UpdateDataToGameContent() {

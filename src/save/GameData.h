@@ -119,7 +119,12 @@ class GameData : public engine::ComponentOf<GameData> {
   void ExploreSkin(const std::string& id);
   void UnlockSkin(const std::string& id);
 
+  // Losing focus saves. So do a pause and the quit: a desktop window that is closed, or a page
+  // that is reloaded or hidden, may never lose focus first, and the coins and level won since
+  // the last save would be lost.
   void OnAppFocus(bool focused) override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
 
   // The full path of the progress file (recomputed from the data folder each time).
   std::string Path() const;

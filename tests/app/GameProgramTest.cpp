@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "support/GameProcess.h"
@@ -74,6 +75,17 @@ TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
             "shown: interstitial 0, rewarded 0, rewarded earned 0; claims 0; skins bought 0; "
             "skins unlocked 0\n");
   EXPECT_NE(Log().find("Game state: Play"), std::string::npos);
+}
+
+// The coins of the last level are paid after its completion was saved; quitting saves them, and
+// the level the player moved on to, so a closed game starts where it was left.
+TEST_F(GameRunTest, QuittingKeepsTheCoinsAndTheLevelWonSinceTheLastSave) {
+  const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto saved = nlohmann::json::parse(ReadFile(data_ / "gameData.json"));
+  EXPECT_EQ(saved["money"], 55);
+  EXPECT_EQ(saved["location"], "test");
+  EXPECT_EQ(saved["level"], 1);
 }
 
 // The bot in a window: it plays, the window draws, and the screenshot is taken.

@@ -240,5 +240,22 @@ TEST_F(GameDataTest, ExploringAndUnlockingSaveAndLosingFocusSaves) {
   EXPECT_EQ(GameData::Data::FromJson(ReadFile()).money, 99);
 }
 
+// A closed window or a hidden page may never lose focus first: a pause and the quit save too,
+// a resume does not.
+TEST_F(GameDataTest, PausingAndQuittingSaveButResumingDoesNot) {
+  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  GameData& gameData = MakeGameData();
+  gameData.Initialize(config);
+
+  gameData.Progress().money = 10;
+  gameData.OnAppPause(false);
+  EXPECT_EQ(GameData::Data::FromJson(ReadFile()).money, 0);
+  gameData.OnAppPause(true);
+  EXPECT_EQ(GameData::Data::FromJson(ReadFile()).money, 10);
+  gameData.Progress().money = 20;
+  gameData.OnAppQuit();
+  EXPECT_EQ(GameData::Data::FromJson(ReadFile()).money, 20);
+}
+
 }  // namespace
 }  // namespace lightfoot
