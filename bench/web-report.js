@@ -21,7 +21,7 @@ const megabytes = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
 function reportSizes() {
   let raw = 0, packed = 0;
-  for (const file of ['index.html', 'lightfoot.js', 'lightfoot.worker.js', 'lightfoot.wasm', 'lightfoot.data']) {
+  for (const file of ['index.html', 'lightfoot.js', 'lightfoot.wasm', 'lightfoot.data']) {
     const body = fs.readFileSync(path.join(folder, file));
     const gzip = zlib.gzipSync(body, { level: 9 }).length;
     raw += body.length;

@@ -74,4 +74,25 @@ async function countPixels(page, box, test) {
   return count;
 }
 
-module.exports = { sleep, launch, Console, countPixels };
+// The loudest sample the game's sound reaches over `ms` milliseconds, read before the output
+// (headless chromium is muted), with the state of the page's audio context.
+async function soundPeak(page, ms) {
+  return page.evaluate(async (duration) => {
+    const context = typeof AL !== 'undefined' && AL.currentCtx;
+    if (!context) return { state: 'no sound context', peak: 0 };
+    const analyser = context.audioCtx.createAnalyser();
+    analyser.fftSize = 2048;
+    context.gain.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    let peak = 0;
+    for (const end = performance.now() + duration; performance.now() < end;) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      analyser.getFloatTimeDomainData(samples);
+      for (const value of samples) peak = Math.max(peak, Math.abs(value));
+    }
+    context.gain.disconnect(analyser);
+    return { state: context.audioCtx.state, peak };
+  }, ms);
+}
+
+module.exports = { sleep, launch, Console, countPixels, soundPeak };

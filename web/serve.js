@@ -1,6 +1,5 @@
-// A static server for the browser build on the loopback interface. It sends the headers that
-// make the page cross-origin isolated (the game's workers share memory with it), and serves
-// only files inside the build folder.
+// A static server for the browser build on the loopback interface, as plain as any static host:
+// the page needs no special headers. It serves only files inside the build folder.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -37,8 +36,6 @@ function serve(folder, port) {
       }
       response.writeHead(200, {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp',
         'Cache-Control': 'no-cache',
       });
       response.end(body);

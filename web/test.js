@@ -1,15 +1,16 @@
 // The browser test: serves build/web on a loopback port, opens it in the system's headless
 // chromium through puppeteer-core, and plays the first tutorial level with touch swipes.
 // Checks: the page loads and draws its first frame; the terms, consent and start screens answer
-// taps; swiping each move the tutorial asks for completes the level and the level-complete
-// screen shows (in the game's console lines and in the canvas's pixels); hiding the page saves,
-// and a reload keeps the progress and the coins (read back from IndexedDB). Prints the measured times on the way.
+// taps; the level makes sound; swiping each move the tutorial asks for completes the level and
+// the level-complete screen shows (in the game's console lines and in the canvas's pixels);
+// hiding the page saves, and a reload keeps the progress and the coins (read back from
+// IndexedDB). Prints the measured times on the way.
 // Usage: node web/test.js [build folder] (default: build/web)
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { sleep, launch, Console, countPixels } = require('./browser.js');
+const { sleep, launch, Console, countPixels, soundPeak } = require('./browser.js');
 const { serve } = require('./serve.js');
 
 const folder = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build', 'web'));
@@ -60,6 +61,8 @@ async function main() {
     await page.goto(url);
     const first = await out.waitFor(/First frame on the page ([\d.]+) s after navigation/, 60);
     log(`first frame ${first.match[1]} s after navigation`);
+    // Served as any static host would: the game needs no cross-origin isolation.
+    if (await page.evaluate(() => self.crossOriginIsolated)) throw new Error('the page is isolated');
     await out.waitFor(/Game state: Start/, 90);
     // The terms screen: its green accept button.
     const accept = await countPixels(page, [100, 750, 440, 810], (r, g, b) => g > r + 80 && g > b + 40);
@@ -86,6 +89,14 @@ async function main() {
       if (playing) break;
       if (taps === 3) throw new Error('the play button does not start the level');
     }
+
+    // The taps so far were the player's gestures that let the page make sound: the level plays
+    // its music and footsteps.
+    const sound = await soundPeak(page, 1000);
+    if (sound.state !== 'running' || sound.peak < 0.01) {
+      throw new Error(`no sound in the level (${sound.state}, peak ${sound.peak})`);
+    }
+    log(`sound playing (peak ${sound.peak.toFixed(3)})`);
 
     // The tutorial holds the game until its move is swiped; answer every move it asks for.
     let from = mark;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace engine {
 namespace {
@@ -117,16 +118,22 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
   }
   std::weak_ptr<WebRequest> weakRequest = request;
   std::weak_ptr<MainThreadQueue> weakQueue = queue;
-  RequestWorkers::Instance().Start(request->stop_, [url = request->url_, timeoutSeconds,
-                                                    stop = request->stop_, weakRequest, weakQueue] {
-    Response response = Perform(url, timeoutSeconds, stop.get());
+  auto deliver = [stop = request->stop_, weakRequest, weakQueue](Response response) {
     if (stop->load()) return;  // nobody waits for it any more
     if (auto target = weakQueue.lock()) {
       target->Post([weakRequest, response = std::move(response)]() mutable {
         if (auto finished = weakRequest.lock()) finished->Finish(std::move(response));
       });
     }
-  });
+  };
+#if LF_WORKER_THREADS
+  RequestWorkers::Instance().Start(
+      request->stop_, [url = request->url_, timeoutSeconds, stop = request->stop_, deliver] {
+        deliver(Perform(url, timeoutSeconds, stop.get()));
+      });
+#else
+  PerformAsync(request->url_, timeoutSeconds, deliver);
+#endif
   return request;
 }
 

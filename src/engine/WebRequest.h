@@ -63,6 +63,11 @@ class WebRequest {
   static Response Perform(const std::string& url, float timeoutSeconds,
                           const std::atomic<bool>* stop = nullptr);
 
+  // The transfer started on the calling thread without waiting for it, for a build without
+  // threads: `done` is called on that thread when it ends. Only the browser's transport has it.
+  static void PerformAsync(const std::string& url, float timeoutSeconds,
+                           std::function<void(Response)> done);
+
   // Whether a request may go to `url`: https anywhere, plain http only with this machine
   // (localhost, 127.0.0.1, [::1]), where nothing lies on the way that could alter the answer. An
   // address with user details is refused, since "http://localhost@host" would reach "host".

@@ -9,12 +9,12 @@ constexpr const char* NoFillMessage = "No fill.";
 constexpr const char* NotReadyMessage = "The ad has not been loaded.";
 }  // namespace
 
-AdNetwork::AdNetwork(Settings settings, std::function<float()> random)
+AdNetwork::AdNetwork(Settings settings, std::function<float()> random, bool onWorker)
     : settings_(std::move(settings)), random_(std::move(random)) {
   settings_.fillRate = std::clamp(settings_.fillRate, 0.f, 1.f);
   settings_.latencySeconds = std::max(settings_.latencySeconds, 0.f);
   settings_.rewardEventDelaySeconds = std::max(settings_.rewardEventDelaySeconds, 0.f);
-  worker_ = std::thread([this] { Run(); });
+  if (onWorker) worker_ = std::thread([this] { Run(); });
 }
 
 AdNetwork::~AdNetwork() {
@@ -23,7 +23,7 @@ AdNetwork::~AdNetwork() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void AdNetwork::Schedule(float delay, std::function<void()> work) {
@@ -53,6 +53,17 @@ void AdNetwork::Run() {
 void AdNetwork::Advance(double now) {
   std::unique_lock lock(mutex_);
   clock_ = std::max(clock_, now);
+  if (!worker_.joinable()) {
+    // No worker: the due jobs run here, in the order the worker would run them. A job takes the
+    // lock itself and may schedule more jobs, which run too when they are due.
+    while (!jobs_.empty() && jobs_.begin()->first.first <= clock_) {
+      auto job = jobs_.extract(jobs_.begin());
+      lock.unlock();
+      job.mapped()();
+      lock.lock();
+    }
+    return;
+  }
   advancing_ = true;
   wake_.notify_all();
   idle_.wait(lock, [this] {

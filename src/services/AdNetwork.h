@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/Threads.h"
+
 namespace lightfoot {
 
 // The local ad network: the few calls of an ad network SDK the game relies on, served without a
@@ -64,7 +66,10 @@ class AdNetwork {
 
   // `random` draws a number in [0, 1) on the main thread for the fill of each load; it is only
   // asked when the fill rate is between 0 and 1, so a full fill leaves the game's draws alone.
-  AdNetwork(Settings settings, std::function<float()> random);
+  // Without `onWorker` (a build with no threads) the events are called on the main thread in
+  // Advance instead, at the same clock times and in the same order.
+  AdNetwork(Settings settings, std::function<float()> random,
+            bool onWorker = engine::HasWorkerThreads);
   ~AdNetwork();
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;

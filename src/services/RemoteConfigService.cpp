@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/Engine.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
@@ -84,8 +85,8 @@ Verdict Check(const RemoteConfigService::Default& entry, const json& value,
 
 }  // namespace
 
-RemoteConfigService::RemoteConfigService(std::string source, float timeoutSeconds)
-    : source_(std::move(source)), timeoutSeconds_(timeoutSeconds) {
+RemoteConfigService::RemoteConfigService(std::string source, float timeoutSeconds, bool onWorker)
+    : source_(std::move(source)), timeoutSeconds_(timeoutSeconds), onWorker_(onWorker) {
   engine::WebRequest::InitializeTransport();
 }
 
@@ -99,30 +100,45 @@ void RemoteConfigService::SetDefaults(std::vector<Default> defaults) {
 }
 
 bool RemoteConfigService::FetchAsync() {
-  std::lock_guard lock(mutex_);
-  if (fetchRunning_) return false;
-  // The worker of an earlier fetch has stored its result and is ending.
-  if (worker_.joinable()) worker_.join();
-  fetchRunning_ = true;
-  fetchFinished_ = false;
-  fetchSucceeded_ = false;
-  fetchError_.clear();
-  worker_ = std::thread([this] {
-    FetchResult result = ReadSource();
-    if (!result.succeeded) {
-      engine::Log::Warning("Remote config fetch from {0} failed: {1}", source_, result.error);
-    }
-    std::lock_guard workerLock(mutex_);
-    fetchSucceeded_ = result.succeeded;
-    fetchError_ = std::move(result.error);
-    if (result.succeeded) {
-      fetched_ = std::move(result.values);
-      fetchedPending_ = true;
-    }
-    fetchFinished_ = true;
-    fetchRunning_ = false;
-  });
+  {
+    std::lock_guard lock(mutex_);
+    if (fetchRunning_) return false;
+    // The worker of an earlier fetch has stored its result and is ending.
+    if (worker_.joinable()) worker_.join();
+    fetchRunning_ = true;
+    fetchFinished_ = false;
+    fetchSucceeded_ = false;
+    fetchError_.clear();
+  }
+  if (onWorker_) {
+    worker_ = std::thread([this] { Store(ReadSource()); });
+  } else if (engine::WebRequest::IsAllowedAddress(source_)) {
+    // No worker: a web address is fetched by a request whose outcome arrives on the main thread
+    // while its queue is drained (at once, as a failure, when there is no engine to drain it).
+    auto queue = engine::Engine::HasCurrent() ? engine::Engine::Current().SharedQueue() : nullptr;
+    request_ = engine::WebRequest::Get(source_, timeoutSeconds_, std::move(queue));
+    request_->OnCompleted([this, request = request_.get()] {
+      Store(FromResponse(request->GetResult(), request->Error(), request->Text()));
+    });
+  } else {
+    Store(ReadSource());  // a file (or a refused address) is read at once
+  }
   return true;
+}
+
+void RemoteConfigService::Store(FetchResult result) {
+  if (!result.succeeded) {
+    engine::Log::Warning("Remote config fetch from {0} failed: {1}", source_, result.error);
+  }
+  std::lock_guard lock(mutex_);
+  fetchSucceeded_ = result.succeeded;
+  fetchError_ = std::move(result.error);
+  if (result.succeeded) {
+    fetched_ = std::move(result.values);
+    fetchedPending_ = true;
+  }
+  fetchFinished_ = true;
+  fetchRunning_ = false;
 }
 
 bool RemoteConfigService::IsFetchFinished() const {
@@ -150,12 +166,7 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
   if (engine::WebRequest::IsAllowedAddress(source_)) {
     engine::WebRequest::Response response =
         engine::WebRequest::Perform(source_, timeoutSeconds_, &stop_);
-    if (response.result != engine::WebRequest::Result::Success) {
-      result.error =
-          fmt::format("{0} ({1})", response.error, engine::WebRequestResultName(response.result));
-      return result;
-    }
-    body = std::move(response.text);
+    return FromResponse(response.result, response.error, response.text);
   } else if (source_.find("://") != std::string::npos) {
     // Plain http could be altered on the way; other schemes are not ours to follow.
     result.error = "only https addresses, http on this machine and file paths can be fetched";
@@ -176,6 +187,21 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
       return result;
     }
   }
+  return ParseAnswer(body);
+}
+
+RemoteConfigService::FetchResult RemoteConfigService::FromResponse(
+    engine::WebRequest::Result outcome, const std::string& error, const std::string& body) {
+  if (outcome != engine::WebRequest::Result::Success) {
+    FetchResult result;
+    result.error = fmt::format("{0} ({1})", error, engine::WebRequestResultName(outcome));
+    return result;
+  }
+  return ParseAnswer(body);
+}
+
+RemoteConfigService::FetchResult RemoteConfigService::ParseAnswer(const std::string& body) {
+  FetchResult result;
   if (body.size() > MaxSourceBytes) {
     result.error = "the answer is too large";
     return result;

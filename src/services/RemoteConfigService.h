@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Threads.h"
+#include "engine/WebRequest.h"
 
 namespace lightfoot {
 
@@ -45,7 +49,10 @@ class RemoteConfigService {
 
   // `source`: an https address, an http address of 127.0.0.1, localhost or [::1], or a file
   // path; `timeoutSeconds`: for a fetch over the network.
-  RemoteConfigService(std::string source, float timeoutSeconds);
+  // Without `onWorker` (a build with no threads) a file is read at once by FetchAsync and a web
+  // address is fetched by a web request that finishes on the main thread.
+  RemoteConfigService(std::string source, float timeoutSeconds,
+                      bool onWorker = engine::HasWorkerThreads);
   ~RemoteConfigService();
   RemoteConfigService(const RemoteConfigService&) = delete;
   RemoteConfigService& operator=(const RemoteConfigService&) = delete;
@@ -85,11 +92,16 @@ class RemoteConfigService {
   };
 
   FetchResult ReadSource() const;
+  static FetchResult FromResponse(engine::WebRequest::Result outcome, const std::string& error,
+                                  const std::string& body);
+  static FetchResult ParseAnswer(const std::string& body);
+  void Store(FetchResult result);
   const Default* FindDefault(const std::string& key) const;
   const Value* Current(const std::string& key) const;
 
   std::string source_;
   float timeoutSeconds_;
+  bool onWorker_;
 
   // Main thread only.
   std::vector<Default> defaults_;
@@ -106,6 +118,7 @@ class RemoteConfigService {
 
   std::atomic<bool> stop_{false};
   std::thread worker_;
+  std::shared_ptr<engine::WebRequest> request_;  // without a worker: the fetch of a web address
 };
 
 }  // namespace lightfoot

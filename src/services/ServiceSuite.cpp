@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Notices.h"
+#include "engine/Threads.h"
 
 namespace lightfoot {
 
@@ -30,8 +31,9 @@ ServiceSuite::~ServiceSuite() {
 }
 
 void ServiceSuite::CheckDependenciesAsync() {
-  if (checkWorker_.joinable()) return;
-  checkWorker_ = std::thread([this] {
+  if (checkStarted_) return;
+  checkStarted_ = true;
+  auto check = [this] {
     std::error_code error;
     std::filesystem::create_directories(dataDir_, error);
     const bool writable = !error && ::access(dataDir_.c_str(), W_OK) == 0;
@@ -42,7 +44,13 @@ void ServiceSuite::CheckDependenciesAsync() {
     }
     dependenciesAvailable_.store(writable);
     checkFinished_.store(true);
-  });
+  };
+  // Without threads the check is quick enough to run here; the caller still polls its flags.
+  if constexpr (engine::HasWorkerThreads) {
+    checkWorker_ = std::thread(check);
+  } else {
+    check();
+  }
 }
 
 }  // namespace lightfoot

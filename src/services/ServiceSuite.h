@@ -24,9 +24,10 @@ class ServiceSuite {
   ServiceSuite(const ServiceSuite&) = delete;
   ServiceSuite& operator=(const ServiceSuite&) = delete;
 
-  // The suite's start-up check, on a worker thread: the data folder exists (it is created when
-  // missing) and is writable. It only sets the two flags below, which the main thread polls.
-  // Later calls while the check runs, or after it finished, do nothing.
+  // The suite's start-up check, on a worker thread (on the calling thread in a build without
+  // threads): the data folder exists (it is created when missing) and is writable. It only sets the
+  // two flags below, which the main thread polls. Later calls while the check runs, or after it
+  // finished, do nothing.
   void CheckDependenciesAsync();
   bool IsDependencyCheckFinished() const { return checkFinished_.load(); }
   bool DependenciesAvailable() const { return dependenciesAvailable_.load(); }
@@ -45,6 +46,7 @@ class ServiceSuite {
   std::unique_ptr<RemoteConfigService> remoteConfig_;
   std::unique_ptr<PushMessaging> push_;
 
+  bool checkStarted_ = false;
   std::thread checkWorker_;
   std::atomic<bool> checkFinished_{false};
   std::atomic<bool> dependenciesAvailable_{false};

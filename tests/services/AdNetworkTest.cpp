@@ -1,5 +1,6 @@
 // The local ad network's clock: events are called on its worker, but only while the main thread
-// waits in Advance, so each one reaches the game in the same frame on every run.
+// waits in Advance, so each one reaches the game in the same frame on every run. Without a worker
+// (the browser build) Advance calls them itself, at the same times.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -13,9 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AdNetworkTest : public testing::Test {
+// The parameter: whether the network has its worker thread.
+class AdNetworkTest : public testing::TestWithParam<bool> {
  protected:
-  AdNetworkTest() : network(Settings(), [] { return 0.f; }) {
+  AdNetworkTest()
+      : network(
+            Settings(), [] { return 0.f; }, GetParam()) {
     AdNetwork::Listener listener;
     listener.loaded = [this] { ++loaded; };
     listener.failedToShow = [this](const std::string&) { ++showFailures; };
@@ -33,7 +37,7 @@ class AdNetworkTest : public testing::Test {
   std::atomic<int> showFailures{0};
 };
 
-TEST_F(AdNetworkTest, ALoadIsAnsweredAtTheFirstAdvancePastItsLatency) {
+TEST_P(AdNetworkTest, ALoadIsAnsweredAtTheFirstAdvancePastItsLatency) {
   network.Load(ad);
   network.Advance(0.49);
   EXPECT_EQ(loaded, 0);
@@ -45,7 +49,7 @@ TEST_F(AdNetworkTest, ALoadIsAnsweredAtTheFirstAdvancePastItsLatency) {
 // An event due at once waits for the next Advance even when the worker is awake: an Advance with
 // nothing due wakes it, and the show that follows in the same frame must not be answered before
 // the game asks again.
-TEST_F(AdNetworkTest, AnEventDueAtOnceWaitsForTheNextAdvance) {
+TEST_P(AdNetworkTest, AnEventDueAtOnceWaitsForTheNextAdvance) {
   double now = 0;
   for (int frame = 0; frame < 40; ++frame) {
     network.Advance(now += 1.0 / 60.0);
@@ -56,6 +60,11 @@ TEST_F(AdNetworkTest, AnEventDueAtOnceWaitsForTheNextAdvance) {
     ASSERT_EQ(showFailures, frame + 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdNetworkTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& delivery) {
+                           return delivery.param ? "OnItsWorker" : "OnTheMainThread";
+                         });
 
 }  // namespace
 }  // namespace lightfoot

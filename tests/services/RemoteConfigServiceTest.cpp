@@ -12,6 +12,7 @@
 #include "services/RemoteConfigDefaults.h"
 #include "services/RemoteConfigService.h"
 #include "services/ServiceSettings.h"
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -72,6 +73,36 @@ TEST(RemoteConfigServiceTest, DestroyingTheServiceEndsAFetchThatIsStillWaiting) 
   }  // must not wait for the 60 s time-out
   for (int i = 0; i < 400 && !server.PeerClosed(); ++i) std::this_thread::sleep_for(5ms);
   EXPECT_TRUE(server.PeerClosed());
+}
+
+// Without a worker (the browser build): a file is read by FetchAsync itself, and a web address
+// finishes on the main thread while the engine drains its queue.
+class RemoteConfigWithoutWorkerTest : public testsupport::EngineFixture {};
+
+TEST_F(RemoteConfigWithoutWorkerTest, AFileIsReadAtOnceAndAnAddressInTheFrames) {
+  TempDir dir;
+  const std::string file = dir / "remote.json";
+  std::ofstream(file) << R"({"swipe_helper": 20})";
+  RemoteConfigService fromFile(file, 1.0f, false);
+  fromFile.SetDefaults(RemoteConfigDefaults::Game());
+  ASSERT_TRUE(fromFile.FetchAsync());
+  EXPECT_TRUE(fromFile.IsFetchFinished());
+  EXPECT_TRUE(fromFile.Activate());
+  EXPECT_EQ(fromFile.GetInteger("swipe_helper"), 20);
+
+  LocalHttpServer server(LocalHttpServer::Response("200 OK", R"({"swipe_helper": 40})"));
+  RemoteConfigService fromServer(server.Url("/config.json"), 5.0f, false);
+  fromServer.SetDefaults(RemoteConfigDefaults::Game());
+  ASSERT_TRUE(fromServer.FetchAsync());
+  EXPECT_FALSE(fromServer.FetchAsync()) << "one fetch at a time";
+  for (int frame = 0; frame < 600 && !fromServer.IsFetchFinished(); ++frame) {
+    Step();
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(fromServer.IsFetchFinished());
+  EXPECT_TRUE(fromServer.FetchSucceeded()) << fromServer.FetchError();
+  EXPECT_TRUE(fromServer.Activate());
+  EXPECT_EQ(fromServer.GetInteger("swipe_helper"), 40);
 }
 
 TEST(ServiceSettingsTest, TheDataFolderFileOverlaysTheContentFileKeyByKey) {

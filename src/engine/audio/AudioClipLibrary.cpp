@@ -7,6 +7,8 @@
 #include <future>
 #include <numbers>
 
+#include "engine/Threads.h"
+
 namespace engine {
 
 namespace {
@@ -104,9 +106,12 @@ const std::vector<std::string>& AudioClipLibrary::MusicNames() {
 }
 
 // Synthesis takes tens of milliseconds, so it runs on a worker from the library's creation (the
-// program creates it first thing, see Prepare) and overlaps the content loading.
+// program creates it first thing, see Prepare) and overlaps the content loading. A build without
+// threads synthesizes on the first Get instead.
 AudioClipLibrary::AudioClipLibrary()
-    : clips_(std::async(std::launch::async, &AudioClipLibrary::SynthesizeAll).share()) {}
+    : clips_(std::async(HasWorkerThreads ? std::launch::async : std::launch::deferred,
+                        &AudioClipLibrary::SynthesizeAll)
+                 .share()) {}
 
 void AudioClipLibrary::Prepare() { Instance(); }
 

@@ -46,8 +46,8 @@ std::optional<KeySwipe::Direction> DirectionOfKey(std::string_view key) {
 }
 
 // Files under the persisted folder live in memory; each completed save is copied to the page's
-// IndexedDB (the page's glue coalesces overlapping copies). Saves may come from workers, so the
-// copy is started on the main thread, where the file system lives.
+// IndexedDB (the page's glue coalesces overlapping copies). The copy is started on the main
+// thread, where the file system lives, should a save ever come from another thread.
 void PersistAfterWrite(const std::string& path) {
   if (path.rfind("/data/", 0) != 0) return;
   MAIN_THREAD_ASYNC_EM_ASM({
@@ -273,7 +273,9 @@ glm::vec2 BrowserBackend::ToPointer(double cssX, double cssY) const {
 
 EM_BOOL BrowserBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
   auto* self = static_cast<BrowserBackend*>(user);
-  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) ResumeAudio();
+  // A browser lets the sound start only in the handler of a touch that ends (touchstart does not
+  // count as the player's gesture), so the end of the first touch starts it.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) ResumeAudio();
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
