@@ -13,7 +13,8 @@ const types = {
 };
 
 // Starts serving `folder` on 127.0.0.1:`port` (0: any free port); resolves to the server.
-function serve(folder, port) {
+// `extra` maps further addresses ("/values.json") to JSON texts served beside the folder.
+function serve(folder, port, extra = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name;
@@ -21,6 +22,11 @@ function serve(folder, port) {
       name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     } catch (e) {
       response.writeHead(400).end('bad address');
+      return;
+    }
+    if (Object.prototype.hasOwnProperty.call(extra, name)) {
+      response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' });
+      response.end(extra[name]);
       return;
     }
     if (name.endsWith('/')) name += 'index.html';

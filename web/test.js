@@ -4,7 +4,8 @@
 // taps; the level makes sound; swiping each move the tutorial asks for completes the level and
 // the level-complete screen shows (in the game's console lines and in the canvas's pixels);
 // hiding the page saves, and a reload keeps the progress and the coins (read back from
-// IndexedDB). Prints the measured times on the way.
+// IndexedDB) and fetches the remote values from the test server. Prints the measured times on
+// the way.
 // Usage: node web/test.js [build folder] (default: build/web)
 'use strict';
 const fs = require('fs');
@@ -47,7 +48,9 @@ async function main() {
   for (const file of ['index.html', 'lightfoot.js', 'lightfoot.wasm', 'lightfoot.data']) {
     if (!fs.existsSync(path.join(folder, file))) throw new Error(`${folder}/${file} is missing`);
   }
-  const server = await serve(folder, 0);
+  // Remote values the game fetches over the loopback after the reload (set up below).
+  const remoteValues = '/remote-values.json';
+  const server = await serve(folder, 0, { [remoteValues]: JSON.stringify({ swipe_helper: 37 }) });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lightfoot-web-'));
   const browser = await launch(profile, width, height);
@@ -147,6 +150,16 @@ async function main() {
       if (Date.now() > persisted) throw new Error('the progress was never stored');
       await sleep(100);
     }
+    // The player's settings file points the remote values at the test server: the reloaded game
+    // fetches them from there through the browser's fetch.
+    await page.evaluate((address) => {
+      FS.writeFile('/data/settings.json', JSON.stringify({ remoteConfigSource: address }));
+      Module.persistData();
+    }, url.replace(/\/$/, '') + remoteValues);
+    for (const stored = Date.now() + 20 * 1000; !(await page.evaluate(() => Module.persistIdle()));) {
+      if (Date.now() > stored) throw new Error('the settings file was never stored');
+      await sleep(100);
+    }
     await sleep(500);
     await page.reload();
     const again = new Console(page);
@@ -157,6 +170,9 @@ async function main() {
       throw new Error('the reload asked for the terms or the consent again');
     }
     log('after the reload: ' + reloaded.match[0].replace(/.*navigation: /, ''));
+    const fetched = await again.waitFor(/Remote config: .*swipe_helper: (\d+)/, 20);
+    if (fetched.match[1] !== '37') throw new Error('the remote values were not fetched: ' + fetched.match[0]);
+    log('remote values fetched from the server');
     log('passed');
   } catch (error) {
     // What the page showed when it failed, for the person reading the failure.
