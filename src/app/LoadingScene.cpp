@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include "app/ScreenLayout.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
 #include "objects/GameComponents.h"
@@ -28,34 +29,9 @@ namespace lightfoot {
 
 namespace {
 
-using engine::Color;
-
-constexpr Color Backdrop{0.05f, 0.06f, 0.1f, 1.f};
-constexpr Color BarTrack{0.16f, 0.18f, 0.26f, 1.f};
-constexpr Color BarFill{0.16f, 0.72f, 0.45f, 1.f};
-constexpr Color Title{1.f, 0.78f, 0.2f, 1.f};
-constexpr Color Soft{0.7f, 0.74f, 0.82f, 1.f};
-
-engine::SceneObject* Node(engine::Scene& scene, const char* name, engine::SceneObject& parent,
-                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  engine::SceneObject* object = scene.CreateObject(name, &parent.GetTransform());
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return object;
-}
-
-engine::Text* Label(engine::Scene& scene, const char* name, engine::SceneObject& parent,
-                    const char* text, glm::vec2 position, float fontSize, Color color) {
-  engine::SceneObject* object =
-      Node(scene, name, parent, {0.5f, 0.5f}, position, {1000.f, fontSize * 1.6f});
-  auto* label = object->AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  return label;
-}
+// The loading scene is opaque, unlike the screens that lie over the game.
+constexpr engine::Color Backdrop{0.05f, 0.06f, 0.1f, 1.f};
+constexpr engine::Color BarTrack{0.16f, 0.18f, 0.26f, 1.f};
 
 // The steps of the game scene's load, in order; each runs in a frame of its own. The first waits
 // for the frame after the one that started the load, so that the first drawn frame (the loading
@@ -130,27 +106,21 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   root->AddComponent<engine::RectTransform>()->Stretch();
   root->AddComponent<engine::Canvas>();
   root->AddComponent<engine::Image>()->color = Backdrop;
-  Label(scene, "Title", *root, "LIGHTFOOT", {0.f, 260.f}, 150.f, Title);
-  Label(scene, "Caption", *root, "LOADING", {0.f, -140.f}, 56.f, Soft);
+  using namespace screenstyle;
+  ScreenLayout ui(scene, *root);
+  ui.Label("Title", "LIGHTFOOT", Middle, {0.f, 260.f}, {1000.f, 240.f}, 150.f, Warm);
+  ui.Label("Caption", "LOADING", Middle, {0.f, -140.f}, {1000.f, 90.f}, 56.f, SoftText);
 
-  engine::SceneObject* track =
-      Node(scene, "ProgressBar", *root, {0.5f, 0.5f}, {0.f, -40.f}, {760.f, 36.f});
-  track->AddComponent<engine::Image>()->color = BarTrack;
-  engine::Slider* bar = track->AddComponent<engine::Slider>();
-  engine::SceneObject* fill = scene.CreateObject("Fill", &track->GetTransform());
-  auto* fillRect = fill->AddComponent<engine::RectTransform>();
-  fillRect->Stretch();
-  fill->AddComponent<engine::Image>()->color = BarFill;
-  bar->fillRect = fillRect;
+  engine::Image* track = ui.Panel("ProgressBar", Middle, {0.f, -40.f}, {760.f, 36.f}, BarTrack);
+  engine::Slider* bar = track->GetObject().AddComponent<engine::Slider>();
+  engine::Image* fill = ui.Fill("Fill", Accent, &track->GetObject());
+  bar->fillRect = fill->GetObject().GetComponent<engine::RectTransform>();
   bar->interactable = false;
   bar->SetValue(0.f);
 
-  engine::SceneObject* popup =
-      Node(scene, "ConnectionPopup", *root, {0.5f, 0.f}, {0.f, 300.f}, {900.f, 120.f});
-  auto* popupText = popup->AddComponent<engine::Text>();
-  popupText->text = "Connecting...";
-  popupText->fontSize = 48.f;
-  popupText->color = Soft;
+  engine::SceneObject* popup = &ui.Label("ConnectionPopup", "Connecting...", Bottom, {0.f, 300.f},
+                                         {900.f, 120.f}, 48.f, SoftText)
+                                    ->GetObject();
 
   Loader* loader = root->AddComponent<Loader>();
   loader->progressBar = bar;

@@ -30,14 +30,6 @@ constexpr float NextLevelDelay = 1.f;
 constexpr const char* SilhouetteRoutineName = "SilhouetteSpecialEffect";
 constexpr const char* ClueWordRoutineName = "AnimateClueWord";
 constexpr int SilhouetteFrames = 40;
-
-void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
-  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-template <typename Widget>
-void SetActive(const engine::Handle<Widget>& widget, bool active) {
-  if (Widget* target = widget.Get()) target->GetObject().SetActive(active);
-}
 }  // namespace
 
 void LevelCompleteScreen::SetLevelReward(int reward) {
@@ -71,22 +63,22 @@ void LevelCompleteScreen::Open() {
   SetInteractable(continueTutorialButton, true);
   jackpotMoney = 0;
   earnedSkin = nullptr;
-  SetActive(jackpot, false);
-  SetActive(jackpotAmount, false);
+  SetShown(jackpot, false);
+  SetShown(jackpotAmount, false);
   if (engine::Animation* clip = jackpotMoneyAnimation.Get()) clip->GetObject().SetActive(false);
-  SetActive(skinImage, false);
-  SetActive(skinFill, false);
-  SetActive(skinsCommingSoon, false);
-  SetActive(skinProgress, false);
-  SetActive(unknownSkin, false);
-  SetActive(clueOutline, false);
+  SetShown(skinImage, false);
+  SetShown(skinFill, false);
+  SetShown(skinsCommingSoon, false);
+  SetShown(skinProgress, false);
+  SetShown(unknownSkin, false);
+  SetShown(clueOutline, false);
   SetInteractable(claimRewardButton, false);
-  SetActive(noThanksButton, false);
-  SetActive(nextButton, false);
+  SetShown(noThanksButton, false);
+  SetShown(nextButton, false);
   engine::Slider* bar = bonusMultiplier.Get();
   engine::Transform* barGroup = bar ? bar->GetTransform().Parent() : nullptr;
   if (barGroup) barGroup->GetObject().SetActive(false);
-  SetActive(claimRewardButton, false);
+  SetShown(claimRewardButton, false);
   if (engine::Text* label = moneyText.Get()) {
     if (engine::Transform* group = label->GetTransform().Parent())
       group->GetObject().SetActive(true);
@@ -96,7 +88,7 @@ void LevelCompleteScreen::Open() {
   InvokeRepeating(RewardButtonRefresh, 0.f, 1.f, [this] { UpdateRewardButton(); });
   UpdateRewardButton();
 
-  SetActive(money, true);
+  SetShown(money, true);
   const bool trial = gameManager_->IsTrialSkin();
   if (!trial) {
     StopRoutine(BarRoutineName);
@@ -104,25 +96,25 @@ void LevelCompleteScreen::Open() {
   }
   UpdateMoneyCounter();
 
-  SetActive(skinProgressGroup, !gameManager_->IsInitialLevel());
+  SetShown(skinProgressGroup, !gameManager_->IsInitialLevel());
   if (gameManager_->IsInitialLevel()) {
-    SetActive(continueTutorialButton, true);
-    SetActive(tutorialCompleteText, true);
-    SetActive(money, false);
+    SetShown(continueTutorialButton, true);
+    SetShown(tutorialCompleteText, true);
+    SetShown(money, false);
   } else {
     if (trial) {
-      SetActive(nextButton, true);
+      SetShown(nextButton, true);
       SetInteractable(nextButton, true);
     } else {
       if (barGroup) barGroup->GetObject().SetActive(true);
-      SetActive(claimRewardButton, true);
+      SetShown(claimRewardButton, true);
       CancelInvoke("ShowNoThanks");
       Invoke("ShowNoThanks", 2.f, [this] { ShowNoThanks(); });
     }
     UpdateSkinProgress();
-    SetActive(continueTutorialButton, false);
-    SetActive(tutorialCompleteText, false);
-    SetActive(clueWord, !gameManager_->IsGiftLevel());
+    SetShown(continueTutorialButton, false);
+    SetShown(tutorialCompleteText, false);
+    SetShown(clueWord, !gameManager_->IsGiftLevel());
     if (!gameManager_->IsGiftLevel()) UpdateClueWord();
   }
   gameManager_->PlayLocationMusic(false);
@@ -262,11 +254,11 @@ void LevelCompleteScreen::NextScreen() {
 }
 
 void LevelCompleteScreen::ShowNoThanks() {
-  SetActive(noThanksButton, true);
+  SetShown(noThanksButton, true);
   SetInteractable(noThanksButton, true);
 }
 
-void LevelCompleteScreen::ShowClue() { SetActive(clueOutline, true); }
+void LevelCompleteScreen::ShowClue() { SetShown(clueOutline, true); }
 
 void LevelCompleteScreen::PlayJackpot() {
   if (engine::Animation* clip = jackpotMoneyAnimation.Get()) clip->Play("JackpotAmount");
@@ -284,7 +276,7 @@ void LevelCompleteScreen::UpdateRewardButton() {
 }
 
 void LevelCompleteScreen::UpdateSkinProgress() {
-  SetActive(clueOutline, true);
+  SetShown(clueOutline, true);
   using Rarity = Configuration::Skin::Rarity;
   using Availability = Configuration::Skin::Availability;
   if (gameManager_->IsGiftLevel()) {
@@ -301,10 +293,10 @@ void LevelCompleteScreen::UpdateSkinProgress() {
       Extensions::Shuffle(gifts);
       earnedSkin = gifts.front();
       gameManager_->UnlockSkin = true;
-      SetActive(unknownSkin, true);
+      SetShown(unknownSkin, true);
       return;
     }
-    SetActive(jackpot, true);
+    SetShown(jackpot, true);
     jackpotMoney = gameManager_->Config().giftFinalReward;
     if (engine::Text* label = jackpotAmount.Get()) {
       label->text = fmt::format("+{0}", jackpotMoney);
@@ -319,15 +311,15 @@ void LevelCompleteScreen::UpdateSkinProgress() {
     if (!next || skin->levelsToUnlock < next->levelsToUnlock) next = skin;
   }
   if (!next) {
-    SetActive(skinsCommingSoon, true);
+    SetShown(skinsCommingSoon, true);
     return;
   }
   if (engine::Image* silhouette = skinImage.Get()) {
     silhouette->color.a = 1.f;
     silhouette->GetObject().SetActive(true);
   }
-  SetActive(skinFill, true);
-  SetActive(skinProgress, true);
+  SetShown(skinFill, true);
+  SetShown(skinProgress, true);
   const Configuration::Skin* previous = nullptr;
   for (const Configuration::Skin& skin : gameManager_->Config().skins) {
     if (skin.rarity != Rarity::Usual || &skin == next) continue;
@@ -353,7 +345,7 @@ void LevelCompleteScreen::UpdateSkinProgress() {
   engine::Image* fillImage = skinFill.Get();
   if (fillImage && fillImage->fillAmount == 1.f) fillImage->fillAmount = 0.f;
   const float shown = fill == 0.f ? 1.f : fill;
-  SetActive(clueOutline, fill == 0.f);
+  SetShown(clueOutline, fill == 0.f);
   if (engine::Text* label = skinProgress.Get()) {
     label->text = fmt::format("{0}%", static_cast<int>(std::lround(shown * 100.f)));
   }
