@@ -41,6 +41,14 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& pixel) {
   return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
 }
 
+// The screens' colours as 8-bit values, written out so that a changed palette shows.
+namespace layoutpixel {
+constexpr Pixel Accent{41, 184, 115};
+constexpr Pixel Warm{255, 199, 51};
+constexpr Pixel Quiet{77, 82, 102};
+constexpr Pixel Panel{36, 38, 56};
+}  // namespace layoutpixel
+
 class ScreenShotFixture : public ServicesFixture {
  protected:
   void SetUp() override {

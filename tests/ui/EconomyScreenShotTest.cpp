@@ -13,6 +13,7 @@
 #include "content/ContentLoader.h"
 #include "objects/GameComponents.h"
 #include "support/ScreenShotFixture.h"
+#include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/SkinsScreen.h"
 
@@ -26,11 +27,7 @@ namespace {
 using Rarity = Configuration::Skin::Rarity;
 using Availability = Configuration::Skin::Availability;
 
-// The layouts' colours as 8-bit values.
-constexpr testsupport::Pixel Accent{41, 184, 115};
-constexpr testsupport::Pixel Warm{255, 199, 51};
-constexpr testsupport::Pixel Quiet{77, 82, 102};
-constexpr testsupport::Pixel Panel{36, 38, 56};
+using namespace testsupport::layoutpixel;
 
 class EconomyScreenShotTest : public testsupport::ScreenShotFixture {
  protected:
@@ -42,12 +39,7 @@ class EconomyScreenShotTest : public testsupport::ScreenShotFixture {
     engine::ComponentRegistry registry;
     RegisterGameComponents(registry);
     LoadContent(LF_DATA_DIR, Engine().Templates(), registry);
-    Configuration::Location location;
-    location.id = "office";
-    location.clue = "KEY";
-    location.levels.resize(3);
-    for (auto& level : location.levels) level.obstacles.resize(4);
-    config.locations.push_back(location);
+    config.locations.push_back(testsupport::SmallLocation("office"));
     AddSkin("Agent", Rarity::Usual, Availability::Default, 0);
     AddSkin("Brannock", Rarity::Usual, Availability::Default, 500);
     AddSkin("Corsair", Rarity::Usual, Availability::Default, 300);

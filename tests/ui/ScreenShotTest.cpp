@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 
 #include "support/ScreenShotFixture.h"
+#include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/LevelCompleteScreen.h"
@@ -24,25 +25,15 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace lightfoot {
 namespace {
 
-// The layouts' colours as 8-bit values.
-constexpr testsupport::Pixel Accent{41, 184, 115};
-constexpr testsupport::Pixel Warm{255, 199, 51};
-constexpr testsupport::Pixel Quiet{77, 82, 102};
-constexpr testsupport::Pixel Panel{36, 38, 56};
+using namespace testsupport::layoutpixel;
 
 class ScreenShotTest : public testsupport::ScreenShotFixture {
  protected:
   void SetUp() override {
     ScreenShotFixture::SetUp();
     if (IsSkipped()) return;
-    for (const char* id : {"tutorial", "office"}) {
-      Configuration::Location location;
-      location.id = id;
-      location.clue = "KEY";
-      location.levels.resize(3);
-      for (auto& level : location.levels) level.obstacles.resize(4);
-      config.locations.push_back(location);
-    }
+    for (const char* id : {"tutorial", "office"})
+      config.locations.push_back(testsupport::SmallLocation(id));
     Configuration::Skin skin;
     skin.id = "Agent";
     config.skins.push_back(skin);

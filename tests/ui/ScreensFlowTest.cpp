@@ -20,6 +20,7 @@
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
 #include "services/SoundManager.h"
+#include "support/SmallContent.h"
 #include "systems/Startup.h"
 #include "ui/AppReview.h"
 #include "ui/ClueRenderer.h"
@@ -40,14 +41,8 @@ class ScreensFlowTest : public testsupport::ServicesFixture {
  protected:
   ScreensFlowTest() {
     Advertisement::Shutdown();
-    for (const char* id : {"tutorial", "office"}) {
-      Configuration::Location location;
-      location.id = id;
-      location.clue = "KEY";
-      location.levels.resize(3);
-      for (auto& level : location.levels) level.obstacles.resize(4);
-      config.locations.push_back(location);
-    }
+    for (const char* id : {"tutorial", "office"})
+      config.locations.push_back(testsupport::SmallLocation(id));
     Configuration::Skin skin;
     skin.id = "Agent";
     config.skins.push_back(skin);
