@@ -11,6 +11,10 @@ option(LF_PCH "Precompile the common library headers" ON)
 # Test programs are unity builds: the helpers and fixtures in the anonymous namespaces of one
 # program's files must have distinct names (shared ones live in tests/support/).
 option(LF_UNITY_TESTS "Compile each test program's files together, eight to a unit" ON)
+# Libraries and programs are unity builds too, in smaller batches: a library's units are what
+# two cores share out, and lf_game's largest files would otherwise make one unit the long pole.
+option(LF_UNITY_LIBS "Compile each library's and program's files together, a few to a unit" ON)
+set(LF_UNITY_LIB_BATCH 6 CACHE STRING "Files of a library compiled together in one unit")
 
 set(LF_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <filesystem> <fstream> <functional>
@@ -56,6 +60,13 @@ function(lf_share_compile_work dir)
       # The files of a test program share their fixtures' headers: compiled eight to a unit,
       # those headers are parsed once per unit instead of once per file.
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    elseif(NOT test AND LF_UNITY_LIBS)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                                 UNITY_BUILD_BATCH_SIZE ${LF_UNITY_LIB_BATCH})
+      # In a unity unit every .cpp is an included file, and GCC 12 then takes a coroutine's
+      # frame (which holds the awaited lambda) for a header type with a field of no linkage.
+      # The warning exists for real headers; with the sources merged it only reports frames.
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     if(NOT LF_PCH OR links MATCHES "PkgConfig::")
       continue()  # pkg-config flags define macros of their own

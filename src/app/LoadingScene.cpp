@@ -30,7 +30,7 @@ namespace lightfoot {
 namespace {
 
 // The loading scene is opaque, unlike the screens that lie over the game.
-constexpr engine::Color Backdrop{0.05f, 0.06f, 0.1f, 1.f};
+constexpr engine::Color LoadingBackdrop{0.05f, 0.06f, 0.1f, 1.f};
 constexpr engine::Color BarTrack{0.16f, 0.18f, 0.26f, 1.f};
 
 // The steps of the game scene's load, in order; each runs in a frame of its own. The first waits
@@ -105,7 +105,7 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   engine::SceneObject* root = scene.CreateObject("LoadingScene");
   root->AddComponent<engine::RectTransform>()->Stretch();
   root->AddComponent<engine::Canvas>();
-  root->AddComponent<engine::Image>()->color = Backdrop;
+  root->AddComponent<engine::Image>()->color = LoadingBackdrop;
   using namespace screenstyle;
   ScreenLayout ui(scene, *root);
   ui.Label("Title", "LIGHTFOOT", Middle, {0.f, 260.f}, {1000.f, 240.f}, 150.f, Warm);

@@ -62,15 +62,15 @@ class RequestWorkers {
   std::vector<Worker> workers_;
 };
 
-WebRequest::Response Failure(WebRequest::Result result, std::string error, long code = 0) {
-  WebRequest::Response response;
+}  // namespace
+
+WebRequest::Response WebRequest::Response::Failed(Result result, std::string error, long code) {
+  Response response;
   response.result = result;
   response.responseCode = code;
   response.error = std::move(error);
   return response;
 }
-
-}  // namespace
 
 const char* WebRequestResultName(WebRequest::Result result) {
   switch (result) {
@@ -113,7 +113,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
                                             std::shared_ptr<MainThreadQueue> queue) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
   if (!queue) {
-    request->Finish(Failure(Result::ConnectionError, "No main-thread queue to finish on"));
+    request->Finish(
+        WebRequest::Response::Failed(Result::ConnectionError, "No main-thread queue to finish on"));
     return request;
   }
   std::weak_ptr<WebRequest> weakRequest = request;

@@ -44,6 +44,9 @@ class WebRequest {
     long responseCode = 0;  // HTTP status; 0 when no response arrived
     std::string text;       // the body (also for error statuses)
     std::string error;      // empty on success
+
+    // A request that ended without a usable answer; `code` is the HTTP status when one came.
+    static Response Failed(Result result, std::string error, long code = 0);
   };
 
   static constexpr std::size_t MaxBodyBytes = 4 * 1024 * 1024;

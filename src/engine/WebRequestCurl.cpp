@@ -40,14 +40,6 @@ long TimeoutMilliseconds(float seconds) {
   return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0));
 }
 
-WebRequest::Response Failure(WebRequest::Result result, std::string error, long code = 0) {
-  WebRequest::Response response;
-  response.result = result;
-  response.responseCode = code;
-  response.error = std::move(error);
-  return response;
-}
-
 }  // namespace
 
 bool WebRequest::InitializeTransport() {
@@ -60,10 +52,13 @@ bool WebRequest::InitializeTransport() {
 WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSeconds,
                                          const std::atomic<bool>* stop) {
   using Result = WebRequest::Result;
-  if (!InitializeTransport()) return Failure(Result::ConnectionError, "libcurl is not available");
+  if (!InitializeTransport())
+    return WebRequest::Response::Failed(Result::ConnectionError, "libcurl is not available");
 
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return Failure(Result::ConnectionError, "libcurl could not create a transfer");
+  if (!curl)
+    return WebRequest::Response::Failed(Result::ConnectionError,
+                                        "libcurl could not create a transfer");
   CURL* handle = curl.get();
 
   Transfer transfer;
@@ -72,8 +67,8 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
   const long timeout = TimeoutMilliseconds(timeoutSeconds);
 
   if (!IsAllowedAddress(url)) {
-    return Failure(Result::ConnectionError,
-                   "Only https addresses and http on this machine can be fetched");
+    return WebRequest::Response::Failed(
+        Result::ConnectionError, "Only https addresses and http on this machine can be fetched");
   }
   // Redirects are followed here, not by libcurl, so that each new address meets the same rule.
   bool configured =
@@ -98,7 +93,9 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
       curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop) == CURLE_OK &&
       curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
-  if (!configured) return Failure(Result::ConnectionError, "libcurl rejected the request options");
+  if (!configured)
+    return WebRequest::Response::Failed(Result::ConnectionError,
+                                        "libcurl rejected the request options");
 
   std::string address = url;
   CURLcode code = CURLE_OK;
@@ -107,7 +104,7 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
     transfer.body.clear();
     errorText[0] = '\0';
     if (curl_easy_setopt(handle, CURLOPT_URL, address.c_str()) != CURLE_OK) {
-      return Failure(Result::ConnectionError, "libcurl rejected the address");
+      return WebRequest::Response::Failed(Result::ConnectionError, "libcurl rejected the address");
     }
     code = curl_easy_perform(handle);
     status = 0;
@@ -118,33 +115,37 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
       break;
     }
     if (redirects >= MaxRedirects) {
-      return Failure(Result::ProtocolError,
-                     "More than " + std::to_string(MaxRedirects) + " redirects", status);
+      return WebRequest::Response::Failed(
+          Result::ProtocolError, "More than " + std::to_string(MaxRedirects) + " redirects",
+          status);
     }
     const std::string target = next;
     if (!IsAllowedAddress(target)) {
-      return Failure(Result::ProtocolError, "A redirect to a refused address: " + target, status);
+      return WebRequest::Response::Failed(Result::ProtocolError,
+                                          "A redirect to a refused address: " + target, status);
     }
     if (address.rfind("https://", 0) == 0 && target.rfind("https://", 0) != 0) {
-      return Failure(Result::ProtocolError, "A redirect from https down to http: " + target,
-                     status);
+      return WebRequest::Response::Failed(Result::ProtocolError,
+                                          "A redirect from https down to http: " + target, status);
     }
     address = target;
   }
   const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
 
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    return Failure(Result::DataProcessingError,
-                   "The response is larger than " + std::to_string(MaxBodyBytes) + " bytes",
-                   status);
+    return WebRequest::Response::Failed(
+        Result::DataProcessingError,
+        "The response is larger than " + std::to_string(MaxBodyBytes) + " bytes", status);
   }
   if (code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING) {
-    return Failure(Result::DataProcessingError, detail, status);
+    return WebRequest::Response::Failed(Result::DataProcessingError, detail, status);
   }
   if (code == CURLE_ABORTED_BY_CALLBACK) {
-    return Failure(Result::ConnectionError, "The request was abandoned", status);
+    return WebRequest::Response::Failed(Result::ConnectionError, "The request was abandoned",
+                                        status);
   }
-  if (code != CURLE_OK) return Failure(Result::ConnectionError, detail, status);
+  if (code != CURLE_OK)
+    return WebRequest::Response::Failed(Result::ConnectionError, detail, status);
 
   Response response;
   response.responseCode = status;

@@ -18,7 +18,6 @@ namespace lightfoot {
 namespace {
 constexpr const char* GetMoreKeysRoutineName = "GetMoreKeys";
 constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
-constexpr int PreviewSize = 256;
 constexpr int GridColumns = 3;
 }  // namespace
 
@@ -133,7 +132,8 @@ void BonusCaseScreen::ShowBestCase(const Configuration::BonusCase& bonusCase) {
   SkinRenderer* studio =
       SkinRenderer::Create(scene, gameManager_->Config().skinRenderer, {100.f, 10.f, 0.f});
   skinRenderer = studio;
-  auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+  auto texture =
+      engine::RenderTexture::Create(SkinRenderer::ItemPreviewSize, SkinRenderer::ItemPreviewSize);
   if (engine::RawImage* image = bestCaseSkin.Get()) image->texture = texture;
   studio->Setup(texture, bonusCase.skin.prefab, false);
 }

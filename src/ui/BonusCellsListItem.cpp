@@ -17,10 +17,6 @@
 
 namespace lightfoot {
 
-namespace {
-constexpr int PreviewSize = 256;
-}
-
 void BonusCellsListItem::Click() {
   GameManager* manager = gameManager_;
   if (isOpen || !manager || !manager->IsBonusCaseInteractable || manager->RemainingKeys() <= 0) {
@@ -45,7 +41,8 @@ void BonusCellsListItem::Click() {
     SkinRenderer* studio = SkinRenderer::Create(scene, manager->Config().skinRenderer,
                                                 {static_cast<float>(id) * 10.f + 100.f, 0.f, 0.f});
     skinRenderer = studio;
-    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    auto texture =
+        engine::RenderTexture::Create(SkinRenderer::ItemPreviewSize, SkinRenderer::ItemPreviewSize);
     if (engine::RawImage* image = skinTexture.Get()) image->texture = texture;
     studio->Setup(texture, manager->CurrentUnlockedSkin->prefab, false);
   }

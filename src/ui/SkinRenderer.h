@@ -27,6 +27,9 @@ namespace lightfoot {
 class SkinRenderer final : public engine::ComponentOf<SkinRenderer> {
  public:
   static constexpr const char* StageName = "Stage";
+  // Sides of the preview textures, in pixels: a list item's or a cell's, and a whole screen's.
+  static constexpr int ItemPreviewSize = 256;
+  static constexpr int ScreenPreviewSize = 512;
 
   engine::Handle<engine::Camera> cam;
   engine::Handle<engine::Transform> root;

@@ -10,10 +10,6 @@
 
 namespace lightfoot {
 
-namespace {
-constexpr int PreviewSize = 512;
-}
-
 void SkinTrialScreen::Open() {
   UIScreen::Open();
   continued_ = false;
@@ -27,7 +23,8 @@ void SkinTrialScreen::Open() {
   if (trial) {
     SkinRenderer* studio = SkinRenderer::Create(
         *GetObject().GetScene(), gameManager_->Config().skinRenderer, {-100.f, 20.f, 0.f});
-    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    auto texture = engine::RenderTexture::Create(SkinRenderer::ScreenPreviewSize,
+                                                 SkinRenderer::ScreenPreviewSize);
     if (engine::RawImage* holder = unlockedSkinHolder.Get()) holder->texture = texture;
     studio->Setup(texture, trial->prefab, true);
     studio->Play("Victory");

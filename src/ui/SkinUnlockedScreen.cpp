@@ -21,7 +21,6 @@ constexpr const char* NextLevelRoutineName = "NextLevel";
 constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
 constexpr const char* NoThanksCall = "ShowNoThanks";
 constexpr const char* RarityNames[] = {"USUAL", "RARE", "EPIC", "LEGEND", "EVENT"};
-constexpr int PreviewSize = 512;
 
 }  // namespace
 
@@ -49,7 +48,8 @@ void SkinUnlockedScreen::Open() {
   if (rewardSkin && gameManager_) {
     SkinRenderer* studio = SkinRenderer::Create(
         *GetObject().GetScene(), gameManager_->Config().skinRenderer, {-100.f, 10.f, 0.f});
-    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    auto texture = engine::RenderTexture::Create(SkinRenderer::ScreenPreviewSize,
+                                                 SkinRenderer::ScreenPreviewSize);
     if (engine::RawImage* holder = unlockedSkinHolder.Get()) holder->texture = texture;
     studio->Setup(texture, rewardSkin->prefab, true);
     studio->Play("Victory");

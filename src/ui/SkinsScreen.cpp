@@ -23,7 +23,6 @@ namespace lightfoot {
 namespace {
 constexpr const char* RewardRefresh = "UpdateRewardAvailability";
 constexpr const char* RandomPickRoutineName = "RandomPick";
-constexpr int PreviewSize = 256;
 constexpr int GridColumns = 3;
 using Rarity = Configuration::Skin::Rarity;
 
@@ -176,7 +175,8 @@ void SkinsScreen::LoadSkins() {
       button->onClick.Add(
           [this, handle = engine::Handle<SkinsListItem>(item)] { OnItemClick(handle.Get()); });
     }
-    auto texture = engine::RenderTexture::Create(PreviewSize, PreviewSize);
+    auto texture =
+        engine::RenderTexture::Create(SkinRenderer::ItemPreviewSize, SkinRenderer::ItemPreviewSize);
     item->Init(gameData_.Get(), skin, renderer, texture,
                itemBackgroundColors[static_cast<size_t>(rarity)]);
     renderer->Setup(texture, skin->prefab, true);

@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include "support/ShellQuote.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -17,8 +18,6 @@ struct ProcessRun {
   std::string out;  // stdout
   std::string err;  // stderr
 };
-
-inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include "support/ShellQuote.h"
+
 namespace testsupport {
 
 // What a run of the real lightfoot-tool gave: its exit code and everything it printed.
@@ -17,7 +19,7 @@ struct ToolRun {
 // Runs lightfoot-tool (LF_TOOL_PATH, set by the test program's build) with `arguments`, already
 // quoted for the shell.
 inline ToolRun RunTool(const std::string& arguments) {
-  const std::string command = std::string("'") + LF_TOOL_PATH + "' " + arguments + " 2>&1";
+  const std::string command = Quote(LF_TOOL_PATH) + " " + arguments + " 2>&1";
   ToolRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -28,8 +30,5 @@ inline ToolRun RunTool(const std::string& arguments) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
-
-// A path as one shell word.
-inline std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
 }  // namespace testsupport

@@ -15,14 +15,6 @@
 namespace engine {
 namespace {
 
-WebRequest::Response Failure(WebRequest::Result result, std::string error, long code = 0) {
-  WebRequest::Response response;
-  response.result = result;
-  response.responseCode = code;
-  response.error = std::move(error);
-  return response;
-}
-
 unsigned TimeoutMilliseconds(float seconds) {
   if (std::isnan(seconds) || seconds <= 0.0f) seconds = WebRequest::DefaultTimeoutSeconds;
   seconds = std::min(seconds, WebRequest::MaxTimeoutSeconds);
@@ -35,10 +27,11 @@ WebRequest::Response ResponseOf(emscripten_fetch_t* fetch) {
   WebRequest::Response response;
   response.responseCode = status;
   if (status == 0) {
-    response = Failure(WebRequest::Result::ConnectionError,
-                       fetch->statusText[0] ? fetch->statusText : "No response", 0);
+    response =
+        WebRequest::Response::Failed(WebRequest::Result::ConnectionError,
+                                     fetch->statusText[0] ? fetch->statusText : "No response", 0);
   } else if (fetch->numBytes > WebRequest::MaxBodyBytes) {
-    response = Failure(
+    response = WebRequest::Response::Failed(
         WebRequest::Result::DataProcessingError,
         "The response is larger than " + std::to_string(WebRequest::MaxBodyBytes) + " bytes",
         status);
@@ -73,19 +66,22 @@ bool WebRequest::InitializeTransport() { return true; }
 
 WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSeconds,
                                          const std::atomic<bool>* stop) {
-  if (!IsAllowedAddress(url)) return Failure(Result::ConnectionError, RefusedAddress);
-  if (stop && stop->load()) return Failure(Result::ConnectionError, "The request was abandoned");
+  if (!IsAllowedAddress(url))
+    return WebRequest::Response::Failed(Result::ConnectionError, RefusedAddress);
+  if (stop && stop->load())
+    return WebRequest::Response::Failed(Result::ConnectionError, "The request was abandoned");
   emscripten_fetch_attr_t attr = GetAttributes(timeoutSeconds);
   attr.attributes |= EMSCRIPTEN_FETCH_SYNCHRONOUS;
   emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
-  if (!fetch) return Failure(Result::ConnectionError, "The browser refused the request");
+  if (!fetch)
+    return WebRequest::Response::Failed(Result::ConnectionError, "The browser refused the request");
   return ResponseOf(fetch);
 }
 
 void WebRequest::PerformAsync(const std::string& url, float timeoutSeconds,
                               std::function<void(Response)> done) {
   if (!IsAllowedAddress(url)) {
-    done(Failure(Result::ConnectionError, RefusedAddress));
+    done(WebRequest::Response::Failed(Result::ConnectionError, RefusedAddress));
     return;
   }
   emscripten_fetch_attr_t attr = GetAttributes(timeoutSeconds);
@@ -101,7 +97,8 @@ void WebRequest::PerformAsync(const std::string& url, float timeoutSeconds,
   attr.onerror = finished;
   if (!emscripten_fetch(&attr, url.c_str())) {
     auto* callback = static_cast<std::function<void(Response)>*>(attr.userData);
-    (*callback)(Failure(Result::ConnectionError, "The browser refused the request"));
+    (*callback)(
+        WebRequest::Response::Failed(Result::ConnectionError, "The browser refused the request"));
     delete callback;
   }
 }
