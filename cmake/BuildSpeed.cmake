@@ -11,10 +11,11 @@ option(LF_PCH "Precompile the common library headers" ON)
 # Test programs are unity builds: the helpers and fixtures in the anonymous namespaces of one
 # program's files must have distinct names (shared ones live in tests/support/).
 option(LF_UNITY_TESTS "Compile each test program's files together, eight to a unit" ON)
-# Libraries and programs are unity builds too, in smaller batches: a library's units are what
-# two cores share out, and lf_game's largest files would otherwise make one unit the long pole.
-option(LF_UNITY_LIBS "Compile each library's and program's files together, a few to a unit" ON)
-set(LF_UNITY_LIB_BATCH 6 CACHE STRING "Files of a library compiled together in one unit")
+# Libraries and programs are unity builds too: their files share the same json, fmt and glm
+# templates, instantiated once per unit instead of once per file. lf_game still makes a dozen
+# units and lf_engine half as many, enough to keep two cores busy to the end.
+option(LF_UNITY_LIBS "Compile each library's and program's files together" ON)
+set(LF_UNITY_LIB_BATCH 8 CACHE STRING "Files of a library or program compiled together in one unit")
 
 set(LF_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <filesystem> <fstream> <functional>

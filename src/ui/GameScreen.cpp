@@ -11,14 +11,11 @@
 
 #include "core/GameManager.h"
 #include "services/Advertisement.h"
+#include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
 
 namespace {
-void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
-  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
 // Copies of `prefab` in a centred row under `parent`, `spacing` apart.
 template <typename Widget>
 void FillRow(engine::Scene& scene, engine::SceneObject& prefab, engine::Transform& parent,
@@ -46,10 +43,10 @@ void DestroyAll(engine::Scene& scene, std::vector<engine::Handle<Widget>>& items
 void GameScreen::Open() {
   UIScreen::Open();
   if (engine::Button* button = testButton.Get()) button->GetObject().SetActive(enableTestButton);
-  SetActive(giftLevelTitle, false);
-  SetActive(progressBar, false);
+  SetShown(giftLevelTitle, false);
+  SetShown(progressBar, false);
   const bool gift = gameManager_ && gameManager_->IsGiftLevel();
-  SetActive(gift ? giftLevelTitle : progressBar, true);
+  SetShown(gift ? giftLevelTitle : progressBar, true);
   if (gift) {
     for (auto& effect : giftLevelConfetti) {
       if (engine::ParticleEffect* confetti = effect.Get()) confetti->Play();
@@ -65,7 +62,7 @@ void GameScreen::Open() {
   Advertisement::HideAll();
   RebuildKeys();
   PlayTutorialAnimation();
-  SetActive(tutorial, tutorialShown);
+  SetShown(tutorial, tutorialShown);
   ShowLevelTimer(levelTimerShown);
 }
 
@@ -114,7 +111,7 @@ void GameScreen::ShowTutorial(SwipeDirection direction, const std::string& text)
   tutorialText = text;
   // The hint says what the content says; the animation shows the direction.
   if (engine::Text* label = tutorialLabel.Get()) label->text = text;
-  SetActive(tutorial, true);
+  SetShown(tutorial, true);
   PlayTutorialAnimation();
 }
 
@@ -128,7 +125,7 @@ void GameScreen::PlayTutorialAnimation() {
 
 void GameScreen::CloseTutorial() {
   tutorialShown = false;
-  SetActive(tutorial, false);
+  SetShown(tutorial, false);
 }
 
 void GameScreen::ShowFloatingMessage(const std::string& text) {

@@ -8,15 +8,10 @@
 
 #include "core/GameManager.h"
 #include "services/SoundManager.h"
+#include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
-
-namespace {
-void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
-  if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-}  // namespace
 
 void StartScreen::Open() {
   UIScreen::Open();
@@ -28,21 +23,21 @@ void StartScreen::Open() {
   }
   if (!gameManager_) return;
   SkinsNotificationIcon(gameManager_->CurrentUnlockedSkin != nullptr);
-  SetActive(tapToPlay, !(gameManager_->IsLastLevel() && gameManager_->IsLevelCompleted()));
-  SetActive(roadMap, false);
-  SetActive(giftLevelTitle, false);
+  SetShown(tapToPlay, !(gameManager_->IsLastLevel() && gameManager_->IsLevelCompleted()));
+  SetShown(roadMap, false);
+  SetShown(giftLevelTitle, false);
   if (gameManager_->IsGiftLevel()) {
     if (engine::Text* caption = level.Get()) caption->text = "";
-    SetActive(giftLevelTitle, true);
+    SetShown(giftLevelTitle, true);
   } else {
     if (engine::Text* caption = level.Get()) {
       caption->text = fmt::format("MISSION {0}", gameManager_->GetLevelMissionNumber());
     }
-    SetActive(roadMap, true);
+    SetShown(roadMap, true);
   }
   if (CoinsCounter* coins = money.Get()) coins->SetCounter(gameManager_->Money());
   ShowSettings(false);
-  SetActive(menu, true);
+  SetShown(menu, true);
   UpdateRoadMap();
   if (engine::Button* button = skinsButton.Get()) {
     const Configuration::Skin* trial = gameManager_->TrialSkin();
