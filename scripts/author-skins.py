@@ -28,7 +28,7 @@ SKINS = [
     ("Diver", USUAL, [DEFAULT], 3000, 33, 2, "#1A6A8A", "#E0B89A", "#FFD040"),
     ("Hacker", USUAL, [DEFAULT], 3000, 42, 0, "#203020", "#D0A080", "#30FF60"),
     ("Cyborg", RARE, [CASE], 4000, 0, 0, "#7A8A99", "#B0C0D0", "#00E0FF"),
-    ("Ghost", RARE, [GIFT], 4000, 0, 0, "#E8E8F0", "#F0E0D0", "#8080FF"),
+    ("Ghost", RARE, [GIFT], 4000, 0, 0, "#B4B8CC", "#F0E0D0", "#8080FF"),
     ("Sentinel", RARE, [CASE], 4000, 0, 0, "#305080", "#C89878", "#FF8000"),
     ("Corsair", RARE, [GIFT], 4500, 0, 0, "#602030", "#A87050", "#E0C060"),
     ("Golden", EPIC, [DEFAULT], 8000, 0, 0, "#E0B020", "#E0B89A", "#101010"),
@@ -56,7 +56,7 @@ LOOKS = {
                                                      glasses="visor")),
     "Cyborg": ("#C0C8D0", "#404850", "#00E0FF", dict(hair="none", hat="helmet",
                                                      glasses="visor")),
-    "Ghost": ("#F0F0F0", "#C0C0D0", "#F4F4FF", dict(hair="none", mask="full", cape="long")),
+    "Ghost": ("#F0F0F0", "#8C90A8", "#F4F4FF", dict(hair="none", mask="full", cape="long")),
     "Sentinel": ("#202020", "#182840", "#FF8000", dict(hair="short", hat="helmet",
                                                        backpack="jetpack")),
     "Corsair": ("#1A1008", "#3A1018", "#E0C060", dict(hair="long", cape="short",
@@ -69,7 +69,7 @@ LOOKS = {
     "Shadow": ("#050505", "#050505", "#FF0040", dict(hair="none", mask="ninja", cape="short")),
     "Frost": ("#E8F4FF", "#6090B0", "#FFFFFF", dict(hair="spiky", hat="beanie",
                                                     glasses="goggles")),
-    "Reveller": ("#FFE000", "#600830", "#FFE000", dict(hair="long", hat="fedora",
+    "Reveller": ("#FFE000", "#600830", "#1A1A1A", dict(hair="long", hat="fedora",
                                                        glasses="shades")),
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "look/AgentLook.h"
+#include "look/CapeMesh.h"
 
 namespace lightfoot {
 
@@ -64,6 +65,16 @@ class Builder {
     }
     renderer->material = {name, kind, color, Color::Clear()};
     return part;
+  }
+
+  // A part with a mesh made for it, standing at its parent's origin.
+  void Sheet(engine::SceneObject& parent, const char* name,
+             std::shared_ptr<const engine::MeshData> mesh, Color color) {
+    engine::SceneObject* part = templates_.CreateChild(parent, name);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = MeshKind::Custom;
+    renderer->customMesh = std::move(mesh);
+    renderer->material = {name, engine::MaterialKind::Lit, color, Color::Clear()};
   }
 
   // The figure's small round parts need few triangles; one shared mesh per kind.
@@ -126,7 +137,8 @@ class Builder {
       if (look_.hair == "long") {
         Part(neck, "Hair", MeshKind::Sphere, {0.f, 0.26f, -0.02f}, {0.33f, 0.28f, 0.34f},
              look_.hairColor);
-        Part(neck, "HairBack", MeshKind::Box, {0.f, 0.08f, -0.12f}, {0.28f, 0.34f, 0.09f},
+        // Rounded, so from behind it reads as hair falling to the neck, not a board.
+        Part(neck, "HairBack", MeshKind::Capsule, {0.f, 0.12f, -0.09f}, {0.25f, 0.16f, 0.14f},
              look_.hairColor, {-10.f, 0.f, 0.f});
       } else if (look_.hair == "spiky") {
         Part(neck, "Hair", MeshKind::Sphere, {0.f, 0.26f, -0.02f}, {0.32f, 0.25f, 0.33f},
@@ -174,6 +186,10 @@ class Builder {
       Part(torso, "Backpack", MeshKind::Box, {0.f, 0.3f, -0.21f}, {0.36f, 0.42f, 0.16f}, a);
       Part(torso, "Flap", MeshKind::Box, {0.f, 0.45f, -0.295f}, {0.3f, 0.14f, 0.02f},
            look_.accentColor);
+      // Straps over the shoulders, so the pack reads as worn rather than stuck on.
+      for (float x : {-0.13f, 0.13f})
+        Part(torso, "PackStrap", MeshKind::Box, {x, 0.585f, -0.01f}, {0.06f, 0.02f, 0.3f},
+             look_.accentColor);
     } else if (look_.backpack == "jetpack") {
       for (float x : {-0.1f, 0.1f}) {
         Part(torso, "Tank", MeshKind::Cylinder, {x, 0.3f, -0.22f}, {0.15f, 0.2f, 0.15f}, a);
@@ -182,9 +198,14 @@ class Builder {
       }
     }
     if (look_.cape == "short" || look_.cape == "long") {
-      const bool longCape = look_.cape == "long";
-      Part(torso, "Cape", MeshKind::Box, {0.f, longCape ? 0.04f : 0.22f, -0.18f},
-           {0.52f, longCape ? 1.f : 0.62f, 0.03f}, a, {-8.f, 0.f, 0.f});
+      // A shaped sheet off the back, parted down the spine: a box here read as a slab over
+      // the whole torso from the cameras behind the agent.
+      const CapeMesh::Shape shape = look_.cape == "long" ? CapeMesh::Long() : CapeMesh::Short();
+      Sheet(torso, "Cape", CapeMesh::Make(shape, 0.f, CapeMesh::HemStart), a);
+      Sheet(torso, "Hem", CapeMesh::Make(shape, CapeMesh::HemStart, 1.f), look_.accentColor);
+      // The collar it hangs from, across the shoulders behind the neck.
+      Part(torso, "Collar", MeshKind::Capsule, {0.f, shape.top + 0.01f, shape.back + 0.03f},
+           {0.07f, 0.22f, 0.07f}, a, {0.f, 0.f, 90.f});
     }
   }
 

@@ -2,6 +2,7 @@ target_sources(lf_game PRIVATE
   look/AgentClips.cpp
   look/AgentFigure.cpp
   look/AgentLook.cpp
+  look/CapeMesh.cpp
   look/LocationLook.cpp
   look/LookDirector.cpp
   look/LookDresser.cpp

@@ -1,11 +1,15 @@
 // The look as a player sees it, drawn with the desktop renderer under Xvfb and checked at known
 // pixels: the corridor of each location, the agent's suit where it stands, a skin change, a
 // laser on its line, a camera's cone, the timing marker's palettes and the render scale.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/StoredSettings.h"
 #include "engine/TemplateStore.h"
 #include "engine/animation/Animator.h"
@@ -17,11 +21,13 @@
 #include "engine/sdl/DesktopBackend.h"
 #include "engine/ui/ReferenceFrame.h"
 
+#include "content/ContentLoader.h"
 #include "look/AgentFigure.h"
 #include "look/AgentLook.h"
 #include "look/LocationLook.h"
 #include "look/LookDresser.h"
 #include "look/TimingMarker.h"
+#include "objects/GameComponents.h"
 #include "objects/SecurityCamera.h"
 #include "objects/Skin.h"
 #include "objects/SkinGeometry.h"
@@ -240,6 +246,44 @@ TEST_F(LookScreenshotTest, ASkinChangeChangesTheAgentsPixels) {
   EXPECT_GT(brim.r, 150) << "a yellow fedora";
   EXPECT_GT(brim.g, 120);
   EXPECT_LT(noHat.b + 60, brim.r);
+}
+
+// The caped skins of the game's content, seen from the game's camera: the cape hangs off the back
+// parted down the spine, so the torso shows in the middle of the agent and the cape beside it. A
+// cape made as one sheet over the back (as the Ghost's once was) covers the middle: recolouring
+// the cape then changes the middle's pixels.
+TEST_F(LookScreenshotTest, ACapeLeavesTheTorsoVisibleDownTheMiddleOfTheBack) {
+  engine::ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  LoadContent(LF_DATA_DIR, Templates(), registry);
+  MakeView();
+  MakeLane("city");
+  std::vector<std::string> caped;
+  for (const std::string& path : Templates().List("Skins")) {
+    engine::SceneObject* skin = Templates().Get(path);
+    const AgentLook* look = skin ? skin->GetComponent<AgentLook>() : nullptr;
+    if (!look || look->cape.empty()) continue;
+    SCOPED_TRACE(path);
+    caped.push_back(path);
+    ASSERT_TRUE(AgentFigure::Dress(*skin, Templates()));
+    engine::SceneObject* agent = Scene().Instantiate(*skin);
+    const auto before = Draw();
+    engine::Transform* cape = agent->GetTransform().Find("Figure/Hips/Torso/Cape");
+    ASSERT_NE(cape, nullptr);
+    cape->GetObject().GetComponent<engine::MeshRenderer>()->material.color = {1.f, 0.f, 0.f, 1.f};
+    const auto after = Draw();
+    // The middle of the back at chest height, and a panel of the cape beside it.
+    const glm::vec3 panel{0.17f, Chest.y, -0.2f};
+    const Pixel middle = Seen(before, Chest), middleAfter = Seen(after, Chest);
+    EXPECT_NEAR(middleAfter.r, middle.r, 3) << "the cape covers the middle of the torso";
+    EXPECT_NEAR(middleAfter.g, middle.g, 3);
+    EXPECT_NEAR(middleAfter.b, middle.b, 3);
+    const Pixel side = Seen(after, panel);
+    EXPECT_GT(side.r, side.g + 60) << "the cape hangs beside the parting";
+    EXPECT_GT(side.r, side.b + 60);
+    Scene().Destroy(agent);
+  }
+  EXPECT_NE(std::find(caped.begin(), caped.end(), "Skins/Ghost"), caped.end());
 }
 
 TEST_F(LookScreenshotTest, ACameraConeTintsTheCorridorAndPulses) {
