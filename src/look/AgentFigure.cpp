@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -23,6 +24,8 @@ namespace {
 
 using engine::Color;
 using engine::MeshKind;
+
+constexpr const char* CapeHingeName = "Cape";
 
 constexpr std::array<const char*, 11> JointPaths = {
     "Hips",
@@ -67,10 +70,11 @@ class Builder {
     return part;
   }
 
-  // A part with a mesh made for it, standing at its parent's origin.
+  // A part with a mesh made for it.
   void Sheet(engine::SceneObject& parent, const char* name,
-             std::shared_ptr<const engine::MeshData> mesh, Color color) {
+             std::shared_ptr<const engine::MeshData> mesh, Color color, glm::vec3 position) {
     engine::SceneObject* part = templates_.CreateChild(parent, name);
+    part->GetTransform().localPosition = position;
     auto* renderer = part->AddComponent<engine::MeshRenderer>();
     renderer->mesh = MeshKind::Custom;
     renderer->customMesh = std::move(mesh);
@@ -201,8 +205,12 @@ class Builder {
       // A shaped sheet off the back, parted down the spine: a box here read as a slab over
       // the whole torso from the cameras behind the agent.
       const CapeMesh::Shape shape = look_.cape == "long" ? CapeMesh::Long() : CapeMesh::Short();
-      Sheet(torso, "Cape", CapeMesh::Make(shape, 0.f, CapeMesh::HemStart), a);
-      Sheet(torso, "Hem", CapeMesh::Make(shape, CapeMesh::HemStart, 1.f), look_.accentColor);
+      // It swings from a hinge at its upper edge (see AgentFigure::SwingCape).
+      const glm::vec3 hinge{0.f, shape.top, shape.back};
+      engine::SceneObject* swing = Joint(torso, CapeHingeName, hinge);
+      Sheet(*swing, "Cloth", CapeMesh::Make(shape, 0.f, CapeMesh::HemStart), a, -hinge);
+      Sheet(*swing, "Hem", CapeMesh::Make(shape, CapeMesh::HemStart, 1.f), look_.accentColor,
+            -hinge);
       // The collar it hangs from, across the shoulders behind the neck.
       Part(torso, "Collar", MeshKind::Capsule, {0.f, shape.top + 0.01f, shape.back + 0.03f},
            {0.07f, 0.22f, 0.07f}, a, {0.f, 0.f, 90.f});
@@ -282,6 +290,16 @@ AgentLook LookFromMaterials(engine::SceneObject& whole) {
     }
   }
   return look;
+}
+
+// How far (degrees about x, the hem away from the legs) a move lifts the cape.
+float CapeFlare(std::string_view state) {
+  if (state.starts_with("Run")) return 10.f;
+  if (state.starts_with("Jump")) return 22.f;
+  if (state.starts_with("Step")) return 14.f;
+  // A slide already leans the body back; more would lay the cape on the floor.
+  if (state.starts_with("Slide")) return 4.f;
+  return 0.f;
 }
 
 bool IsSquash(const engine::AnimationClip::Track& track) {
@@ -390,6 +408,7 @@ void AgentFigure::OnStart() {
         if (renderer->IsEnabled()) pieces_.emplace_back(renderer);
     }
   }
+  cape_ = figure ? figure->Find(std::string("Hips/Torso/") + CapeHingeName) : nullptr;
   for (size_t i = 0; i < JointCount && figure; ++i) {
     engine::Transform* joint = figure->Find(JointPaths[i]);
     joints_[i].transform = joint;
@@ -428,6 +447,19 @@ void AgentFigure::OnEndOfFrame() {
     joint.last = transform->localRotation;
     joint.lastPosition = transform->localPosition;
   }
+  SwingCape();
+}
+
+void AgentFigure::SwingCape() {
+  engine::Transform* cape = cape_.Get();
+  if (!cape) return;
+  const float flare = CapeFlare(state_);
+  // Eases towards the move's flare, so a new move lifts or drops the cape over a few frames.
+  capeFlare_ += (flare - capeFlare_) * std::min(1.f, engine::Time::DeltaTime() * 8.f);
+  // A flutter in moving air, a slow sway standing; game time, so a pause holds it still.
+  const auto time = static_cast<float>(engine::Time::GameTime());
+  const float flutter = flare > 0.f ? 3.f * std::sin(time * 11.f) : 1.f * std::sin(time * 2.5f);
+  cape->SetLocalEulerAngles({capeFlare_ + flutter, 0.f, 0.f});
 }
 
 }  // namespace lightfoot

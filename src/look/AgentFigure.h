@@ -66,6 +66,8 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
 
   void FollowGeometry();
   void ApplyDeathLook();
+  // Swings a cape from its hinge: lifted by the move, fluttering while the agent moves.
+  void SwingCape();
 
   engine::Handle<engine::Animator> animator_;
   engine::Handle<engine::Transform> figure_, geometry_, whole_;
@@ -75,6 +77,8 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   bool scorchStarted_ = false;
   std::array<Joint, JointCount> joints_{};
   std::string state_;
+  engine::Handle<engine::Transform> cape_;  // the cape's hinge, when the skin has one
+  float capeFlare_ = 0.f;
   float blend_ = 1.f;  // 0 just switched, 1 done
   bool found_ = false;
 };

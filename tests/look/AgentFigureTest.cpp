@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -172,6 +174,28 @@ TEST_F(AgentFigureTest, ANewMoveBlendsInOverAFewFramesInsteadOfSnapping) {
   EXPECT_LT(hips->localPosition.y, first);
   StepSeconds(AgentFigure::BlendSeconds + 0.05f);
   EXPECT_NEAR(hips->localPosition.y, 0.42f, 1e-3f);
+}
+
+TEST_F(AgentFigureTest, ACapeHangsStandingAndLiftsOffTheLegsWhileRunning) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Caped");
+  skin.AddComponent<AgentLook>()->cape = "long";
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  engine::SceneObject* copy = Scene().Instantiate(skin);
+  engine::Transform* cape = copy->GetTransform().Find(Figure + "Hips/Torso/Cape");
+  ASSERT_NE(cape, nullptr);
+  StepSeconds(1.f);
+  EXPECT_NEAR(cape->LocalEulerAngles().x, 0.f, 1.5f) << "standing, it only sways";
+  copy->GetComponent<engine::Animator>()->Play("Run");
+  float low = 90.f, high = -90.f;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step(1);
+    if (frame < 30) continue;  // lifting
+    low = std::min(low, cape->LocalEulerAngles().x);
+    high = std::max(high, cape->LocalEulerAngles().x);
+  }
+  EXPECT_GT(low, 5.f) << "the hem stays off the legs";
+  EXPECT_LT(high, 15.f);
+  EXPECT_GT(high - low, 2.f) << "it flutters";
 }
 
 TEST_F(AgentFigureTest, ASplitModelShowsItsDeathWhileThePiecesKeepTheSplitsState) {

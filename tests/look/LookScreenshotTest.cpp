@@ -268,7 +268,7 @@ TEST_F(LookScreenshotTest, ACapeLeavesTheTorsoVisibleDownTheMiddleOfTheBack) {
     ASSERT_TRUE(AgentFigure::Dress(*skin, Templates()));
     engine::SceneObject* agent = Scene().Instantiate(*skin);
     const auto before = Draw();
-    engine::Transform* cape = agent->GetTransform().Find("Figure/Hips/Torso/Cape");
+    engine::Transform* cape = agent->GetTransform().Find("Figure/Hips/Torso/Cape/Cloth");
     ASSERT_NE(cape, nullptr);
     cape->GetObject().GetComponent<engine::MeshRenderer>()->material.color = {1.f, 0.f, 0.f, 1.f};
     const auto after = Draw();
