@@ -77,6 +77,73 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
       << run.output;
 }
 
+// The installed game with one level of two obstacles in a row: a low grid the character slides
+// under, then a glass pane with a waist-height beam, which does not stop for the swipe. A jump
+// swiped late in the good timing window starts from the slide's lowered body and meets the beam.
+// `minDistance` and `criticalDistance` give the window (0: as installed); the solver must play
+// every release frame inside it and name the declared move that a praised swipe does not carry
+// clear.
+struct WindowCase {
+  const char* name;
+  float minDistance;
+  float criticalDistance;
+  int exitCode;
+  const char* fault;  // the expected fault line, or nullptr for none
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class SolverGoodWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(SolverGoodWindow, PlaysEveryDeclaredMoveSwipedInsideTheWindow) {
+  const WindowCase& c = GetParam();
+  testsupport::TempDir dir;
+  const std::filesystem::path content = dir.Path() / "content";
+  std::filesystem::create_directories(content);
+  std::filesystem::create_directory_symlink(LF_DATA_DIR "/templates", content / "templates");
+
+  nlohmann::json config = nlohmann::json::parse(ReadTemplate(LF_DATA_DIR "/config.json"));
+  nlohmann::json locations = nlohmann::json::array();
+  for (auto& location : config["locations"]) {
+    if (location["id"] == "tutorial") locations.push_back(location);
+    if (location["id"] != "vault") continue;
+    // Bank Vault 7 holds the pair twice; its third and fourth obstacles are S9 and DESTR1.
+    nlohmann::json level = location["levels"][6];
+    ASSERT_EQ(level["data"].get<std::string>().rfind("CAM3/FL4/S9/DESTR1/", 0), 0u);
+    const nlohmann::json grid = level["obstacles"][2];
+    const nlohmann::json pane = level["obstacles"][3];
+    level["data"] = "S9/DESTR1";
+    level["obstacles"] = nlohmann::json::array({grid, pane});
+    location["levels"] = nlohmann::json::array({level});
+    locations.push_back(location);
+  }
+  config["locations"] = locations;
+  if (c.minDistance > 0) config["sharedObstacleSettings"]["minDistance"] = c.minDistance;
+  if (c.criticalDistance > 0) {
+    config["sharedObstacleSettings"]["criticalDistance"] = c.criticalDistance;
+  }
+  std::ofstream(content / "config.json") << config.dump(2);
+
+  const ToolRun run = RunTool("--content '" + content.string() + "' solve --location vault");
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+  if (c.fault) {
+    EXPECT_NE(run.output.find(c.fault), std::string::npos) << run.output;
+  } else {
+    EXPECT_EQ(run.output.find("fault:"), std::string::npos) << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridThenPane, SolverGoodWindow,
+    testing::Values(
+        // The installed window ends before the beam can catch a jump.
+        WindowCase{"InstalledWindow", 0.f, 0.f, 0, nullptr},
+        // A window that runs on to 0.6 units before the pane praises jumps that die.
+        WindowCase{"WindowUpToThePane", 3.5f, 0.6f, 1,
+                   "location vault level 1: obstacle 1 (DESTR1): the declared move Up does not "
+                   "clear it when swiped inside the good timing window"}),
+    [](const testing::TestParamInfo<WindowCase>& param) { return param.param.name; });
+
 TEST(Solver, AnUnknownLocationIsRefused) {
   const ToolRun run = RunTool("--content '" LF_TEST_FIXTURES "/content' solve --location moon");
   EXPECT_EQ(run.exitCode, 1);

@@ -64,6 +64,14 @@ struct ChildAnswer {
   int frames = 0;  // frames run by the child
   int end = 0;     // for the no-swipe run: frames until the window closes
   int waits = 0;   // for the no-swipe run: the obstacles stopped for the swipe
+  // For the no-swipe run: the first and last frame in which the obstacle ahead was in the good
+  // timing window, -1 when it never was.
+  int goodFirst = -1;
+  int goodLast = -1;
+  // For a candidate: the game judged its swipe inside the good timing window, and the distance
+  // of the obstacle ahead when it did.
+  int judgedGood = 0;
+  float judgedDistance = 0.f;
 };
 
 std::string KindOf(const std::string& id) {
@@ -301,6 +309,14 @@ class LevelRun {
     if (Dead()) {
       answer.outcome = static_cast<int>(Outcome::Died);
     } else {
+      // The game judges the swipe with the distance flags of the frame before its release, as
+      // it does when it praises a well-timed move.
+      const auto judged = GameManager::OnSwipe.Add([this, &answer](SwipeDirection) {
+        const ObstacleSystem* system = Obstacles();
+        if (!system) return;
+        answer.judgedGood = system->isMinDistance && !system->isCriticalDistance ? 1 : 0;
+        answer.judgedDistance = system->distanceToFirstObstacle;
+      });
       Swipe(direction);
       answer.outcome = static_cast<int>(Outcome::Stuck);
       int clearedFor = -1;
@@ -319,6 +335,7 @@ class LevelRun {
           break;
         }
       }
+      GameManager::OnSwipe.Remove(judged);
     }
     answer.frames = static_cast<int>(frames_ - start);
     return answer;
@@ -339,10 +356,39 @@ class LevelRun {
         answer.end = std::max(frame, 1);
         break;
       }
+      if (const ObstacleSystem* system = Obstacles();
+          system && system->isMinDistance && !system->isCriticalDistance) {
+        if (answer.goodFirst < 0) answer.goodFirst = frame;
+        answer.goodLast = frame;
+      }
       Step(1);
     }
     answer.frames = static_cast<int>(frames_ - start);
     return answer;
+  }
+
+  // Plays `direction` at every release frame around the good timing window of the no-swipe run
+  // `open` that the search has not played yet (`played`); returns the distance of the first
+  // swipe judged inside the window that does not clear obstacle k, or nothing when every such
+  // swipe clears it.
+  std::optional<float> LateInGoodWindow(int k, SwipeDirection direction, const ChildAnswer& open,
+                                        std::map<int, ChildAnswer>& played) {
+    // A swipe queued at offset o is judged with the flags of frame o + 2 of the no-swipe run;
+    // one more frame on each side is played, since each copy reports how its swipe was judged.
+    constexpr int ReleaseLead = 3;
+    for (int o = std::max(open.goodFirst - ReleaseLead, 0); o < open.goodLast; ++o) {
+      auto at = played.find(o);
+      if (at == played.end()) {
+        const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
+        frames_ += static_cast<std::uint64_t>(answer.frames);
+        at = played.emplace(o, answer).first;
+      }
+      const ChildAnswer& answer = at->second;
+      if (answer.judgedGood && answer.outcome != static_cast<int>(Outcome::Cleared)) {
+        return answer.judgedDistance;
+      }
+    }
+    return std::nullopt;
   }
 
   void SearchObstacle(int k, ObstacleReport& report) {
@@ -377,11 +423,13 @@ class LevelRun {
                                         direction) != report.declared.end();
         if (Tutorial() && direction != prescribed) continue;
         if ((pass == 0) != (declared || report.tutorial) || (pass == 1 && anyClears)) continue;
-        std::map<int, bool> tried;  // release frame -> clears
+        std::map<int, bool> tried;          // release frame -> clears
+        std::map<int, ChildAnswer> played;  // the release frames actually played
         auto clears = [&](int o) {
           if (auto at = tried.find(o); at != tried.end()) return at->second;
           const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
           frames_ += static_cast<std::uint64_t>(answer.frames);
+          played.emplace(o, answer);
           return tried[o] = answer.outcome == static_cast<int>(Outcome::Cleared);
         };
         if (declared || report.tutorial) {
@@ -429,6 +477,16 @@ class LevelRun {
           report.faults.push_back(
               fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", k,
                           report.id, SwipeDirectionName(direction)));
+        } else if (declared && !report.tutorial && open.goodFirst >= 0) {
+          // A declared move swiped at the moment the game praises must clear the obstacle:
+          // every release frame the game judges inside the good timing window is played, not
+          // only the samples (an obstacle that does not wait for the swipe can catch a late one).
+          if (const auto late = LateInGoodWindow(k, direction, open, played)) {
+            report.faults.push_back(fmt::format(
+                "obstacle {0} ({1}): the declared move {2} does not clear it when swiped "
+                "inside the good timing window ({3:.2f} units before it)",
+                k, report.id, SwipeDirectionName(direction), *late));
+          }
         }
       }
     }
