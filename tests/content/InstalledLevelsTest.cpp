@@ -2,6 +2,7 @@
 // scene: with the moves its obstacles declare it is complete, and (outside the tutorial) with
 // wrong moves it fails, so no level can be passed by swiping anything.
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,10 +53,10 @@ std::vector<LevelCase> InstalledLevels() {
   return cases;
 }
 
-class InstalledLevelsTest : public testsupport::ServicesFixture,
-                            public testing::WithParamInterface<LevelCase> {
+// The installed content loaded into the real game scene, and one level played by the bot.
+class InstalledLevelRun : public testsupport::ServicesFixture {
  protected:
-  InstalledLevelsTest() {
+  InstalledLevelRun() {
     // The obstacles' spacing, the anchors of keys, clues and boosters and the swipe helper draw
     // from the shared generator, which is seeded from the clock unless a seed is given: unseeded,
     // a case played a different level on every run and failed now and then.
@@ -64,7 +65,7 @@ class InstalledLevelsTest : public testsupport::ServicesFixture,
     RegisterGameComponents(registry_);
     config_ = LoadContent(LF_DATA_DIR, Engine().Templates(), registry_);
   }
-  ~InstalledLevelsTest() override { Advertisement::Shutdown(); }
+  ~InstalledLevelRun() override { Advertisement::Shutdown(); }
 
   // Plays one level from the saved progress at `location`/`level` (first run answered).
   AutoPlayer::Result PlayOne(const LevelCase& c) {
@@ -91,6 +92,9 @@ class InstalledLevelsTest : public testsupport::ServicesFixture,
   GameScene scene_;
 };
 
+class InstalledLevelsTest : public InstalledLevelRun,
+                            public testing::WithParamInterface<LevelCase> {};
+
 TEST_P(InstalledLevelsTest, CorrectWinsWrongFails) {
   const LevelCase& c = GetParam();
   const AutoPlayer::Result result = PlayOne(c);
@@ -116,6 +120,24 @@ INSTANTIATE_TEST_SUITE_P(Installed, InstalledLevelsTest, testing::ValuesIn(Insta
                                   std::to_string(param.param.level + 1) +
                                   (param.param.mode == AutoPlayer::Mode::Correct ? "_correct"
                                                                                  : "_wrong");
+                         });
+
+// Bank Vault 7 holds a breakable pane right after a low grid twice. The pane does not stop for
+// the swipe, and the slide under the grid leaves the body low, so whether a correct jump clears
+// the pane's beam depends on how far the pane is when the bot swipes, which the random spacing and
+// the boosters of the level move from seed to seed: the correct moves must win on every one.
+class InstalledVaultSevenTest : public InstalledLevelRun,
+                                public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(InstalledVaultSevenTest, CorrectMovesWinWhateverTheSpacing) {
+  Extensions::Seed(GetParam());
+  const AutoPlayer::Result result = PlayOne({"vault", 6, AutoPlayer::Mode::Correct});
+  EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InstalledVaultSevenTest, testing::Range(1u, 17u),
+                         [](const testing::TestParamInfo<std::uint32_t>& param) {
+                           return "seed_" + std::to_string(param.param);
                          });
 
 }  // namespace
