@@ -8,7 +8,8 @@
 namespace engine {
 
 // A multicast event: handlers run in the order they were added. Add returns an id that removes the
-// handler again; a listener that may subscribe twice removes its id before adding again. Handlers
+// handler again; a listener keeps it in an engine::Subscription (engine/Subscription.h), which
+// removes the handler when the listener goes and before the listener adds it again. Handlers
 // added or removed while the event is being raised take effect from the next raise (the raise
 // walks a copy), so a handler may safely unsubscribe itself.
 template <typename... Args>

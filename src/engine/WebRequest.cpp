@@ -23,8 +23,9 @@ class RequestWorkers {
     return workers;
   }
 
-  void Start(std::shared_ptr<std::atomic<bool>> stop, std::function<void()> work) {
-    auto finished = std::make_shared<std::atomic<bool>>(false);
+  // `finished` is set once `work` has returned.
+  void Start(std::shared_ptr<std::atomic<bool>> stop, std::shared_ptr<std::atomic<bool>> finished,
+             std::function<void()> work) {
     std::lock_guard lock(mutex_);
     std::erase_if(workers_, [](Worker& worker) {
       if (!worker.finished->load()) return false;
@@ -105,7 +106,9 @@ bool WebRequest::IsAllowedAddress(const std::string& url) {
 }
 
 WebRequest::WebRequest(std::string url)
-    : url_(std::move(url)), stop_(std::make_shared<std::atomic<bool>>(false)) {}
+    : url_(std::move(url)),
+      stop_(std::make_shared<std::atomic<bool>>(false)),
+      transferEnded_(std::make_shared<std::atomic<bool>>(false)) {}
 
 WebRequest::~WebRequest() { stop_->store(true); }
 
@@ -115,6 +118,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
   if (!queue) {
     request->Finish(
         WebRequest::Response::Failed(Result::ConnectionError, "No main-thread queue to finish on"));
+    request->transferEnded_->store(true);
     return request;
   }
   std::weak_ptr<WebRequest> weakRequest = request;
@@ -129,11 +133,16 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
   };
 #if LF_WORKER_THREADS
   RequestWorkers::Instance().Start(
-      request->stop_, [url = request->url_, timeoutSeconds, stop = request->stop_, deliver] {
+      request->stop_, request->transferEnded_,
+      [url = request->url_, timeoutSeconds, stop = request->stop_, deliver] {
         deliver(Perform(url, timeoutSeconds, stop.get()));
       });
 #else
-  PerformAsync(request->url_, timeoutSeconds, deliver);
+  PerformAsync(request->url_, timeoutSeconds,
+               [deliver, ended = request->transferEnded_](Response response) {
+                 deliver(std::move(response));
+                 ended->store(true);
+               });
 #endif
   return request;
 }

@@ -96,6 +96,11 @@ class WebRequest {
   // done. Callbacks run in the order they were added.
   void OnCompleted(std::function<void()> callback);
 
+  // The transfer has ended and its outcome was posted to the queue or dropped (queue gone,
+  // request dropped). Set by the worker, so it may be read on any thread, and it becomes true
+  // also for an outcome that will never be delivered; IsDone follows on the main thread.
+  bool HasTransferEnded() const { return transferEnded_->load(); }
+
  private:
   explicit WebRequest(std::string url);
   void Finish(Response response);
@@ -105,6 +110,8 @@ class WebRequest {
   std::vector<std::function<void()>> callbacks_;
   // Shared with the worker: set when nobody waits for the outcome any more.
   std::shared_ptr<std::atomic<bool>> stop_;
+  // Shared with the worker: set by it once the outcome was posted or dropped.
+  std::shared_ptr<std::atomic<bool>> transferEnded_;
 };
 
 const char* WebRequestResultName(WebRequest::Result result);

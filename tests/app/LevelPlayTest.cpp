@@ -81,18 +81,18 @@ TEST_F(LevelPlayTest, CorrectMovesCompleteTheLevelAndPayItsReward) {
   StartAt("test", 0);
   Play(1);
   const AutoPlayer::Result& result = bot->Results().at(0);
-  const Configuration::Level& level = config.locations[1].levels[0];
   EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
-  EXPECT_EQ(result.obstaclesPassed, static_cast<int>(level.obstacles.size()));
+  // The fixture's first "test" level, S1/MOV1/S2: three obstacles.
+  EXPECT_EQ(result.obstaclesPassed, 3);
 
-  // (obstacleReward x passed + clueReward x clues) x multiplier, rounded down.
+  // (obstacleReward x passed + clueReward x clues) x multiplier, rounded down: the level pays 10
+  // per obstacle and 5 per clue letter (its one letter, "A" on S2), and the reward curve reads 1
+  // at level 0 (keys 1 at 0 and 2 at 10), so (10 x 3 + 5 x 1) x 1 = 35.
   ObstacleSystem& obstacles = Obstacles();
-  EXPECT_FLOAT_EQ(obstacles.obstaclesReward,
-                  static_cast<float>(level.obstacleReward * result.obstaclesPassed));
-  EXPECT_FLOAT_EQ(obstacles.cluesReward, static_cast<float>(level.clueReward * 1));
-  const int expected = static_cast<int>(
-      std::floor((obstacles.obstaclesReward + obstacles.cluesReward) * obstacles.rewardMultiplier));
-  EXPECT_EQ(result.reward, expected);
+  EXPECT_FLOAT_EQ(obstacles.obstaclesReward, 30.f);
+  EXPECT_FLOAT_EQ(obstacles.cluesReward, 5.f);
+  EXPECT_FLOAT_EQ(obstacles.rewardMultiplier, 1.f);
+  EXPECT_EQ(result.reward, 35);
   EXPECT_GT(result.reward, 0);
   // The completion is saved.
   GameData::Data saved = GameData::Data::FromJson([&] {

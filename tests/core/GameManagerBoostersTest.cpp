@@ -7,6 +7,7 @@
 #include "objects/Booster.h"
 #include "save/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/SmallContent.h"
 
 namespace lightfoot {
 namespace {
@@ -14,13 +15,8 @@ namespace {
 class GameManagerBoostersTest : public testsupport::EngineFixture {
  protected:
   GameManagerBoostersTest() {
-    Configuration::Location location;
-    location.id = "office";
-    location.levels.resize(2);
-    config.locations.push_back(location);
-    Configuration::Skin skin;
-    skin.id = "agent";
-    config.skins.push_back(skin);
+    testsupport::AddLocation(config, "office", 2);
+    testsupport::AddSkin(config, "agent");
     // One second of each effect, at a value that tells them apart.
     config.speedUpOnBooster = engine::Curve::Constant(2.f, 1.f);
     config.slowdownOnBooster = engine::Curve::Constant(0.5f, 1.f);

@@ -12,6 +12,7 @@
 #include "save/GameData.h"
 #include "services/ServicesHarness.h"
 #include "support/ScreenTree.h"
+#include "support/SmallContent.h"
 #include "ui/AddMoneyView.h"
 #include "ui/UIManager.h"
 
@@ -39,14 +40,8 @@ class WatchedRanges final : public RowSource {
 class FetchObstacleSettingsTest : public testsupport::ServicesFixture {
  protected:
   FetchObstacleSettingsTest() {
-    Configuration::Location location;
-    location.id = "city";
-    location.levels.resize(2);
-    for (auto& level : location.levels) level.obstacles.resize(2);
-    config.locations.push_back(location);
-    Configuration::Skin skin;
-    skin.id = "agent";
-    config.skins.push_back(skin);
+    testsupport::AddLocation(config, "city", 2, 2);
+    testsupport::AddSkin(config, "agent");
     EXPECT_TRUE(StartServices());
   }
 

@@ -11,6 +11,7 @@
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
 #include "support/ScreenTree.h"
+#include "support/SmallContent.h"
 #include "ui/AddMoneyView.h"
 #include "ui/UIManager.h"
 
@@ -27,36 +28,19 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
  protected:
   GameManagerSkinsTest() {
     Advertisement::Shutdown();
-    Configuration::Location location;
-    location.id = "office";
-    location.levels.resize(12);
-    for (auto& level : location.levels) level.obstacles.resize(3);
-    config.locations.push_back(location);
-    AddSkin("Agent", Rarity::Usual, {Availability::Default}, 0);
-    AddSkin("Redmask", Rarity::Usual, {Availability::Default}, 2000);
-    AddSkin("Brannock", Rarity::Usual, {Availability::Default}, 2500);
-    AddSkin("Ninja", Rarity::Usual, {Availability::Default}, 1500);
-    AddSkin("Cyborg", Rarity::Rare, {Availability::Case}, 4000);
-    AddSkin("Ghost", Rarity::Rare, {Availability::Gift}, 4000);
+    testsupport::AddLocation(config, "office", 12, 3);
+    testsupport::AddSkin(config, "Agent", Rarity::Usual, {Availability::Default}, 0);
+    testsupport::AddSkin(config, "Redmask", Rarity::Usual, {Availability::Default}, 2000);
+    testsupport::AddSkin(config, "Brannock", Rarity::Usual, {Availability::Default}, 2500);
+    testsupport::AddSkin(config, "Ninja", Rarity::Usual, {Availability::Default}, 1500);
+    testsupport::AddSkin(config, "Cyborg", Rarity::Rare, {Availability::Case}, 4000);
+    testsupport::AddSkin(config, "Ghost", Rarity::Rare, {Availability::Gift}, 4000);
     config.randomTrialSkins = true;
     config.randomTrialSkinsEveryLevel = 5;
-    for (int money : {50, 150}) {
-      Configuration::BonusCase bonus;
-      bonus.money = money;
-      config.bonusCases.push_back(bonus);
-    }
+    testsupport::AddMoneyCases(config, {50, 150});
     EXPECT_TRUE(StartServices());
   }
   ~GameManagerSkinsTest() override { Advertisement::Shutdown(); }
-
-  void AddSkin(const char* id, Rarity rarity, std::vector<Availability> availability, int cost) {
-    Configuration::Skin skin;
-    skin.id = id;
-    skin.rarity = rarity;
-    skin.cost = cost;
-    skin.SetAvailabilityList(std::move(availability));
-    config.skins.push_back(skin);
-  }
 
   GameManager& MakeManager() {
     engine::SceneObject* object = Scene().CreateObject("GameManager");

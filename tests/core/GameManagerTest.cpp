@@ -9,6 +9,7 @@
 #include "save/GameData.h"
 #include "services/ServicesHarness.h"
 #include "support/ScreenTree.h"
+#include "support/SmallContent.h"
 #include "ui/AddMoneyView.h"
 #include "ui/UIManager.h"
 
@@ -18,20 +19,9 @@ namespace {
 class GameManagerTest : public testsupport::ServicesFixture {
  protected:
   GameManagerTest() {
-    for (auto [id, levels, multiplier] :
-         {std::tuple{"office", 10, 50}, std::tuple{"lab", 5, 100}}) {
-      Configuration::Location location;
-      location.id = id;
-      location.gameSpeedMultiplier = multiplier;
-      location.levels.resize(static_cast<size_t>(levels));
-      for (auto& level : location.levels) level.obstacles.resize(3);
-      config.locations.push_back(location);
-    }
-    for (const char* id : {"agent", "ninja"}) {
-      Configuration::Skin skin;
-      skin.id = id;
-      config.skins.push_back(skin);
-    }
+    testsupport::AddLocation(config, "office", 10, 3).gameSpeedMultiplier = 50;
+    testsupport::AddLocation(config, "lab", 5, 3).gameSpeedMultiplier = 100;
+    testsupport::AddSkins(config, {"agent", "ninja"});
     EXPECT_TRUE(StartServices());
   }
 

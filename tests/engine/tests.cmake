@@ -3,6 +3,7 @@ lf_test(test_engine
   engine/RoutineTest.cpp
   engine/TransformTest.cpp
   engine/PlatformTest.cpp
+  engine/SubscriptionTest.cpp
   engine/FieldsTest.cpp
   engine/CurveTest.cpp
   engine/StoredFilesTest.cpp

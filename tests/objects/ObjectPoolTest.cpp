@@ -5,6 +5,7 @@
 #include "content/Configuration.h"
 #include "objects/ObjectPool.h"
 #include "objects/ObjectsFixture.h"
+#include "support/SmallContent.h"
 #include "util/Extensions.h"
 
 namespace {
@@ -18,11 +19,7 @@ class ObjectPoolTest : public testsupport::ObjectsFixture {
     for (const char* name : {"A", "B"})
       Engine().Templates().Create(std::string("Props/city/") + name, name);
     Engine().Templates().Create("Props/desert/Dune", "Dune");
-    lightfoot::Configuration::Location city, desert, empty;
-    city.id = "city";
-    desert.id = "desert";
-    empty.id = "moon";
-    config.locations = {city, desert, empty};
+    for (const char* id : {"city", "desert", "moon"}) testsupport::AddLocation(config, id);
     config.sceneryPerLevel = 3;
     engine::SceneObject* object = Scene().CreateObject("ObjectPool");
     pool = object->AddComponent<ObjectPool>();

@@ -11,23 +11,12 @@
 #include "content/Configuration.h"
 #include "save/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/SmallContent.h"
 
 namespace lightfoot {
 namespace {
 
-Configuration Content(std::vector<std::pair<std::string, int>> locations) {
-  Configuration config;
-  for (auto& [id, levels] : locations) {
-    Configuration::Location location;
-    location.id = id;
-    location.levels.resize(static_cast<size_t>(levels));
-    config.locations.push_back(location);
-  }
-  Configuration::Skin skin;
-  skin.id = "agent";
-  config.skins.push_back(skin);
-  return config;
-}
+using testsupport::Content;
 
 class GameDataRecoveryTest : public testsupport::EngineFixture {
  protected:

@@ -9,26 +9,12 @@
 #include "content/Configuration.h"
 #include "save/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/SmallContent.h"
 
 namespace lightfoot {
 namespace {
 
-Configuration MakeContent(std::vector<std::pair<std::string, int>> locations,
-                          std::vector<std::string> skins) {
-  Configuration config;
-  for (auto& [id, levels] : locations) {
-    Configuration::Location location;
-    location.id = id;
-    location.levels.resize(static_cast<size_t>(levels));
-    config.locations.push_back(location);
-  }
-  for (auto& id : skins) {
-    Configuration::Skin skin;
-    skin.id = id;
-    config.skins.push_back(skin);
-  }
-  return config;
-}
+using testsupport::Content;
 
 class GameDataTest : public testsupport::EngineFixture {
  protected:
@@ -71,7 +57,7 @@ TEST_F(GameDataTest, WritesTheRecordCompactlyInDeclarationOrderWithNullTexts) {
 }
 
 TEST_F(GameDataTest, MissingFileGivesAFreshSavedRecordWithoutWarnings) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   GameData& gameData = MakeGameData();
   gameData.version = 4;
   gameData.Initialize(config);
@@ -84,7 +70,7 @@ TEST_F(GameDataTest, MissingFileGivesAFreshSavedRecordWithoutWarnings) {
 }
 
 TEST_F(GameDataTest, DifferentVersionClearsTheRecordAndRewritesTheFileAtOnce) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   WriteFile(R"({"version":1,"money":500})");
   GameData& gameData = MakeGameData();
   gameData.version = 2;
@@ -97,7 +83,7 @@ TEST_F(GameDataTest, DifferentVersionClearsTheRecordAndRewritesTheFileAtOnce) {
 }
 
 TEST_F(GameDataTest, UnreadableFileIsKeptBesideTheFreshRecord) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   const std::string broken = R"({"version":1,"money":)";
   WriteFile(broken);
   GameData& gameData = MakeGameData();
@@ -113,7 +99,7 @@ TEST_F(GameDataTest, UnreadableFileIsKeptBesideTheFreshRecord) {
 }
 
 TEST_F(GameDataTest, WrongValueTypesCountAsUnreadable) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   WriteFile(R"({"version":1,"money":"lots"})");
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
@@ -125,7 +111,7 @@ TEST_F(GameDataTest, MigrationBringsTheRecordInLineWithTheContent) {
   // Content: four locations (the last is new), a new skin at the end. Level records pair with
   // content locations by position, which holds while locations are only appended.
   Configuration config =
-      MakeContent({{"tutorial", 1}, {"office", 6}, {"vault", 2}, {"lab", 3}}, {"agent", "ninja"});
+      Content({{"tutorial", 1}, {"office", 6}, {"vault", 2}, {"lab", 3}}, {"agent", "ninja"});
   WriteFile(R"({"version":1,"location":"office","level":9,)"
             R"("skins":[{"id":"agent","unlocked":false,"explored":true,"watchedAds":0}],)"
             R"("locations":[{"id":"tutorial","levels":[{"completed":true},{"completed":true}]},)"
@@ -154,7 +140,7 @@ TEST_F(GameDataTest, MigrationBringsTheRecordInLineWithTheContent) {
 }
 
 TEST_F(GameDataTest, SavedLocationThatNoLongerExistsResetsTheLevel) {
-  Configuration config = MakeContent({{"office", 6}}, {"agent"});
+  Configuration config = Content({{"office", 6}}, {"agent"});
   WriteFile(R"({"version":1,"location":"moon","level":3})");
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
@@ -163,7 +149,7 @@ TEST_F(GameDataTest, SavedLocationThatNoLongerExistsResetsTheLevel) {
 
 TEST_F(GameDataTest, FailedMigrationGivesARecordFilledFromTheContent) {
   // Two records with one id pair up with the content by position and fail the migration.
-  Configuration config = MakeContent({{"office", 2}, {"lab", 1}}, {"agent"});
+  Configuration config = Content({{"office", 2}, {"lab", 1}}, {"agent"});
   WriteFile(R"({"version":1,"money":70,"locations":[{"id":"office","levels":[]},)"
             R"({"id":"office","levels":[]}]})");
   GameData& gameData = MakeGameData();
@@ -180,7 +166,7 @@ TEST_F(GameDataTest, FailedMigrationGivesARecordFilledFromTheContent) {
 }
 
 TEST_F(GameDataTest, MissingLevelRecordIsLoggedAndGivesNothing) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
   EXPECT_EQ(gameData.GetLevel("office", 5), nullptr);
@@ -190,7 +176,7 @@ TEST_F(GameDataTest, MissingLevelRecordIsLoggedAndGivesNothing) {
 }
 
 TEST_F(GameDataTest, ChangedSettingsVersionClearsEveryStoredSettingOnce) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   engine::StoredSettings& settings = engine::CurrentSettings();
   settings.SetInt("prefsVersion", 1);
   settings.SetInt("terms", 1);
@@ -208,7 +194,7 @@ TEST_F(GameDataTest, ChangedSettingsVersionClearsEveryStoredSettingOnce) {
 }
 
 TEST_F(GameDataTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
   // A folder where the file should be: the rename over it fails.
@@ -221,7 +207,7 @@ TEST_F(GameDataTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory) {
 }
 
 TEST_F(GameDataTest, ExploringAndUnlockingSaveAndLosingFocusSaves) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent", "ninja"});
+  Configuration config = Content({{"office", 2}}, {"agent", "ninja"});
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
 
@@ -243,7 +229,7 @@ TEST_F(GameDataTest, ExploringAndUnlockingSaveAndLosingFocusSaves) {
 // A closed window or a hidden page may never lose focus first: a pause and the quit save too,
 // a resume does not.
 TEST_F(GameDataTest, PausingAndQuittingSaveButResumingDoesNot) {
-  Configuration config = MakeContent({{"office", 2}}, {"agent"});
+  Configuration config = Content({{"office", 2}}, {"agent"});
   GameData& gameData = MakeGameData();
   gameData.Initialize(config);
 

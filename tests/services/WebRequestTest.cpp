@@ -222,6 +222,7 @@ TEST(WebRequestTest, ListenersRunInOrderAndMayAddMore) {
 TEST(WebRequestTest, WithoutAQueueFailsAtOnce) {
   auto request = WebRequest::Get("http://127.0.0.1:1/", 2.0f, nullptr);
   EXPECT_TRUE(request->IsDone());
+  EXPECT_TRUE(request->HasTransferEnded());
   EXPECT_EQ(request->GetResult(), WebRequest::Result::ConnectionError);
 }
 
@@ -230,8 +231,9 @@ TEST(WebRequestTest, ADestroyedQueueIsNeverTouched) {
   auto queue = std::make_shared<MainThreadQueue>();
   auto request = WebRequest::Get(server.Url(), 2.0f, queue);
   queue.reset();
-  ASSERT_TRUE(WaitFor([&] { return server.Answered() == 1; }));
-  std::this_thread::sleep_for(200ms);  // the worker has given up on the queue by now
+  // The worker has had its answer and found the queue gone.
+  ASSERT_TRUE(WaitFor([&] { return request->HasTransferEnded(); }));
+  EXPECT_EQ(server.Answered(), 1);
   EXPECT_FALSE(request->IsDone());
 }
 

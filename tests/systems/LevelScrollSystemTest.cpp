@@ -21,11 +21,9 @@ class LevelScrollSystemTest : public SystemsFixture {
   void SetUp() override {
     MakeLaneTemplate("Lanes/City", {1.f, 0.f, -20.f});
     MakeLaneTemplate("Lanes/Desert", {0.f, -1.f, -10.f});
-    Configuration::Location desert;
-    desert.id = "desert";
+    Configuration::Location& desert = testsupport::AddLocation(config_, "desert");
     desert.lane.path = "Lanes/Desert";
     desert.gameSpeedMultiplier = 100;
-    config_.locations.push_back(desert);
     BuildScene();
   }
 

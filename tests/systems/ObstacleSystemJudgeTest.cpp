@@ -61,11 +61,19 @@ TEST_F(ObstacleJudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
     float d;
     SwipeDirection swipe;
     bool praised;
+    float snapZ;  // where the snap target goes
+    float path;   // the snap path's remaining share
   };
-  // minDistance 8, criticalDistance 4; the obstacle's moves are Left and Up.
-  const Case cases[] = {{8.f, SwipeDirection::Left, true},  {5.f, SwipeDirection::Up, true},
-                        {4.f, SwipeDirection::Left, false}, {9.f, SwipeDirection::Left, false},
-                        {8.f, SwipeDirection::Down, false}, {6.f, SwipeDirection::Right, false}};
+  // minDistance 8, criticalDistance 4; the obstacle's moves are Left and Up. City's speed
+  // multiplier is 0, so the level speed is 1 and the tutorial distance stays the fixture's 12:
+  // every swipe puts the snap target at d + 12 in front of the obstacle, and the path runs over
+  // twice that distance, 24, so (24 - (d + 12)) / 24 = (12 - d) / 24 of it remains.
+  const Case cases[] = {{8.f, SwipeDirection::Left, true, 20.f, 4.f / 24.f},
+                        {5.f, SwipeDirection::Up, true, 17.f, 7.f / 24.f},
+                        {4.f, SwipeDirection::Left, false, 16.f, 8.f / 24.f},
+                        {9.f, SwipeDirection::Left, false, 21.f, 3.f / 24.f},
+                        {8.f, SwipeDirection::Down, false, 20.f, 4.f / 24.f},
+                        {6.f, SwipeDirection::Right, false, 18.f, 6.f / 24.f}};
   config_.locations[0].levels[0].obstacles[0].timingZoneHint = TimingZoneHint::Green;
   BuildScene();
   for (const Case& c : cases) {
@@ -86,10 +94,8 @@ TEST_F(ObstacleJudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
     EXPECT_TRUE(manager_->resetSnap);
     EXPECT_FALSE(manager_->isSlowMotion);
     EXPECT_FALSE(manager_->IsNearToPlayer);
-    const float tutorialDistance = system_->sharedObstacleSettings.tutorialDistance;
-    EXPECT_FLOAT_EQ(manager_->SnapMoveTarget()->Position().z, c.d + tutorialDistance);
-    EXPECT_FLOAT_EQ(manager_->pathToAnchor,
-                    (2.f * tutorialDistance - (c.d + tutorialDistance)) / (2.f * tutorialDistance));
+    EXPECT_FLOAT_EQ(manager_->SnapMoveTarget()->Position().z, c.snapZ);
+    EXPECT_FLOAT_EQ(manager_->pathToAnchor, c.path);
     manager_->SetState(GameState::LevelFailed);
   }
 }
@@ -401,7 +407,8 @@ TEST_F(ObstacleLevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
   EXPECT_EQ(manager_->deathType, Trigger::Type::None);
   EXPECT_EQ(ScreenOf<lightfoot::LevelFailedScreen>().failedMessage, "Clue not collected!");
   EXPECT_EQ(ScreenOf<lightfoot::LevelCompleteScreen>().levelReward, 0);
-  EXPECT_FLOAT_EQ(system_->failedDelayTime, system_->failedDelay - 1.f / 60.f);
+  // The failed delay of 1 s less the one 1/60 s frame run since the level failed.
+  EXPECT_FLOAT_EQ(system_->failedDelayTime, 1.f - 1.f / 60.f);
   EXPECT_EQ(analytics_.Count("level_fail"), 1);
 }
 

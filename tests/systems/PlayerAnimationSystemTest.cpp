@@ -18,6 +18,7 @@
 #include "save/GameData.h"
 #include "services/SoundManager.h"
 #include "support/EngineFixture.h"
+#include "support/SmallContent.h"
 #include "systems/PlayerAnimationSystem.h"
 
 namespace lightfoot {
@@ -44,15 +45,10 @@ class GroupRunner final : public engine::ComponentOf<GroupRunner> {
 class PlayerAnimationSystemTest : public testsupport::EngineFixture {
  protected:
   PlayerAnimationSystemTest() {
-    Configuration::Location location;
-    location.id = "office";
-    location.levels.resize(2);
-    config.locations.push_back(location);
+    testsupport::AddLocation(config, "office", 2);
     for (const char* id : {"Agent", "Ninja"}) {
-      Configuration::Skin skin;
-      skin.id = id;
+      Configuration::Skin& skin = testsupport::AddSkin(config, id);
       skin.prefab.path = std::string("Skins/") + id;
-      config.skins.push_back(skin);
       MakeSkinTemplate(skin.prefab.path, id);
     }
 

@@ -10,6 +10,7 @@
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
+#include "support/SmallContent.h"
 #include "systems/InputSystem.h"
 #include "systems/LevelScrollSystem.h"
 #include "systems/ObstacleSystem.h"
@@ -26,16 +27,8 @@ class StartupTest : public testsupport::ServicesFixture {
  protected:
   StartupTest() {
     Advertisement::Shutdown();
-    for (const char* id : {"tutorial", "office"}) {
-      Configuration::Location location;
-      location.id = id;
-      location.levels.resize(2);
-      for (auto& level : location.levels) level.obstacles.resize(2);
-      config.locations.push_back(location);
-    }
-    Configuration::Skin skin;
-    skin.id = "Agent";
-    config.skins.push_back(skin);
+    for (const char* id : {"tutorial", "office"}) testsupport::AddLocation(config, id, 2, 2);
+    testsupport::AddSkin(config, "Agent");
   }
   ~StartupTest() override { Advertisement::Shutdown(); }
 

@@ -43,6 +43,7 @@
 #include "services/ServicesHarness.h"
 #include "services/SoundManager.h"
 #include "support/ScreenTree.h"
+#include "support/SmallContent.h"
 #include "systems/InputSystem.h"
 #include "systems/LevelScrollSystem.h"
 #include "systems/ObstacleSystem.h"
@@ -206,10 +207,7 @@ class SystemsFixture : public GameSceneFixture {
     config_.SetBaseGameSpeed(20.f);
     config_.mainAnchor = {0.f, 0.f, 0.f};
     AddPlayerMoves(/*duration=*/0.5f, /*delay=*/0.1f, /*animationSpeed=*/1.5f);
-    Configuration::Location location;
-    location.id = "city";
-    location.lane.path = "Lanes/City";
-    config_.locations.push_back(location);
+    testsupport::AddLocation(config_, "city").lane.path = "Lanes/City";
   }
 
   Configuration::RelatedDirection& Related(SwipeDirection direction) {
@@ -364,30 +362,24 @@ class ObstacleSystemFixture : public GameSceneFixture {
     shared.enableFlamersDistance = 6.f;
     shared.projectorMoveSpeed = 10.f;
 
-    Configuration::Location city;
-    city.id = "city";
+    Configuration::Location& city = testsupport::AddLocation(config_, "city");
     city.lane.path = "Lanes/City";
     for (int i = 0; i < 2; ++i) {
       city.levels.push_back(MakeLevel(
           {Record("Obstacles/Laser"), Record("Obstacles/Laser"), Record("Obstacles/Laser")}));
     }
-    config_.locations.push_back(city);
 
-    Configuration::Location harbor;
-    harbor.id = "harbor";
+    Configuration::Location& harbor = testsupport::AddLocation(config_, "harbor");
     harbor.clue = "AB";
     harbor.lane.path = "Lanes/City";
     harbor.levels.push_back(
         MakeLevel({Record("Obstacles/Laser", "a"), Record("Obstacles/Laser", "", true),
                    Record("Obstacles/Laser", "b")}));
     harbor.levels.push_back(MakeLevel({Record("Obstacles/Laser"), Record("Obstacles/Laser")}));
-    config_.locations.push_back(harbor);
 
     config_.giftLevel = MakeLevel({Record("Obstacles/Empty"), Record("Obstacles/Empty")});
 
-    Configuration::Skin agent;
-    agent.id = "agent";
-    config_.skins.push_back(agent);
+    testsupport::AddSkin(config_, "agent");
   }
 
   // ---- Templates

@@ -46,22 +46,13 @@ class EconomyScreenShotTest : public testsupport::ScreenShotFixture {
     config.skins.back().levelsToUnlock = 5;
     AddSkin("Cyborg", Rarity::Rare, Availability::Case, 4000);
     config.skinRenderer.path = "UI/SkinRenderer";
-    for (int money : {50, 100}) {
-      Configuration::BonusCase bonus;
-      bonus.money = money;
-      config.bonusCases.push_back(bonus);
-    }
+    testsupport::AddMoneyCases(config, {50, 100});
     StartGame(config);
   }
 
   void AddSkin(const char* id, Rarity rarity, Availability availability, int cost) {
-    Configuration::Skin skin;
-    skin.id = id;
-    skin.rarity = rarity;
-    skin.cost = cost;
-    skin.prefab.path = std::string("Skins/") + id;
-    skin.SetAvailabilityList({availability});
-    config.skins.push_back(skin);
+    testsupport::AddSkin(config, id, rarity, {availability}, cost).prefab.path =
+        std::string("Skins/") + id;
   }
 
   Configuration config;

@@ -18,6 +18,7 @@
 #include "services/Advertisement.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
+#include "support/SmallContent.h"
 #include "systems/Startup.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/CoinsCounter.h"
@@ -39,12 +40,7 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
     // The bonus cells are dealt by the shared generator: a fixed seed deals the same cells.
     Extensions::Seed(1);
     Advertisement::Shutdown();
-    Configuration::Location location;
-    location.id = "office";
-    location.clue = "KEY";
-    location.levels.resize(12);
-    for (auto& level : location.levels) level.obstacles.resize(4);
-    config.locations.push_back(location);
+    testsupport::AddLocation(config, "office", 12, 4).clue = "KEY";
     AddSkin("Agent", Rarity::Usual, Availability::Default, 0, 0, 0);
     AddSkin("Redmask", Rarity::Usual, Availability::Default, 300, 10, 0);
     AddSkin("Brannock", Rarity::Usual, Availability::Default, 500, 0, 0);
@@ -52,25 +48,16 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
     AddSkin("Golden", Rarity::Epic, Availability::Default, 8000, 0, 3);
     AddSkin("Phantom", Rarity::Epic, Availability::Default, 8000, 0, 3);
     AddSkin("Viper", Rarity::Epic, Availability::Default, 8000, 0, 3);
-    for (int money : {50, 100}) {
-      Configuration::BonusCase bonus;
-      bonus.money = money;
-      config.bonusCases.push_back(bonus);
-    }
+    testsupport::AddMoneyCases(config, {50, 100});
     config.shopAdReward = 200;
   }
   ~EconomyScreensTest() override { Advertisement::Shutdown(); }
 
   void AddSkin(const char* id, Rarity rarity, Availability availability, int cost, int levels,
                int ads) {
-    Configuration::Skin skin;
-    skin.id = id;
-    skin.rarity = rarity;
-    skin.cost = cost;
+    Configuration::Skin& skin = testsupport::AddSkin(config, id, rarity, {availability}, cost);
     skin.levelsToUnlock = levels;
     skin.adsToUnlock = ads;
-    skin.SetAvailabilityList({availability});
-    config.skins.push_back(skin);
   }
 
   // The scene with the first run answered and the ads loaded.

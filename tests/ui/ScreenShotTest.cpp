@@ -34,13 +34,8 @@ class ScreenShotTest : public testsupport::ScreenShotFixture {
     if (IsSkipped()) return;
     for (const char* id : {"tutorial", "office"})
       config.locations.push_back(testsupport::SmallLocation(id));
-    Configuration::Skin skin;
-    skin.id = "Agent";
-    config.skins.push_back(skin);
-    Configuration::Skin next;
-    next.id = "Spy";
-    next.levelsToUnlock = 4;
-    config.skins.push_back(next);
+    testsupport::AddSkin(config, "Agent");
+    testsupport::AddSkin(config, "Spy").levelsToUnlock = 4;
     StartGame(config);
     scene.gameManager->SetLocation(&config.locations[1]);
   }

@@ -43,9 +43,7 @@ class ScreensFlowTest : public testsupport::ServicesFixture {
     Advertisement::Shutdown();
     for (const char* id : {"tutorial", "office"})
       config.locations.push_back(testsupport::SmallLocation(id));
-    Configuration::Skin skin;
-    skin.id = "Agent";
-    config.skins.push_back(skin);
+    testsupport::AddSkin(config, "Agent");
   }
   ~ScreensFlowTest() override { Advertisement::Shutdown(); }
 
@@ -384,12 +382,8 @@ TEST_F(ScreensFlowTest, TheLevelInterstitialFollowsTheRewardUnlessAnAdWasJustWat
 
 TEST_F(ScreensFlowTest, RoadmapShowsEventIconsOnlyAheadTallerBarsAndFlashesCurrent) {
   // Skins by progress: at level 2 of the non-tutorial levels; 0 and the total count give none.
-  for (auto [id, at] : {std::pair{"Spy", 2}, std::pair{"Never", 0}, std::pair{"Last", 3}}) {
-    Configuration::Skin skin;
-    skin.id = id;
-    skin.levelsToUnlock = at;
-    config.skins.push_back(skin);
-  }
+  for (auto [id, at] : {std::pair{"Spy", 2}, std::pair{"Never", 0}, std::pair{"Last", 3}})
+    testsupport::AddSkin(config, id).levelsToUnlock = at;
   config.locations[1].levels[2].levelEvent = LevelEvent::Camera;
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;
@@ -432,10 +426,7 @@ TEST_F(ScreensFlowTest, TheClueWordPulsesEveryCellThenTheNewLetterAndStopsWhenCl
   config.locations[1].clue = "SEES";
   config.locations[1].levels[0].obstacles.back().clue = "S";
   config.locations[1].levels[1].obstacles.back().clue = "E";
-  Configuration::Skin next;
-  next.id = "Spy";
-  next.levelsToUnlock = 4;
-  config.skins.push_back(next);
+  testsupport::AddSkin(config, "Spy").levelsToUnlock = 4;
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;
   scene.gameManager->SetLocation(&config.locations[1]);

@@ -11,6 +11,7 @@
 #include "services/ServicesHarness.h"
 #include "services/SoundManager.h"
 #include "support/ScreenTree.h"
+#include "support/SmallContent.h"
 
 namespace lightfoot {
 namespace {
@@ -34,13 +35,8 @@ class ProbeScreen final : public ScreenOf<ProbeScreen> {
 class UIManagerTest : public testsupport::ServicesFixture {
  protected:
   UIManagerTest() {
-    Configuration::Location location;
-    location.id = "office";
-    location.levels.resize(3);
-    config.locations.push_back(location);
-    Configuration::Skin skin;
-    skin.id = "agent";
-    config.skins.push_back(skin);
+    testsupport::AddLocation(config, "office", 3);
+    testsupport::AddSkin(config, "agent");
     EXPECT_TRUE(StartServices());
 
     engine::SceneObject* object = Scene().CreateObject("GameManager");
