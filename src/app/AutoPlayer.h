@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Subscription.h"
 
 #include "content/SwipeDirection.h"
 #include "objects/Trigger.h"
@@ -98,7 +99,6 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
 
   void OnCreate() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   void AnswerMenus(GameManager& game);
@@ -126,7 +126,7 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   Economy economy_;
   bool economyStarted_ = false;
   int lastMoney_ = 0;
-  std::uint64_t keySubscription_ = 0;
+  engine::Subscription keySubscription_;
   std::vector<std::string> startSkins_;  // unlocked when the bot started
   int claimLevel_ = -1;                  // the level the claim draw was made for
   bool claimThisLevel_ = false;

@@ -42,10 +42,8 @@ std::set<std::string> UnlockedSkins(GameData& data) {
 }  // namespace
 
 void AutoPlayer::OnCreate() {
-  keySubscription_ = GameManager::OnHitKey.Add([this](Key&) { ++economy_.keysCollected; });
+  keySubscription_.Subscribe(GameManager::OnHitKey, [this](Key&) { ++economy_.keysCollected; });
 }
-
-void AutoPlayer::OnDestroy() { GameManager::OnHitKey.Remove(keySubscription_); }
 
 void AutoPlayer::TrackEconomy(GameManager& game) {
   GameData* data = game.Data();

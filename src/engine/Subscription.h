@@ -22,7 +22,8 @@ namespace engine {
 // - a copy starts empty (a component copied from a template, or from a live object, subscribes
 //   for itself), and copying onto a subscription leaves its own handler in place;
 // - moving out of a subscription removes its handler, whose owner is now a moved-from shell, and
-//   the target starts empty (or keeps its own handler when assigned to).
+//   the target starts empty (or keeps its own handler when assigned to). Keep subscriptions as
+//   members, not in a container that moves its elements (a growing std::vector would remove them).
 //
 // The event must outlive the subscription. Class-level events (engine/ClassEvent.h) are statics
 // and always do; when an engine's end has already cleared their handlers, the remove finds

@@ -11,17 +11,11 @@ namespace lightfoot {
 
 void CameraDeathRenderer::OnCreate() {
   ShowTurrets(false);
-  GameManager::OnChangeGameState.Remove(stateHandler_);
   engine::Handle<CameraDeathRenderer> self(this);
-  stateHandler_ = GameManager::OnChangeGameState.Add([self](GameState state, GameState) {
+  stateSubscription_.Subscribe(GameManager::OnChangeGameState, [self](GameState state, GameState) {
     if (CameraDeathRenderer* renderer = self.Get(); renderer && state == GameState::Start)
       renderer->ShowTurrets(false);
   });
-}
-
-void CameraDeathRenderer::OnDestroy() {
-  GameManager::OnChangeGameState.Remove(stateHandler_);
-  stateHandler_ = 0;
 }
 
 void CameraDeathRenderer::ShowTurrets(bool show) {

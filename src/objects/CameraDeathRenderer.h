@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 class ParticleEffect;
@@ -34,14 +34,13 @@ class CameraDeathRenderer : public engine::ComponentOf<CameraDeathRenderer> {
   bool IsFiring() const { return IsRoutineRunning(sequence_); }
 
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   void ShowTurrets(bool show);
   engine::Routine FiringSequence();
 
   engine::RoutineHandle sequence_;
-  engine::Event<>::Id stateHandler_ = 0;
+  engine::Subscription stateSubscription_;
 };
 
 }  // namespace lightfoot

@@ -60,22 +60,16 @@ void SoundManager::Initialize() {
   ApplyMute();
   LoadVolumes();
 
-  Advertisement::OnOpen.Remove(openId_);
-  Advertisement::OnClose.Remove(closeId_);
-  openId_ = Advertisement::OnOpen.Add(
+  openSubscription_.Subscribe(
+      Advertisement::OnOpen,
       [handle = engine::Handle<SoundManager>(this)](const Advertisement::Placement& placement) {
         if (SoundManager* self = handle.Get()) self->OnAdvertisementOpen(placement);
       });
-  closeId_ = Advertisement::OnClose.Add(
+  closeSubscription_.Subscribe(
+      Advertisement::OnClose,
       [handle = engine::Handle<SoundManager>(this)](const Advertisement::Placement& placement) {
         if (SoundManager* self = handle.Get()) self->OnAdvertisementClose(placement);
       });
-}
-
-void SoundManager::OnDestroy() {
-  Advertisement::OnOpen.Remove(openId_);
-  Advertisement::OnClose.Remove(closeId_);
-  openId_ = closeId_ = 0;
 }
 
 void SoundManager::RemapHandles(const engine::RemapTable& table) {

@@ -5,6 +5,7 @@
 #include "engine/AssetRef.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -68,7 +69,6 @@ class SoundManager final : public Singleton<SoundManager> {
 
   void OnCreate() override;
   void OnFrame() override;
-  void OnDestroy() override;
   void RemapHandles(const engine::RemapTable& table) override;
 
  private:
@@ -81,8 +81,8 @@ class SoundManager final : public Singleton<SoundManager> {
   void OnAdvertisementOpen(const Advertisement::Placement& placement);
   void OnAdvertisementClose(const Advertisement::Placement& placement);
 
-  engine::Event<const Advertisement::Placement&>::Id openId_ = 0;
-  engine::Event<const Advertisement::Placement&>::Id closeId_ = 0;
+  engine::Subscription openSubscription_;
+  engine::Subscription closeSubscription_;
 };
 
 }  // namespace lightfoot

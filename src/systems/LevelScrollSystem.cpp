@@ -20,17 +20,17 @@ LevelScrollSystem::LevelScrollSystem(int lanesCountValue, float stepValue)
     : lanesCount(lanesCountValue), step(stepValue) {}
 
 void LevelScrollSystem::Init() {
-  stateSubscription_ = GameManager::OnChangeGameState.Add(
+  stateSubscription_.Subscribe(
+      GameManager::OnChangeGameState,
       [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
-  locationSubscription_ = GameManager::OnChangeLocation.Add(
+  locationSubscription_.Subscribe(
+      GameManager::OnChangeLocation,
       [this](Configuration::Location& location) { OnChangeLocation(location); });
 }
 
 void LevelScrollSystem::Destroy() {
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  GameManager::OnChangeLocation.Remove(locationSubscription_);
-  stateSubscription_ = 0;
-  locationSubscription_ = 0;
+  stateSubscription_.Unsubscribe();
+  locationSubscription_.Unsubscribe();
 }
 
 float LevelScrollSystem::SpeedByLevel() const {

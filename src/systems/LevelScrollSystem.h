@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Subscription.h"
 
 #include "ecs/FilterField.h"
 #include "ecs/Inject.h"
@@ -58,8 +58,8 @@ class LevelScrollSystem final : public ecs::InitSystem,
   // change in the frame of the first must remove them too, or two corridors scroll on top of
   // each other.
   std::vector<engine::Handle<engine::SceneObject>> lanes_;
-  engine::Event<GameState, GameState>::Id stateSubscription_ = 0;
-  engine::Event<Configuration::Location&>::Id locationSubscription_ = 0;
+  engine::Subscription stateSubscription_;
+  engine::Subscription locationSubscription_;
 };
 
 }  // namespace lightfoot

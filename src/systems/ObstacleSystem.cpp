@@ -45,31 +45,27 @@ float PlayerZ(const Player& player) { return player.transform->Position().z; }
 }  // namespace
 
 void ObstacleSystem::Init() {
-  stateSubscription_ = GameManager::OnChangeGameState.Add(
+  stateSubscription_.Subscribe(
+      GameManager::OnChangeGameState,
       [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
-  hitTriggerSubscription_ =
-      GameManager::OnHitTrigger.Add([this](Trigger& trigger) { OnHitTrigger(trigger); });
-  timeOutSubscription_ = GameManager::OnLevelTimeOut.Add([this] { OnLevelTimeOut(); });
-  clueSubscription_ = GameManager::OnHitClue.Add([this](Clue& clue) { OnCollectClue(clue); });
-  keySubscription_ = GameManager::OnHitKey.Add([this](Key& key) { OnCollectKey(key); });
-  giftSubscription_ = GameManager::OnGift.Add([this](Gift& gift) { OnCollectGift(gift); });
-  boosterSubscription_ =
-      GameManager::OnBooster.Add([this](Booster& booster) { OnCollectBooster(booster); });
-  swipeSubscription_ =
-      GameManager::OnSwipe.Add([this](SwipeDirection direction) { OnSwipe(direction); });
+  hitTriggerSubscription_.Subscribe(GameManager::OnHitTrigger,
+                                    [this](Trigger& trigger) { OnHitTrigger(trigger); });
+  timeOutSubscription_.Subscribe(GameManager::OnLevelTimeOut, [this] { OnLevelTimeOut(); });
+  clueSubscription_.Subscribe(GameManager::OnHitClue, [this](Clue& clue) { OnCollectClue(clue); });
+  keySubscription_.Subscribe(GameManager::OnHitKey, [this](Key& key) { OnCollectKey(key); });
+  giftSubscription_.Subscribe(GameManager::OnGift, [this](Gift& gift) { OnCollectGift(gift); });
+  boosterSubscription_.Subscribe(GameManager::OnBooster,
+                                 [this](Booster& booster) { OnCollectBooster(booster); });
+  swipeSubscription_.Subscribe(GameManager::OnSwipe,
+                               [this](SwipeDirection direction) { OnSwipe(direction); });
 }
 
 void ObstacleSystem::Destroy() {
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  GameManager::OnHitTrigger.Remove(hitTriggerSubscription_);
-  GameManager::OnLevelTimeOut.Remove(timeOutSubscription_);
-  GameManager::OnHitClue.Remove(clueSubscription_);
-  GameManager::OnHitKey.Remove(keySubscription_);
-  GameManager::OnGift.Remove(giftSubscription_);
-  GameManager::OnBooster.Remove(boosterSubscription_);
-  GameManager::OnSwipe.Remove(swipeSubscription_);
-  stateSubscription_ = hitTriggerSubscription_ = timeOutSubscription_ = clueSubscription_ =
-      keySubscription_ = giftSubscription_ = boosterSubscription_ = swipeSubscription_ = 0;
+  for (engine::Subscription* subscription :
+       {&stateSubscription_, &hitTriggerSubscription_, &timeOutSubscription_, &clueSubscription_,
+        &keySubscription_, &giftSubscription_, &boosterSubscription_, &swipeSubscription_}) {
+    subscription->Unsubscribe();
+  }
 }
 
 // ---- Helpers

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/ClassEvent.h"
-#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/Subscription.h"
 #include "engine/Transform.h"
 
 #include "ecs/Entity.h"
@@ -190,14 +190,14 @@ class ObstacleSystem final : public ecs::InitSystem,
   std::optional<Booster::Type> lastAddedBoosterType_;
   // Spawned controllers with the index of their record in the current level.
   std::vector<std::pair<engine::Handle<ObstacleController>, int>> spawnedRecords_;
-  engine::Event<>::Id stateSubscription_ = 0;
-  engine::Event<>::Id hitTriggerSubscription_ = 0;
-  engine::Event<>::Id timeOutSubscription_ = 0;
-  engine::Event<>::Id clueSubscription_ = 0;
-  engine::Event<>::Id keySubscription_ = 0;
-  engine::Event<>::Id giftSubscription_ = 0;
-  engine::Event<>::Id boosterSubscription_ = 0;
-  engine::Event<>::Id swipeSubscription_ = 0;
+  engine::Subscription stateSubscription_;
+  engine::Subscription hitTriggerSubscription_;
+  engine::Subscription timeOutSubscription_;
+  engine::Subscription clueSubscription_;
+  engine::Subscription keySubscription_;
+  engine::Subscription giftSubscription_;
+  engine::Subscription boosterSubscription_;
+  engine::Subscription swipeSubscription_;
 };
 
 }  // namespace lightfoot

@@ -23,17 +23,18 @@ engine::SceneObject* SkinModel(const Player& player) {
 }  // namespace
 
 void PlayerAnimationSystem::Init() {
-  stateSubscription_ = GameManager::OnChangeGameState.Add(
+  stateSubscription_.Subscribe(
+      GameManager::OnChangeGameState,
       [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
-  skinSubscription_ =
-      GameManager::OnChangeSkin.Add([this](Configuration::Skin& skin) { OnChangeSkin(skin); });
-  pauseSubscription_ = GameManager::OnPause.Add([this](bool pause) { OnPause(pause); });
+  skinSubscription_.Subscribe(GameManager::OnChangeSkin,
+                              [this](Configuration::Skin& skin) { OnChangeSkin(skin); });
+  pauseSubscription_.Subscribe(GameManager::OnPause, [this](bool pause) { OnPause(pause); });
 }
 
 void PlayerAnimationSystem::Destroy() {
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  GameManager::OnChangeSkin.Remove(skinSubscription_);
-  GameManager::OnPause.Remove(pauseSubscription_);
+  stateSubscription_.Unsubscribe();
+  skinSubscription_.Unsubscribe();
+  pauseSubscription_.Unsubscribe();
 }
 
 void PlayerAnimationSystem::SetAnimation(Player& player, std::string_view animation,

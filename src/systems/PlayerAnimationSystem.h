@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/Event.h"
+#include "engine/Subscription.h"
 
 #include "ecs/FilterField.h"
 #include "ecs/Inject.h"
@@ -49,9 +49,9 @@ class PlayerAnimationSystem final : public ecs::InitSystem,
   ecs::Inject<SoundManager> _soundManager{this};
   bool checkRunAnimation = false;  // armed by an app pause; puts a running character back to "Run"
 
-  engine::Event<>::Id stateSubscription_ = 0;
-  engine::Event<>::Id skinSubscription_ = 0;
-  engine::Event<>::Id pauseSubscription_ = 0;
+  engine::Subscription stateSubscription_;
+  engine::Subscription skinSubscription_;
+  engine::Subscription pauseSubscription_;
 };
 
 }  // namespace lightfoot

@@ -73,14 +73,12 @@ bool IsRunning(const engine::Animator* animator) {
 }  // namespace
 
 void PlayerMovementSystem::Init() {
-  stateSubscription_ = GameManager::OnChangeGameState.Add(
+  stateSubscription_.Subscribe(
+      GameManager::OnChangeGameState,
       [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
 }
 
-void PlayerMovementSystem::Destroy() {
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  stateSubscription_ = 0;
-}
+void PlayerMovementSystem::Destroy() { stateSubscription_.Unsubscribe(); }
 
 bool PlayerMovementSystem::AcceptsSwipe(const Player& player) const {
   const GameManager& manager = *_gameManager;

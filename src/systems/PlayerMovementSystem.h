@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/Subscription.h"
 
 #include "ecs/FilterField.h"
 #include "ecs/Inject.h"
@@ -68,7 +68,7 @@ class PlayerMovementSystem final : public ecs::InitSystem,
   std::string currentAnimation;  // the last animation sent by SetAnimation
 
  private:
-  engine::Event<GameState, GameState>::Id stateSubscription_ = 0;
+  engine::Subscription stateSubscription_;
 };
 
 }  // namespace lightfoot

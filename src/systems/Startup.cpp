@@ -74,9 +74,10 @@ engine::Routine Startup::StartSequence() {
     const GameManager* live = manager.Get();
     return live ? live->CompletedLevelsCount() : 0;
   });
-  openSubscription_ = Advertisement::OnOpen.Add(
+  openSubscription_.Subscribe(
+      Advertisement::OnOpen,
       [this](const Advertisement::Placement& placement) { OnAdvertisementOpen(placement); });
-  fetchSubscription_ = FirebaseManager::OnFetch.Add([this] { ApplyRemoteConfig(); });
+  fetchSubscription_.Subscribe(FirebaseManager::OnFetch, [this] { ApplyRemoteConfig(); });
   if (applyEarlierFetch && FirebaseManager::IsFetchedRemoteConfig()) ApplyRemoteConfig();
 
   gameData->Initialize(gameManager->Config());
@@ -97,10 +98,8 @@ void Startup::OnFrame() {
 void Startup::OnDestroy() { Teardown(); }
 
 void Startup::Teardown() {
-  FirebaseManager::OnFetch.Remove(fetchSubscription_);
-  Advertisement::OnOpen.Remove(openSubscription_);
-  fetchSubscription_ = 0;
-  openSubscription_ = 0;
+  fetchSubscription_.Unsubscribe();
+  openSubscription_.Unsubscribe();
   if (updateSystems) {
     updateSystems->Destroy();
     updateSystems.reset();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 
 #include "ecs/Systems.h"
 #include "ecs/World.h"
@@ -70,8 +71,8 @@ class Startup final : public engine::ComponentOf<Startup> {
   void Teardown();
 
   bool started_ = false;
-  engine::Event<>::Id fetchSubscription_ = 0;
-  engine::Event<const Advertisement::Placement&>::Id openSubscription_ = 0;
+  engine::Subscription fetchSubscription_;
+  engine::Subscription openSubscription_;
 };
 
 }  // namespace lightfoot

@@ -179,19 +179,11 @@ void BonusCaseScreen::GetMoreKeys() {
   StopRoutine(GetMoreKeysRoutineName);
   SetShown(claimRewardButton, false);
   SetShown(noThanksButton, false);
-  engine::Handle<BonusCaseScreen> self(this);
-  rewardedAd_.Subscribe(
-      [self](const Advertisement::Placement&) {
-        if (BonusCaseScreen* screen = self.Get()) screen->OnRewarded();
-      },
-      [self](const Advertisement::Placement&) {
-        if (BonusCaseScreen* screen = self.Get()) screen->OnRewardedFailed();
-      });
-  Advertisement::Show(MoreKeysPlacement);
+  rewardedAd_.Show(MoreKeysPlacement, *this, &BonusCaseScreen::OnRewarded,
+                   &BonusCaseScreen::OnRewardedFailed);
 }
 
 void BonusCaseScreen::OnRewarded() {
-  rewardedAd_.Unsubscribe();
   Advertisement::SkipInterstitial(true);
   if (!gameManager_) return;
   gameManager_->GetBonusKeys();
@@ -200,7 +192,6 @@ void BonusCaseScreen::OnRewarded() {
 }
 
 void BonusCaseScreen::OnRewardedFailed() {
-  rewardedAd_.Unsubscribe();
   SetShown(claimRewardButton, true);
   SetShown(noThanksButton, true);
   if (gameManager_) gameManager_->CloseBonusGame();

@@ -8,14 +8,10 @@ namespace lightfoot {
 
 void LeftHandedMirror::OnEnable() {
   Apply();
-  SettingsScreen::OnChanged.Remove(subscription_);
-  subscription_ = SettingsScreen::OnChanged.Add([this] { Apply(); });
+  subscription_.Subscribe(SettingsScreen::OnChanged, [this] { Apply(); });
 }
 
-void LeftHandedMirror::OnDisable() {
-  SettingsScreen::OnChanged.Remove(subscription_);
-  subscription_ = 0;
-}
+void LeftHandedMirror::OnDisable() { subscription_.Unsubscribe(); }
 
 void LeftHandedMirror::Apply() {
   engine::RectTransform* rect = GetObject().GetComponent<engine::RectTransform>();

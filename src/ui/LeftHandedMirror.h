@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/Subscription.h"
 #include "engine/ui/RectTransform.h"
 
 namespace lightfoot {
@@ -23,7 +23,7 @@ class LeftHandedMirror final : public engine::ComponentOf<LeftHandedMirror> {
   glm::vec2 anchorMax_{0.f};
   glm::vec2 pivot_{0.f};
   glm::vec2 position_{0.f};
-  engine::Event<>::Id subscription_ = 0;
+  engine::Subscription subscription_;
 };
 
 }  // namespace lightfoot

@@ -183,15 +183,8 @@ void LevelCompleteScreen::Continue(bool bonus) {
       group->GetObject().SetActive(false);
   }
   if (bonus) {
-    engine::Handle<LevelCompleteScreen> self(this);
-    rewardedAd_.Subscribe(
-        [self](const Advertisement::Placement&) {
-          if (LevelCompleteScreen* screen = self.Get()) screen->OnRewarded();
-        },
-        [self](const Advertisement::Placement&) {
-          if (LevelCompleteScreen* screen = self.Get()) screen->OnRewardedFailed();
-        });
-    Advertisement::Show(ClaimPlacement);
+    rewardedAd_.Show(ClaimPlacement, *this, &LevelCompleteScreen::OnRewarded,
+                     &LevelCompleteScreen::OnRewardedFailed);
     return;
   }
   if (!gameManager_) return;
@@ -204,7 +197,6 @@ void LevelCompleteScreen::Continue(bool bonus) {
 }
 
 void LevelCompleteScreen::OnRewarded() {
-  rewardedAd_.Unsubscribe();
   Advertisement::SkipInterstitial(true);
   PlayJackpot();
   if (gameManager_) {
@@ -216,7 +208,6 @@ void LevelCompleteScreen::OnRewarded() {
 }
 
 void LevelCompleteScreen::OnRewardedFailed() {
-  rewardedAd_.Unsubscribe();
   Advertisement::SkipInterstitial(true);
   if (gameManager_) gameManager_->SetMoney(gameManager_->Money() + rewardValue);
   StartNextLevel();

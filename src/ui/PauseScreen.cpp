@@ -16,20 +16,18 @@ namespace lightfoot {
 void PauseScreen::Init(const ScreenContext& context) {
   UIScreen::Init(context);
   ui_ = context.ui;
-  GameManager::OnFocus.Remove(focusSubscription_);
-  GameManager::OnPause.Remove(pauseSubscription_);
   // Coming back shows the overlay that was opened when the game went away.
-  focusSubscription_ = GameManager::OnFocus.Add([this](bool focused) {
+  focusSubscription_.Subscribe(GameManager::OnFocus, [this](bool focused) {
     if (!focused && (CanPause() || counting_)) Pause();
   });
-  pauseSubscription_ = GameManager::OnPause.Add([this](bool paused) {
+  pauseSubscription_.Subscribe(GameManager::OnPause, [this](bool paused) {
     if (paused && (CanPause() || counting_)) Pause();
   });
 }
 
 void PauseScreen::OnDestroy() {
-  GameManager::OnFocus.Remove(focusSubscription_);
-  GameManager::OnPause.Remove(pauseSubscription_);
+  focusSubscription_.Unsubscribe();
+  pauseSubscription_.Unsubscribe();
   if (paused_ && engine::Engine::HasCurrent()) engine::Time::SetHeld(false);
   paused_ = false;
 }

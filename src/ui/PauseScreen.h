@@ -3,6 +3,7 @@
 #include "engine/ClassEvent.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -60,8 +61,8 @@ class PauseScreen final : public ScreenOf<PauseScreen> {
   bool paused_ = false;
   bool counting_ = false;
   float countLeft_ = 0.f;
-  engine::Event<>::Id focusSubscription_ = 0;
-  engine::Event<>::Id pauseSubscription_ = 0;
+  engine::Subscription focusSubscription_;
+  engine::Subscription pauseSubscription_;
 };
 
 }  // namespace lightfoot

@@ -88,19 +88,11 @@ void SkinUnlockedScreen::Continue(bool bonus) {
   }
   // The claim pays once: the button stays off until the answer.
   SetInteractable(claimRewardButton, false);
-  engine::Handle<SkinUnlockedScreen> self(this);
-  rewardedAd_.Subscribe(
-      [self](const Advertisement::Placement&) {
-        if (SkinUnlockedScreen* screen = self.Get()) screen->OnRewarded();
-      },
-      [self](const Advertisement::Placement&) {
-        if (SkinUnlockedScreen* screen = self.Get()) screen->OnRewardedFailed();
-      });
-  Advertisement::Show(RewardPlacement);
+  rewardedAd_.Show(RewardPlacement, *this, &SkinUnlockedScreen::OnRewarded,
+                   &SkinUnlockedScreen::OnRewardedFailed);
 }
 
 void SkinUnlockedScreen::OnRewarded() {
-  rewardedAd_.Unsubscribe();
   Advertisement::SkipInterstitial(true);
   if (gameManager_ && rewardSkin) {
     if (Configuration::Skin* skin = gameManager_->GetSkin(rewardSkin->id)) {
@@ -113,10 +105,7 @@ void SkinUnlockedScreen::OnRewarded() {
   RestartNextLevel();
 }
 
-void SkinUnlockedScreen::OnRewardedFailed() {
-  rewardedAd_.Unsubscribe();
-  RestartNextLevel();
-}
+void SkinUnlockedScreen::OnRewardedFailed() { RestartNextLevel(); }
 
 void SkinUnlockedScreen::RestartNextLevel() {
   StopRoutine(NextLevelRoutineName);

@@ -320,20 +320,11 @@ void SkinsScreen::CountMoney(int from) {
 }
 
 void SkinsScreen::GetCoins() {
-  engine::Handle<SkinsScreen> self(this);
-  rewardedAd_.Subscribe(
-      [self](const Advertisement::Placement&) {
-        if (SkinsScreen* screen = self.Get()) screen->OnRewarded();
-      },
-      [self](const Advertisement::Placement&) {
-        if (SkinsScreen* screen = self.Get()) screen->OnRewardedFailed();
-      });
-  Advertisement::Show(StorePlacement);
+  rewardedAd_.Show(StorePlacement, *this, &SkinsScreen::OnRewarded, &SkinsScreen::OnRewardedFailed);
   AnalyticEvents::ReportEvent("Reward_store");
 }
 
 void SkinsScreen::OnRewarded() {
-  rewardedAd_.Unsubscribe();
   if (!gameManager_) return;
   const int before = gameManager_->Money();
   gameManager_->SetMoney(before + gameManager_->Config().shopAdReward);
@@ -373,28 +364,17 @@ void SkinsScreen::PlayUnlockParticles() {
 void SkinsScreen::UnlockRandomSkin() {
   if (IsUnlocking) return;
   IsUnlocking = true;
-  engine::Handle<SkinsScreen> self(this);
-  rewardedAd_.Subscribe(
-      [self](const Advertisement::Placement&) {
-        if (SkinsScreen* screen = self.Get()) screen->OnRewardedRandomSkin();
-      },
-      [self](const Advertisement::Placement&) {
-        if (SkinsScreen* screen = self.Get()) screen->OnRewardedFailed();
-      });
-  Advertisement::Show(StorePlacement);
+  rewardedAd_.Show(StorePlacement, *this, &SkinsScreen::OnRewardedRandomSkin,
+                   &SkinsScreen::OnRewardedFailed);
   AnalyticEvents::ReportEvent("Reward_Store");
 }
 
 void SkinsScreen::OnRewardedRandomSkin() {
-  rewardedAd_.Unsubscribe();
   StopRoutine(RandomPickRoutineName);
   StartRoutine(RandomPick(), RandomPickRoutineName);
 }
 
-void SkinsScreen::OnRewardedFailed() {
-  rewardedAd_.Unsubscribe();
-  IsUnlocking = false;
-}
+void SkinsScreen::OnRewardedFailed() { IsUnlocking = false; }
 
 engine::Routine SkinsScreen::RandomPick() {
   IsUnlocking = true;

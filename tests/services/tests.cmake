@@ -7,6 +7,7 @@ lf_test(test_services
   services/FirebaseManagerTest.cpp
   services/LoaderTest.cpp
   services/RemoteConfigServiceTest.cpp
+  services/RewardedAdSubscriptionTest.cpp
   services/WebRequestTest.cpp
 )
 # The crash-report test resolves a real report with the real lightfoot-tool binary.

@@ -22,6 +22,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "engine/Subscription.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include "app/AutoPlayer.h"
@@ -311,7 +312,8 @@ class LevelRun {
     } else {
       // The game judges the swipe with the distance flags of the frame before its release, as
       // it does when it praises a well-timed move.
-      const auto judged = GameManager::OnSwipe.Add([this, &answer](SwipeDirection) {
+      engine::Subscription judged;
+      judged.Subscribe(GameManager::OnSwipe, [this, &answer](SwipeDirection) {
         const ObstacleSystem* system = Obstacles();
         if (!system) return;
         answer.judgedGood = system->isMinDistance && !system->isCriticalDistance ? 1 : 0;
@@ -335,7 +337,6 @@ class LevelRun {
           break;
         }
       }
-      GameManager::OnSwipe.Remove(judged);
     }
     answer.frames = static_cast<int>(frames_ - start);
     return answer;
