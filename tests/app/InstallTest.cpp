@@ -48,6 +48,14 @@ TEST(Install, TheInstalledGameStartsFromAnotherFolderAndFindsItsContent) {
   const auto size = PngSize((root / "share/icons/hicolor/256x256/apps/lightfoot.png").string());
   EXPECT_EQ(size[0], 256u);
   EXPECT_EQ(size[1], 256u);
+  EXPECT_TRUE(fs::is_regular_file(root / "bin/lightfoot-tool"));
+  const std::string metainfo =
+      ReadFile((root / "share/metainfo/org.lightfoot.game.metainfo.xml").string());
+  EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">lightfoot.desktop</launchable>"),
+            std::string::npos)
+      << metainfo;
+  EXPECT_NE(metainfo.find("<release version=\"" LF_PROJECT_VERSION "\""), std::string::npos)
+      << metainfo;
 
   // From a folder with no data/ in it, with a data folder of its own.
   testsupport::TempDir elsewhere;
