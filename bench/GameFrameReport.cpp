@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   // Run(0) would run until the game quits.
   if (warmup > 0) engine.Run(*backend, static_cast<std::uint64_t>(warmup));
   if (mode == "failed") {
-    game.GameOver(lightfoot::Trigger::Type::Laser);
+    game.GameOver(lightfoot::TriggerType::Laser);
     engine.Run(*backend, 150);  // through the death screen
   } else if (mode == "complete") {
     if (auto* screen = scene.ui->GetScreen<lightfoot::LevelCompleteScreen>()) {

@@ -13,8 +13,8 @@
 
 #include "content/Configuration.h"
 #include "content/SwipeDirection.h"
+#include "content/TriggerType.h"
 #include "core/GameState.h"
-#include "objects/Trigger.h"
 
 namespace engine {
 class Button;
@@ -34,6 +34,7 @@ class GameScreen;
 class Gift;
 class Key;
 class SoundManager;
+class Trigger;
 class UIManager;
 class UIScreen;
 
@@ -90,7 +91,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool isMakingTrick = false;
   float pathToAnchor = 0.f;
   bool resetSnap = false;
-  Trigger::Type deathType = Trigger::Type::None;
+  TriggerType deathType = TriggerType::None;
   bool isSlowMotion = false;
   bool IsNearToPlayer = false;
   bool isTutorial = false;
@@ -187,7 +188,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   // Level flow: moving the game from level to level (each operation says the state it enters).
   void Play();
   void CompleteLevel();
-  void GameOver(Trigger::Type type);
+  void GameOver(TriggerType type);
   void Restart();
   void LeaveGame();
   void NextLevel();

@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "objects/Booster.h"
+#include "objects/Trigger.h"
 
 namespace lightfoot {
 

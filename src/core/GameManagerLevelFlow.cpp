@@ -58,7 +58,7 @@ void GameManager::CompleteLevel() {
   SetState(GameState::LevelComplete);
 }
 
-void GameManager::GameOver(Trigger::Type type) {
+void GameManager::GameOver(TriggerType type) {
   deathType = type;
   if (state_ == GameState::Play) SetState(GameState::LevelFailed);
 }

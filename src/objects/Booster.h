@@ -1,17 +1,15 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Component.h"
 #include "engine/Handle.h"
+
+#include "content/BoosterType.h"
 
 namespace engine {
 class Collider;
 class ParticleEffect;
 template <class T>
 class FieldTable;
-template <class E>
-struct EnumNames;
 }  // namespace engine
 
 namespace lightfoot {
@@ -21,14 +19,8 @@ class Booster : public engine::ComponentOf<Booster> {
  public:
   // The settings a template file gives.
   static void DescribeFields(engine::FieldTable<Booster>& table);
-  enum class Type {
-    ExtraTime = 0,
-    ExtraMoney = 1,
-    SpeedUp = 2,
-    SlowDown = 3,
-    Shield = 4,
-    Poison = 5
-  };
+  // The kind of effect.
+  using Type = BoosterType;
 
   Type type = Type::ExtraTime;
   engine::Handle<engine::SceneObject> booster;  // the model, destroyed on pickup
@@ -42,10 +34,3 @@ class Booster : public engine::ComponentOf<Booster> {
 };
 
 }  // namespace lightfoot
-
-// Files may name the kinds; numbers are read as well.
-template <>
-struct engine::EnumNames<lightfoot::Booster::Type> {
-  static constexpr std::string_view Names[] = {"ExtraTime", "ExtraMoney", "SpeedUp",
-                                               "SlowDown",  "Shield",     "Poison"};
-};

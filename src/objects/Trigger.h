@@ -6,13 +6,13 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 
+#include "content/TriggerType.h"
+
 namespace engine {
 class Collider;
 class Transform;
 template <class T>
 class FieldTable;
-template <class E>
-struct EnumNames;
 }  // namespace engine
 
 namespace lightfoot {
@@ -26,7 +26,7 @@ class Trigger : public engine::ComponentOf<Trigger> {
   // The settings a template file gives.
   static void DescribeFields(engine::FieldTable<Trigger>& table);
   // The kind of a hazard contact and of a death.
-  enum class Type { Laser = 0, Flamer = 1, Camera = 2, Poison = 3, Wall = 4, Glass = 5, None = 6 };
+  using Type = TriggerType;
 
   Type type = Type::Laser;
   engine::Handle<engine::Transform> player;  // set per template; not read
@@ -40,10 +40,3 @@ class Trigger : public engine::ComponentOf<Trigger> {
 };
 
 }  // namespace lightfoot
-
-// Files may name the kinds; numbers are read as well.
-template <>
-struct engine::EnumNames<lightfoot::Trigger::Type> {
-  static constexpr std::string_view Names[] = {"Laser", "Flamer", "Camera", "Poison",
-                                               "Wall",  "Glass",  "None"};
-};

@@ -44,7 +44,7 @@ void LevelScrollSystem::Run() {
                               state == GameState::LevelFailed;
   // A death by a hazard stops the corridor at once; the missing-clue failure keeps it running.
   if (!scrollingState || !manager.isRunning ||
-      (state == GameState::LevelFailed && manager.deathType != Trigger::Type::None)) {
+      (state == GameState::LevelFailed && manager.deathType != TriggerType::None)) {
     return;
   }
 

@@ -92,7 +92,7 @@ void PlayerAnimationSystem::Run() {
 
   // A level lost for a missing clue letter: the character runs on.
   if (game.resetSnap && game.State() == GameState::LevelFailed &&
-      game.deathType == Trigger::Type::None) {
+      game.deathType == TriggerType::None) {
     game.resetSnap = false;
     for (int i = 0; i < playerFilter.Count(); ++i) SetAnimation(playerFilter.Get1(i), "Run");
   }
@@ -101,8 +101,8 @@ void PlayerAnimationSystem::Run() {
 void PlayerAnimationSystem::OnChangeGameState(GameState state, GameState previousState) {
   GameManager& game = *_gameManager;
   if (previousState == GameState::Play) game.isMakingTrick = false;
-  const bool divide = state == GameState::LevelFailed && game.deathType != Trigger::Type::None &&
-                      game.deathType != Trigger::Type::Poison;
+  const bool divide = state == GameState::LevelFailed && game.deathType != TriggerType::None &&
+                      game.deathType != TriggerType::Poison;
   for (int i = 0; i < playerFilter.Count(); ++i) {
     if (engine::SceneObject* model = SkinModel(playerFilter.Get1(i))) {
       if (SkinGeometry* geometry = model->GetComponent<SkinGeometry>()) geometry->Divide(divide);

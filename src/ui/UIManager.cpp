@@ -199,21 +199,21 @@ void UIManager::FirstRunChain() {
 
 engine::Routine UIManager::LevelFailedRoutine() {
   switch (gameManager_->deathType) {
-    case Trigger::Type::Laser:
-    case Trigger::Type::Flamer:
+    case TriggerType::Laser:
+    case TriggerType::Flamer:
       SetCameraState(CameraState::LaserDeath);
       break;
-    case Trigger::Type::Camera:
+    case TriggerType::Camera:
       SetCameraState(CameraState::CameraDeath);
       break;
-    case Trigger::Type::Poison:
+    case TriggerType::Poison:
       SetCameraState(CameraState::PoisonDeath);
       break;
-    case Trigger::Type::None:
+    case TriggerType::None:
       SetCameraState(CameraState::None);
       break;
-    case Trigger::Type::Wall:
-    case Trigger::Type::Glass:
+    case TriggerType::Wall:
+    case TriggerType::Glass:
       break;
   }
   ShowScreen<DeathScreen>();

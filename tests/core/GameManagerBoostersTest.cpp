@@ -5,6 +5,7 @@
 #include "content/Configuration.h"
 #include "core/GameManager.h"
 #include "objects/Booster.h"
+#include "objects/Trigger.h"
 #include "save/GameData.h"
 #include "support/EngineFixture.h"
 #include "support/SmallContent.h"

@@ -15,6 +15,7 @@
 #include "core/Player.h"
 #include "objects/Providers.h"
 #include "objects/SkinGeometry.h"
+#include "objects/Trigger.h"
 #include "save/GameData.h"
 #include "services/SoundManager.h"
 #include "support/EngineFixture.h"

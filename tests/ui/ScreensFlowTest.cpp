@@ -268,7 +268,7 @@ TEST_F(ScreensFlowTest, FailedLevelShowsTheMessageAndRestartPlaysAgain) {
   scene.gameManager->Play();
   Step();
   scene.ui->GetScreen<LevelFailedScreen>()->FailedMessage("Clue not collected!");
-  scene.gameManager->GameOver(Trigger::Type::Wall);
+  scene.gameManager->GameOver(TriggerType::Wall);
   EXPECT_EQ(Shown(), "DeathScreen");
   StepSeconds(2.1f);
   ASSERT_EQ(Shown(), "LevelFailedScreen");
@@ -284,7 +284,7 @@ TEST_F(ScreensFlowTest, SkipFromFailedLevelGoesBackToTheMenuOnce) {
   scene.gameData->Progress().completeTutorial = true;
   scene.gameManager->Play();
   Step();
-  scene.gameManager->GameOver(Trigger::Type::Laser);
+  scene.gameManager->GameOver(TriggerType::Laser);
   StepSeconds(2.1f);
   ASSERT_EQ(Shown(), "LevelFailedScreen");
   std::vector<GameState> states;

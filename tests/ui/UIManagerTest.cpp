@@ -141,7 +141,7 @@ TEST_F(UIManagerTest, AStartWhileRestartingChangesNoScreen) {
   game->SetState(GameState::Start);
   game->Play();
   EXPECT_EQ(ui->GetActiveScreens(), "GameScreen");
-  game->GameOver(Trigger::Type::Laser);
+  game->GameOver(TriggerType::Laser);
   game->Restart();
   EXPECT_EQ(game->State(), GameState::Start);
   EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
@@ -156,7 +156,7 @@ TEST_F(UIManagerTest, LeavingALevelGoesBackToTheMenuAndReportsARestart) {
   AnswerFirstRun();
   game->SetState(GameState::Start);
   game->Play();
-  game->GameOver(Trigger::Type::Flamer);
+  game->GameOver(TriggerType::Flamer);
   StepSeconds(2.1f);
   EXPECT_EQ(ui->GetActiveScreens(), "LevelFailedScreen");
   game->LeaveGame();
@@ -172,7 +172,7 @@ TEST_F(UIManagerTest, LevelFailedShowsTheDeathScreenThenTheFailedScreenAfterTheD
       [&](CameraState now, CameraState before) { changes.emplace_back(now, before); });
   game->SetState(GameState::Start);
   game->Play();
-  game->GameOver(Trigger::Type::Laser);
+  game->GameOver(TriggerType::Laser);
   EXPECT_EQ(ui->GetActiveScreens(), "DeathScreen");
   EXPECT_EQ(ui->GetCameraState(), CameraState::LaserDeath);
   EXPECT_TRUE(ui->cameras[1]->IsEnabled());
@@ -192,11 +192,11 @@ TEST_F(UIManagerTest, EnteringLevelFailedAgainRestartsTheFullDelay) {
   AnswerFirstRun();
   game->SetState(GameState::Start);
   game->Play();
-  game->GameOver(Trigger::Type::Wall);
+  game->GameOver(TriggerType::Wall);
   EXPECT_EQ(ui->GetCameraState(), CameraState::Main);  // walls and glass keep the camera
   StepSeconds(1.5f);
   game->SetState(GameState::Play);
-  game->GameOver(Trigger::Type::None);
+  game->GameOver(TriggerType::None);
   EXPECT_EQ(ui->GetCameraState(), CameraState::None);
   EXPECT_FLOAT_EQ(ui->cameras[1]->fieldOfView, 55.f);  // the main camera's view
   EXPECT_EQ(animator->CurrentStateName(), "None");
