@@ -4,8 +4,6 @@ target_sources(lf_game PRIVATE
   look/AgentLook.cpp
   look/CapeMesh.cpp
   look/LocationLook.cpp
-  look/LookDirector.cpp
-  look/LookDresser.cpp
   look/LookEffects.cpp
   look/MaterialLibrary.cpp
   look/Shatter.cpp

@@ -1,4 +1,4 @@
-#include "look/LookDirector.h"
+#include "staging/LookDirector.h"
 
 #include <algorithm>
 #include <cmath>

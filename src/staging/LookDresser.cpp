@@ -1,4 +1,4 @@
-#include "look/LookDresser.h"
+#include "staging/LookDresser.h"
 
 #include <algorithm>
 #include <cmath>

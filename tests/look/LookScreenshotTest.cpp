@@ -25,13 +25,13 @@
 #include "look/AgentFigure.h"
 #include "look/AgentLook.h"
 #include "look/LocationLook.h"
-#include "look/LookDresser.h"
 #include "look/TimingMarker.h"
 #include "objects/GameComponents.h"
 #include "objects/SecurityCamera.h"
 #include "objects/Skin.h"
 #include "objects/SkinGeometry.h"
 #include "objects/Trigger.h"
+#include "staging/LookDresser.h"
 #include "support/EngineFixture.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

@@ -5,12 +5,12 @@
 #include "engine/TemplateStore.h"
 #include "engine/render/MeshRenderer.h"
 
-#include "look/LookDresser.h"
 #include "look/Shatter.h"
 #include "objects/DestructibleFrags.h"
 #include "objects/DestructibleObject.h"
 #include "objects/GameComponents.h"
 #include "objects/Trigger.h"
+#include "staging/LookDresser.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,7 +1,6 @@
 # The look: the agent figure and its moves, skins' looks, the timing marker, flash and shake.
 lf_test(test_look
   look/AgentFigureTest.cpp
-  look/LookDirectorTest.cpp
   look/ShatterTest.cpp
 )
 

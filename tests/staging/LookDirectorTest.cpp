@@ -5,8 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 
-#include "look/LookDirector.h"
 #include "look/TimingMarker.h"
+#include "staging/LookDirector.h"
 #include "support/EngineFixture.h"
 #include "systems/ObstacleSystem.h"
 

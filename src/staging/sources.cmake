@@ -1,0 +1,4 @@
+target_sources(lf_game PRIVATE
+  staging/LookDirector.cpp
+  staging/LookDresser.cpp
+)
