@@ -69,28 +69,22 @@ void LookDirector::OnStart() {
   flash->SetActive(false);
   flash_ = image;
 
-  locationSubscription_ =
-      GameManager::OnChangeLocation.Add([this](Configuration::Location&) { ApplyLocation(); });
-  stateSubscription_ =
-      GameManager::OnChangeGameState.Add([this](GameState state, GameState) { OnState(state); });
-  swipeSubscription_ = ObstacleSystem::OnJudgedSwipe.Add([this](bool goodTiming, bool nearMiss) {
-    if (goodTiming) Flash();
-    if (nearMiss) Shake();
-  });
-  hitSubscription_ = GameManager::OnHitTrigger.Add([](Trigger& trigger) {
+  locationSubscription_.Subscribe(GameManager::OnChangeLocation,
+                                  [this](Configuration::Location&) { ApplyLocation(); });
+  stateSubscription_.Subscribe(GameManager::OnChangeGameState,
+                               [this](GameState state, GameState) { OnState(state); });
+  swipeSubscription_.Subscribe(ObstacleSystem::OnJudgedSwipe,
+                               [this](bool goodTiming, bool nearMiss) {
+                                 if (goodTiming) Flash();
+                                 if (nearMiss) Shake();
+                               });
+  hitSubscription_.Subscribe(GameManager::OnHitTrigger, [](Trigger& trigger) {
     if (trigger.type != Trigger::Type::Wall) return;
     if (engine::Animator* animator = PlayerAnimator()) {
       if (animator->HasState("KnockBack")) animator->Play("KnockBack", 0.f);
     }
   });
   ApplyLocation();
-}
-
-void LookDirector::OnDestroy() {
-  GameManager::OnChangeLocation.Remove(locationSubscription_);
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  ObstacleSystem::OnJudgedSwipe.Remove(swipeSubscription_);
-  GameManager::OnHitTrigger.Remove(hitSubscription_);
 }
 
 TimingMarker* LookDirector::Marker() const { return marker_.Get(); }

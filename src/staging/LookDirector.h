@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 class Image;
@@ -43,7 +43,6 @@ class LookDirector : public engine::ComponentOf<LookDirector> {
 
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   void ApplyLocation();
@@ -59,8 +58,10 @@ class LookDirector : public engine::ComponentOf<LookDirector> {
   glm::vec3 shakenPosition_{0.f};  // where the shake last put it
   bool victoryPending_ = false;
   std::string location_;
-  engine::Event<>::Id locationSubscription_ = 0, stateSubscription_ = 0, swipeSubscription_ = 0,
-                      hitSubscription_ = 0;
+  engine::Subscription locationSubscription_;
+  engine::Subscription stateSubscription_;
+  engine::Subscription swipeSubscription_;
+  engine::Subscription hitSubscription_;
 };
 
 }  // namespace lightfoot

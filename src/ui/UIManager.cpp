@@ -32,7 +32,6 @@ constexpr const char* LevelFailedRoutineName = "LevelFailed";
 void UIManager::OnCreate() { instance_ = this; }
 
 void UIManager::OnDestroy() {
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -69,8 +68,8 @@ void UIManager::Initialize(GameData* gameData, GameManager* gameManager,
   for (const auto& handle : screens) {
     if (UIScreen* screen = handle.Get()) screen->Close();
   }
-  GameManager::OnChangeGameState.Remove(stateSubscription_);
-  stateSubscription_ = GameManager::OnChangeGameState.Add(
+  stateSubscription_.Subscribe(
+      GameManager::OnChangeGameState,
       [this](GameState state, GameState previous) { OnChangeGameState(state, previous); });
   isInitialized_ = true;
 }

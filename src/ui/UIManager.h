@@ -6,10 +6,10 @@
 
 #include "engine/ClassEvent.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/Subscription.h"
 
 #include "core/GameState.h"
 #include "ui/CameraState.h"
@@ -105,7 +105,7 @@ class UIManager final : public engine::ComponentOf<UIManager> {
   std::vector<engine::Handle<UIScreen>> activeScreens_;
   CameraState cameraState_ = CameraState::Main;
   bool isInitialized_ = false;
-  engine::Event<>::Id stateSubscription_ = 0;
+  engine::Subscription stateSubscription_;
 };
 
 }  // namespace lightfoot
