@@ -121,7 +121,7 @@ void AutoPlayer::Finish(GameManager& game, bool complete) {
   result.complete = complete;
   result.deathType = complete ? Trigger::Type::None : game.deathType;
   result.frames = engine::Time::FrameCount() - levelStartFrame_;
-  if (UIManager* ui = game.ui.Get()) {
+  if (UIManager* ui = UIManager::Instance()) {
     if (auto* screen = ui->GetScreen<LevelCompleteScreen>(); screen && complete) {
       result.reward = screen->levelReward;
     }
@@ -138,7 +138,7 @@ void AutoPlayer::Finish(GameManager& game, bool complete) {
 }
 
 void AutoPlayer::AnswerMenus(GameManager& game) {
-  UIManager* ui = game.ui.Get();
+  UIManager* ui = UIManager::Instance();
   if (!ui) return;
   const std::uint64_t now = engine::Time::FrameCount();
   if (AnswerAdvertisement()) {

@@ -43,8 +43,7 @@ engine::Button* FindButton(const std::string& argument) {
 
 template <typename Screen>
 Screen* OpenScreen() {
-  GameManager* game = GameManager::Instance();
-  UIManager* ui = game ? game->ui.Get() : nullptr;
+  UIManager* ui = UIManager::Instance();
   return ui ? ui->GetScreen<Screen>() : nullptr;
 }
 

@@ -838,7 +838,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   AppReview* review = managers->AddComponent<AppReview>();
 
   engine::SceneObject* moneyView = scene.CreateObject("AddMoneyView");
-  AddMoneyView* addMoney = moneyView->AddComponent<AddMoneyView>();
+  moneyView->AddComponent<AddMoneyView>();
   moneyView->SetActive(false);
   built.ui = BuildScreens(scene, *moneyView);
   BuildNoticeView(scene);
@@ -853,8 +853,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   built.gameManager->SetConfig(&config);
   built.gameManager->soundManager = sound;
   built.gameManager->ui = built.ui;
-  built.gameManager->addMoneyView = addMoney;
-  built.gameManager->appReview = review;
+  built.ui->appReview = review;
   review->ui = built.ui;
   if (auto* dialog = scene.FindFirst<ReviewScreen>(true)) dialog->appReview = review;
   if (auto* story = scene.FindFirst<CompleteStoryScreen>(true)) story->appReview = review;

@@ -24,6 +24,7 @@
 #include "services/FirebaseManager.h"
 #include "services/Loader.h"
 #include "ui/AppReview.h"
+#include "ui/UIManager.h"
 
 namespace lightfoot {
 
@@ -80,8 +81,8 @@ std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(
                          object->GetTransform().SetParent(&root->GetTransform(), false);
                      }
                      scene.ReleaseLifecycle(*root);
-                     if (GameManager* manager = load.scene.gameManager.Get()) {
-                       if (AppReview* review = manager->appReview.Get()) {
+                     if (UIManager* screens = load.scene.ui.Get()) {
+                       if (AppReview* review = screens->appReview.Get()) {
                          review->androidStoreUrl = load.storeUrl;
                          review->reviewEmail = load.reviewEmail;
                        }

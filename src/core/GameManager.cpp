@@ -11,12 +11,6 @@
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
-#include "ui/AddMoneyView.h"
-#include "ui/BonusCaseScreen.h"
-#include "ui/ConnectionScreen.h"
-#include "ui/GameScreen.h"
-#include "ui/LevelCompleteScreen.h"
-#include "ui/UIManager.h"
 
 namespace lightfoot {
 
@@ -80,14 +74,11 @@ void GameManager::SetLevel(int value) {
 void GameManager::SetMoney(int value) {
   value = std::max(value, 0);
   if (value != money_ && gameData_ && gameData_->HasProgress()) gameData_->Progress().money = value;
-  if (value > money_ && updateMoneyView) {
-    if (AddMoneyView* view = addMoneyView.Get()) view->AddMoney(value - money_);
-  }
+  ScreenNavigator* screens = ui.Get();
+  if (value > money_ && updateMoneyView && screens) screens->ShowMoneyGain(value - money_);
   updateMoneyView = true;
   money_ = value;
-  if (UIManager* screens = ui.Get()) {
-    if (auto* screen = screens->GetScreen<LevelCompleteScreen>()) screen->RefreshMoney(money_);
-  }
+  if (screens) screens->RefreshMoney(money_);
   FirebaseManager::SetCustomKey("money", std::to_string(value));
 }
 
@@ -99,7 +90,7 @@ void GameManager::SetBonusKeys(int value) {
 }
 
 void GameManager::SetRemainingKeys(int value) {
-  if (BonusCaseScreen* screen = OpenBonusCaseScreen()) screen->UpdateKeysCount(value);
+  if (ScreenNavigator* screens = ui.Get()) screens->UpdateBonusKeys(value);
   remainingKeys_ = value;
   FirebaseManager::SetCustomKey("remaining_keys", std::to_string(value));
 }
@@ -107,7 +98,7 @@ void GameManager::SetRemainingKeys(int value) {
 void GameManager::SetLevelTime(float value) { levelTime_ = std::max(value, 0.f); }
 
 void GameManager::SetIsGiftLevel(bool value) {
-  if (GameScreen* screen = gameScreen_.Get()) screen->ShowLevelTimer(!value);
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowLevelTimer(!value);
   isGiftLevel_ = value;
 }
 
@@ -137,16 +128,13 @@ void GameManager::SetLocation(Configuration::Location* value) {
 }
 
 void GameManager::SetInternetConnection(bool value) {
-  bool effective = value || OpenBonusCaseScreen() != nullptr;
+  ScreenNavigator* screens = ui.Get();
+  bool effective = value || (screens && screens->IsOpen(ScreenNavigator::Screen::BonusCase));
   if (state_ == GameState::LevelComplete || state_ == GameState::LevelFailed) effective = true;
-  UIManager* screens = ui.Get();
   if (effective != internetConnection_ && screens) {
     if (!effective) {
-      screensBeforeConnectionScreen_ = screens->ActiveScreens();
-      screens->ShowScreen<ConnectionScreen>();
-    } else if (!screensBeforeConnectionScreen_.empty()) {
-      screens->ShowScreen(screensBeforeConnectionScreen_);
-    } else {
+      screens->ShowConnectionScreen();
+    } else if (!screens->ShowScreensBeforeConnection()) {
       ShowStartScreen();
     }
   }
@@ -154,12 +142,6 @@ void GameManager::SetInternetConnection(bool value) {
 }
 
 // ---- Queries
-
-BonusCaseScreen* GameManager::OpenBonusCaseScreen() const {
-  UIManager* screens = ui.Get();
-  BonusCaseScreen* screen = screens ? screens->GetScreen<BonusCaseScreen>() : nullptr;
-  return screen && screen->IsOpen() ? screen : nullptr;
-}
 
 Configuration::Level& GameManager::GetCurrentLevel() {
   if (isGiftLevel_ || !location_ || location_->levels.empty()) return config_->giftLevel;
@@ -257,13 +239,11 @@ bool GameManager::SkipAd() const { return CompletedLevelsCount() <= 0; }
 GameData* GameManager::Data() const { return gameData_.Get(); }
 
 void GameManager::Initialize(GameData* gameData) {
-  if (UIManager* screens = ui.Get()) gameScreen_ = screens->GetScreen<GameScreen>();
   gameData_ = gameData;
   StartConnectionCheck();
   ApplySavedProgress();
-  OnChangeGameState.Add([this](GameState, GameState) { CancelBoosters(); });
-  OnHitTrigger.Add([this](Trigger& trigger) { HitTrigger(trigger); });
-  OnBooster.Add([this](Booster& booster) { ApplyBooster(booster); });
+  cancelBoostersSubscription_.Subscribe(OnChangeGameState,
+                                        [this](GameState, GameState) { CancelBoosters(); });
   IsInitialized = true;
 }
 

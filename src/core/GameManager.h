@@ -9,12 +9,15 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 #include "engine/Transform.h"
 
+#include "content/BoosterType.h"
 #include "content/Configuration.h"
 #include "content/SwipeDirection.h"
 #include "content/TriggerType.h"
 #include "core/GameState.h"
+#include "core/ScreenNavigator.h"
 
 namespace engine {
 class Button;
@@ -23,20 +26,14 @@ class ParticleEffect;
 
 namespace lightfoot {
 
-class AddMoneyView;
-class AppReview;
-class RowSource;
-class BonusCaseScreen;
 class Booster;
 class Clue;
 class GameData;
-class GameScreen;
 class Gift;
 class Key;
+class RowSource;
 class SoundManager;
 class Trigger;
-class UIManager;
-class UIScreen;
 
 // The central component of the game scene: the game state machine, the player's progress in
 // memory (mirrored into the saved record), the class-level events the run-systems and screens
@@ -67,9 +64,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
 
   // --- Set on the scene object ---
   engine::Handle<SoundManager> soundManager;
-  engine::Handle<UIManager> ui;
-  engine::Handle<AddMoneyView> addMoneyView;
-  engine::Handle<AppReview> appReview;
+  engine::Handle<ScreenNavigator> ui;  // the screen manager
   engine::Handle<engine::ParticleEffect> shieldEffect;
   engine::Handle<engine::ParticleEffect> poisonEffect;
   engine::Handle<engine::Transform> snapMoveTarget;
@@ -175,11 +170,16 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void ApplySavedProgress();
   GameData* Data() const;
 
-  // Boosters and game speed.
-  void ApplyBooster(Booster& booster);
+  // Boosters and game speed. The effects of a booster picked up and of a hazard touched take
+  // their kinds: the pickups and hazards (above the game core) subscribe them to OnBooster and
+  // OnHitTrigger for the game manager (SubscribeContactEffects, objects/ContactEffects.h), which
+  // holds those handlers here.
+  void ApplyBooster(BoosterType type);
   void CancelBoosters();
   void DisableShield();
-  void HitTrigger(Trigger& trigger);
+  void HitTrigger(TriggerType type);
+  engine::Subscription hitTriggerSubscription;
+  engine::Subscription boosterSubscription;
   void AddLevelTime(int additionalTime);
   // The curve is followed on real time; a null curve only stops the running routine.
   void AdjustScaledSpeedByCurve(const engine::Curve* curve, std::function<void()> onComplete);
@@ -250,7 +250,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Routine RestartRoutine();
   engine::Routine BonusMoneyRoutine(int money);
   void RestoreSkin();
-  BonusCaseScreen* OpenBonusCaseScreen() const;
   bool ConnectionOrTestValue(bool connected) const {
     return testConnection ? isTestConnected : connected;
   }
@@ -270,11 +269,10 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool isPoisoned_ = false;
   bool internetConnection_ = true;
   bool isGiftLevel_ = false;
-  engine::Handle<GameScreen> gameScreen_;
   int giftLevelCount_ = 0;  // levels since the last gift level
   int moreKeysCount_ = 0;   // extra-key offers used in the current bonus game
   bool skinUnlockedByProgress_ = false;
-  std::vector<engine::Handle<UIScreen>> screensBeforeConnectionScreen_;
+  engine::Subscription cancelBoostersSubscription_;
   engine::RoutineHandle scaledSpeedRoutine_;
   engine::RoutineHandle unscaledSpeedRoutine_;
 };

@@ -6,8 +6,6 @@
 #include "engine/animation/ParticleEffect.h"
 
 #include "core/GameManager.h"
-#include "objects/Booster.h"
-#include "objects/Trigger.h"
 
 namespace lightfoot {
 
@@ -17,24 +15,24 @@ constexpr const char* DisableShieldCall = "DisableShield";
 constexpr float ShieldEndAfterHit = 0.15f;
 }  // namespace
 
-void GameManager::ApplyBooster(Booster& booster) {
-  switch (booster.type) {
-    case Booster::Type::ExtraTime:
+void GameManager::ApplyBooster(BoosterType type) {
+  switch (type) {
+    case BoosterType::ExtraTime:
       SetLevelTime(levelTime_ + static_cast<float>(config_->boosterAdditionalTime));
       break;
-    case Booster::Type::ExtraMoney:
+    case BoosterType::ExtraMoney:
       ExtraMoney += config_->boosterAdditionalMoney;
       break;
-    case Booster::Type::SpeedUp:
+    case BoosterType::SpeedUp:
       AdjustScaledSpeedByCurve(&config_->speedUpOnBooster, nullptr);
       break;
-    case Booster::Type::SlowDown:
+    case BoosterType::SlowDown:
       AdjustScaledSpeedByCurve(&config_->slowdownOnBooster, nullptr);
       break;
-    case Booster::Type::Shield:
+    case BoosterType::Shield:
       SetHasShield(true);
       break;
-    case Booster::Type::Poison:
+    case BoosterType::Poison:
       SetHasShield(false);
       SetIsPoisoned(true);
       AdjustScaledSpeedByCurve(&config_->slowdownOnPoison, [this] { SetIsPoisoned(false); });
@@ -79,9 +77,9 @@ void GameManager::SetIsPoisoned(bool value) {
   isPoisoned_ = value;
 }
 
-void GameManager::HitTrigger(Trigger& trigger) {
+void GameManager::HitTrigger(TriggerType type) {
   if (state_ != GameState::Play) return;
-  if (trigger.type == Trigger::Type::Glass || trigger.type == Trigger::Type::None) return;
+  if (type == TriggerType::Glass || type == TriggerType::None) return;
   Invoke(DisableShieldCall, ShieldEndAfterHit, [this] { DisableShield(); });
 }
 

@@ -12,22 +12,12 @@
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "services/SoundManager.h"
-#include "ui/AppReview.h"
-#include "ui/BonusGameScreen.h"
-#include "ui/CompleteStoryScreen.h"
-#include "ui/GameScreen.h"
-#include "ui/LevelCompleteScreen.h"
-#include "ui/NextLocationScreen.h"
-#include "ui/SkinTrialScreen.h"
-#include "ui/SkinUnlockedScreen.h"
-#include "ui/SkinsScreen.h"
-#include "ui/StartScreen.h"
-#include "ui/UIManager.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
 
 namespace {
+using Screen = ScreenNavigator::Screen;
 constexpr const char* RestartRoutineName = "Restart";
 // The completion copy is written with a byte-order mark; the loader skips it.
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
@@ -117,21 +107,21 @@ void GameManager::NextLevel() {
     SetState(GameState::Start);
   } else {
     engine::Log::Warning("Last location level, go to next location");
-    if (UIManager* screens = ui.Get()) screens->ShowScreen<NextLocationScreen>();
+    if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::NextLocation);
   }
   if (bonusKeys_ >= config_->locationKeysCount && !IsGetLocationBonus) {
     IsGetLocationBonus = true;
     gameData_->Progress().locationBonus = true;
     OpenBonusGame();
   }
-  if (AppReview* review = appReview.Get()) review->SetRepeatCounter(review->RepeatCounter() + 1);
+  if (ScreenNavigator* screens = ui.Get()) screens->CountTowardsReview();
 }
 
 void GameManager::OpenBonusGame() {
   if (!skinUnlockedByProgress_) CurrentUnlockedSkin = nullptr;
   SetBonusKeys(0);
   GetBonusKeys();
-  if (UIManager* screens = ui.Get()) screens->ShowScreen<BonusGameScreen>();
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::BonusGame);
 }
 
 void GameManager::CloseBonusGame() {
@@ -140,13 +130,10 @@ void GameManager::CloseBonusGame() {
   moreKeysCount_ = 0;
   SetState(GameState::Start);
   skinUnlockedByProgress_ = false;
-  UIManager* screens = ui.Get();
+  ScreenNavigator* screens = ui.Get();
   if (!screens) return;
-  if (IsLastLocationLevel() && !IsLastLevel()) {
-    screens->ShowScreen<NextLocationScreen>();
-  } else {
-    screens->ShowScreen<StartScreen>();
-  }
+  screens->ShowScreen(IsLastLocationLevel() && !IsLastLevel() ? Screen::NextLocation
+                                                              : Screen::Start);
 }
 
 void GameManager::SkipBonusGame() {
@@ -165,46 +152,34 @@ void GameManager::NextLocation() {
 }
 
 void GameManager::ShowCompleteScreen() {
-  if (UIManager* screens = ui.Get()) screens->ShowScreen<LevelCompleteScreen>();
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::LevelComplete);
 }
 
 void GameManager::ShowStartScreen() {
-  UIManager* screens = ui.Get();
+  ScreenNavigator* screens = ui.Get();
   if (!screens) return;
-  CompleteStoryScreen* story = screens->GetScreen<CompleteStoryScreen>();
-  bool storyOpen = false;
-  for (const auto& active : screens->ActiveScreens()) {
-    if (story && active.Get() == story) storyOpen = true;
-  }
-  if (storyOpen) {
-    if (CheckTrial()) {
-      screens->ShowScreen<SkinTrialScreen>();
-    } else {
-      screens->ShowScreen<StartScreen>();
-    }
+  if (screens->IsActive(Screen::CompleteStory)) {
+    screens->ShowScreen(CheckTrial() ? Screen::SkinTrial : Screen::Start);
   } else if (IsLastLevel() && IsLevelCompleted()) {
-    screens->ShowScreen<CompleteStoryScreen>();
+    screens->ShowScreen(Screen::CompleteStory);
   } else if (IsLastLocationLevel() && IsLevelCompleted()) {
-    screens->ShowScreen<NextLocationScreen>();
-  } else if (CheckTrial()) {
-    screens->ShowScreen<SkinTrialScreen>();
+    screens->ShowScreen(Screen::NextLocation);
   } else {
-    screens->ShowScreen<StartScreen>();
+    screens->ShowScreen(CheckTrial() ? Screen::SkinTrial : Screen::Start);
   }
 }
 
 void GameManager::OpenSkins() {
-  if (UIManager* screens = ui.Get()) screens->ShowScreen<SkinsScreen>();
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::Skins);
 }
 
 void GameManager::SkinUnlockedScreen() {
-  if (UIManager* screens = ui.Get()) screens->ShowScreen<lightfoot::SkinUnlockedScreen>();
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::SkinUnlocked);
 }
 
 void GameManager::CloseSkinsScreen() {
-  UIManager* screens = ui.Get();
-  SkinsScreen* skins = screens ? screens->GetScreen<SkinsScreen>() : nullptr;
-  if (skins && skins->IsUnlocking) return;
+  ScreenNavigator* screens = ui.Get();
+  if (screens && screens->IsUnlockingSkin()) return;
   ShowStartScreen();
 }
 

@@ -5,8 +5,6 @@
 #include "core/GameManager.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
-#include "ui/BonusCaseScreen.h"
-#include "ui/UIManager.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -91,7 +89,7 @@ void GameManager::GetBonusKeys() { SetRemainingKeys(config_->locationKeysCount);
 void GameManager::OpenBonusCases() {
   IsBonusCaseGame = true;
   IsBonusCaseInteractable = true;
-  if (UIManager* screens = ui.Get()) screens->ShowScreen<BonusCaseScreen>();
+  if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(ScreenNavigator::Screen::BonusCase);
 }
 
 std::vector<Configuration::BonusCase> GameManager::GetBonusCases(int capacity) {
@@ -138,21 +136,17 @@ engine::Routine GameManager::BonusMoneyRoutine(int money) {
   co_await engine::WaitForSeconds{1.f};
   SetMoney(money_ + money);
   co_await engine::WaitForSeconds{1.f};
-  if (UIManager* screens = ui.Get()) {
-    if (BonusCaseScreen* screen = screens->GetScreen<BonusCaseScreen>())
-      screen->UpdateMoneyCounter();
-  }
+  if (ScreenNavigator* screens = ui.Get()) screens->UpdateBonusMoney();
   IsBonusCaseInteractable = true;
 }
 
 void GameManager::OpenMoreKeys() {
-  UIManager* screens = ui.Get();
-  BonusCaseScreen* screen = screens ? screens->GetScreen<BonusCaseScreen>() : nullptr;
+  ScreenNavigator* screens = ui.Get();
   if (moreKeysCount_ < config_->moreKeysCount && Advertisement::IsReady(MoreKeysPlacement)) {
     ++moreKeysCount_;
-    if (screen) screen->ShowGetMoreKeys();
-  } else if (screen) {
-    screen->Continue();
+    if (screens) screens->OfferMoreKeys();
+  } else if (screens) {
+    screens->FinishBonusCases();
   }
 }
 

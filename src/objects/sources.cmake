@@ -4,6 +4,7 @@ target_sources(lf_game PRIVATE
   objects/Booster.cpp
   objects/CameraDeathRenderer.cpp
   objects/Clue.cpp
+  objects/ContactEffects.cpp
   objects/DestructibleDebris.cpp
   objects/DestructibleFrags.cpp
   objects/DestructibleObject.cpp

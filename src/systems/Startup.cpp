@@ -12,6 +12,7 @@
 
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
+#include "objects/ContactEffects.h"
 #include "objects/ObjectPool.h"
 #include "save/GameData.h"
 #include "services/AnalyticEvents.h"
@@ -83,6 +84,7 @@ engine::Routine Startup::StartSequence() {
   gameData->Initialize(gameManager->Config());
   ui->Initialize(gameData.Get(), gameManager.Get(), soundManager.Get());
   gameManager->Initialize(gameData.Get());
+  SubscribeContactEffects(*gameManager);
   soundManager->Initialize();
   gameManager->SetState(GameState::Start);
   if (engine::Animation* animation = splash.Get()) animation->Play();

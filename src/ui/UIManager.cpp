@@ -15,12 +15,23 @@
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
 #include "services/SoundManager.h"
+#include "ui/AddMoneyView.h"
+#include "ui/AppReview.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/BonusGameScreen.h"
+#include "ui/CompleteStoryScreen.h"
+#include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/InitialScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/NextLocationScreen.h"
+#include "ui/SkinTrialScreen.h"
+#include "ui/SkinUnlockedScreen.h"
+#include "ui/SkinsScreen.h"
+#include "ui/StartScreen.h"
 #include "ui/TermsScreen.h"
 
 namespace lightfoot {
@@ -40,6 +51,7 @@ void UIManager::RemapHandles(const engine::RemapTable& table) {
   table.Remap(swipeRenderer);
   table.Remap(cameras);
   table.Remap(deathCameraAnimator);
+  table.Remap(appReview);
   table.Remap(screens);
 }
 
@@ -219,6 +231,112 @@ engine::Routine UIManager::LevelFailedRoutine() {
   co_await engine::WaitForSeconds{gameOverDelayTime};
   ShowScreen<LevelFailedScreen>();
   SetCameraState(CameraState::Main);
+}
+
+// ---- What the game manager asks of the screens
+
+std::string_view UIManager::TypeNameOf(Screen screen) {
+  switch (screen) {
+    case Screen::Start:
+      return StartScreen::Name;
+    case Screen::LevelComplete:
+      return LevelCompleteScreen::Name;
+    case Screen::Skins:
+      return SkinsScreen::Name;
+    case Screen::SkinUnlocked:
+      return SkinUnlockedScreen::Name;
+    case Screen::SkinTrial:
+      return SkinTrialScreen::Name;
+    case Screen::BonusGame:
+      return BonusGameScreen::Name;
+    case Screen::BonusCase:
+      return BonusCaseScreen::Name;
+    case Screen::NextLocation:
+      return NextLocationScreen::Name;
+    case Screen::CompleteStory:
+      return CompleteStoryScreen::Name;
+    case Screen::Connection:
+      return ConnectionScreen::Name;
+  }
+  return {};
+}
+
+UIScreen* UIManager::FindScreen(std::string_view typeName) const {
+  UIScreen* found = nullptr;
+  for (const auto& handle : screens) {
+    UIScreen* screen = handle.Get();
+    if (screen && screen->ScreenName() == typeName) found = screen;
+  }
+  return found;
+}
+
+void UIManager::ShowScreen(Screen screen) {
+  const std::string_view typeName = TypeNameOf(screen);
+  ShowPicked([typeName](const UIScreen* candidate) { return candidate->ScreenName() == typeName; },
+             /*closeOnlyOpen=*/true);
+}
+
+bool UIManager::IsActive(Screen screen) const {
+  const UIScreen* found = FindScreen(TypeNameOf(screen));
+  return found && std::any_of(activeScreens_.begin(), activeScreens_.end(),
+                              [found](const auto& active) { return active.Get() == found; });
+}
+
+bool UIManager::IsOpen(Screen screen) const {
+  const UIScreen* found = FindScreen(TypeNameOf(screen));
+  return found && found->IsOpen();
+}
+
+void UIManager::ShowConnectionScreen() {
+  screensBeforeConnectionScreen_ = activeScreens_;
+  ShowScreen<ConnectionScreen>();
+}
+
+bool UIManager::ShowScreensBeforeConnection() {
+  if (screensBeforeConnectionScreen_.empty()) return false;
+  ShowScreen(screensBeforeConnectionScreen_);
+  return true;
+}
+
+void UIManager::ShowMoneyGain(int amount) {
+  engine::SceneObject* view = addMoneyVew.Get();
+  if (AddMoneyView* gain = view ? view->GetComponent<AddMoneyView>() : nullptr) {
+    gain->AddMoney(amount);
+  }
+}
+
+void UIManager::RefreshMoney(int money) {
+  if (auto* screen = GetScreen<LevelCompleteScreen>()) screen->RefreshMoney(money);
+}
+
+void UIManager::ShowLevelTimer(bool show) {
+  if (auto* screen = GetScreen<GameScreen>()) screen->ShowLevelTimer(show);
+}
+
+void UIManager::UpdateBonusKeys(int keys) {
+  auto* screen = GetScreen<BonusCaseScreen>();
+  if (screen && screen->IsOpen()) screen->UpdateKeysCount(keys);
+}
+
+void UIManager::UpdateBonusMoney() {
+  if (auto* screen = GetScreen<BonusCaseScreen>()) screen->UpdateMoneyCounter();
+}
+
+void UIManager::OfferMoreKeys() {
+  if (auto* screen = GetScreen<BonusCaseScreen>()) screen->ShowGetMoreKeys();
+}
+
+void UIManager::FinishBonusCases() {
+  if (auto* screen = GetScreen<BonusCaseScreen>()) screen->Continue();
+}
+
+bool UIManager::IsUnlockingSkin() const {
+  const auto* screen = GetScreen<SkinsScreen>();
+  return screen && screen->IsUnlocking;
+}
+
+void UIManager::CountTowardsReview() {
+  if (AppReview* review = appReview.Get()) review->SetRepeatCounter(review->RepeatCounter() + 1);
 }
 
 }  // namespace lightfoot

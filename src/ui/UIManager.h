@@ -12,6 +12,7 @@
 #include "engine/Subscription.h"
 
 #include "core/GameState.h"
+#include "core/ScreenNavigator.h"
 #include "ui/CameraState.h"
 #include "ui/UIScreen.h"
 
@@ -22,6 +23,7 @@ class Camera;
 
 namespace lightfoot {
 
+class AppReview;
 class GameData;
 class GameManager;
 class SoundManager;
@@ -30,8 +32,9 @@ class SoundManager;
 // place that opens and closes them (showing one closes the others), follows the game state, runs
 // the first-run chain and the death sequence, and switches between the main and the death camera.
 // After every change it writes the open screens to the crash keys "previous_screens" and
-// "active_screens".
-class UIManager final : public engine::ComponentOf<UIManager> {
+// "active_screens". The game manager asks for screens through ScreenNavigator, which it
+// implements.
+class UIManager final : public engine::ComponentOf<UIManager, ScreenNavigator> {
  public:
   static UIManager* Instance() { return instance_; }
   // Raised on every real change of the camera state: new, previous.
@@ -41,6 +44,7 @@ class UIManager final : public engine::ComponentOf<UIManager> {
   engine::Handle<engine::Component> swipeRenderer;      // the finger trail; enabled only in Play
   std::vector<engine::Handle<engine::Camera>> cameras;  // 0: main, 1: death camera
   engine::Handle<engine::Animator> deathCameraAnimator;
+  engine::Handle<AppReview> appReview;  // the rate reminder, counting the level advances
   float gameOverDelayTime = 2.f;  // seconds between the death screen and the level-failed screen
   // Registered screens, in registration order. They live as long as the manager (its children).
   std::vector<engine::Handle<UIScreen>> screens;
@@ -51,12 +55,7 @@ class UIManager final : public engine::ComponentOf<UIManager> {
   // The registered screen of exactly type T (the last one when several), or null.
   template <typename T>
   T* GetScreen() const {
-    T* found = nullptr;
-    for (const auto& handle : screens) {
-      UIScreen* screen = handle.Get();
-      if (screen && screen->ScreenName() == T::Name) found = static_cast<T*>(screen);
-    }
-    return found;
+    return static_cast<T*>(FindScreen(T::Name));
   }
 
   // Shows the screen of type T and closes the other screens that are open.
@@ -86,13 +85,33 @@ class UIManager final : public engine::ComponentOf<UIManager> {
 
   void OnChangeGameState(GameState state, GameState previousState);
 
+  // What the game manager asks of the screens.
+  void ShowScreen(Screen screen) override;
+  bool IsActive(Screen screen) const override;
+  bool IsOpen(Screen screen) const override;
+  void ShowConnectionScreen() override;
+  bool ShowScreensBeforeConnection() override;
+  void ShowMoneyGain(int amount) override;
+  void RefreshMoney(int money) override;
+  void ShowLevelTimer(bool show) override;
+  void UpdateBonusKeys(int keys) override;
+  void UpdateBonusMoney() override;
+  void OfferMoreKeys() override;
+  void FinishBonusCases() override;
+  bool IsUnlockingSkin() const override;
+  void CountTowardsReview() override;
+
   void OnCreate() override;
   void OnDestroy() override;
   void RemapHandles(const engine::RemapTable& table) override;
 
  private:
+  // The registered screen of that type name (the last one when several), or null.
+  UIScreen* FindScreen(std::string_view typeName) const;
   void ShowPicked(const std::function<bool(const UIScreen*)>& picked, bool closeOnlyOpen);
   void FirstRunChain();
+  // The type name of the screen a request names.
+  static std::string_view TypeNameOf(Screen screen);
   engine::Routine LevelFailedRoutine();
 
   static inline UIManager* instance_ = nullptr;
@@ -103,6 +122,7 @@ class UIManager final : public engine::ComponentOf<UIManager> {
   engine::Handle<GameManager> gameManager_;
   engine::Handle<SoundManager> soundManager_;
   std::vector<engine::Handle<UIScreen>> activeScreens_;
+  std::vector<engine::Handle<UIScreen>> screensBeforeConnectionScreen_;
   CameraState cameraState_ = CameraState::Main;
   bool isInitialized_ = false;
   engine::Subscription stateSubscription_;

@@ -54,8 +54,7 @@ TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServic
   ASSERT_TRUE(load.scene.gameManager);
   EXPECT_FALSE(load.scene.gameManager->GetObject().ActiveInHierarchy());
   EXPECT_FALSE(load.scene.startup->IsStarted());
-  EXPECT_EQ(load.scene.gameManager->appReview->GetStoreUrl(),
-            "https://store.example.org/lightfoot");
+  EXPECT_EQ(load.scene.ui->appReview->GetStoreUrl(), "https://store.example.org/lightfoot");
 
   // The real progress is soon above 0.4, so the bar runs from 0 to full at 0.25 per second in
   // about four seconds; then the game scene runs its start-up.

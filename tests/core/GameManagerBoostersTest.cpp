@@ -5,6 +5,7 @@
 #include "content/Configuration.h"
 #include "core/GameManager.h"
 #include "objects/Booster.h"
+#include "objects/ContactEffects.h"
 #include "objects/Trigger.h"
 #include "save/GameData.h"
 #include "support/EngineFixture.h"
@@ -30,6 +31,7 @@ class GameManagerBoostersTest : public testsupport::EngineFixture {
     game = object->AddComponent<GameManager>();
     game->SetConfig(&config);
     game->Initialize(gameData);
+    SubscribeContactEffects(*game);
     game->SetState(GameState::Start);
     game->SetState(GameState::Play);
   }

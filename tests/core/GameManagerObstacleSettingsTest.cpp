@@ -55,7 +55,7 @@ class FetchObstacleSettingsTest : public testsupport::ServicesFixture {
     manager->SetConfig(&config);
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
-    manager->addMoneyView = moneyView;
+    ui->addMoneyVew = &moneyView->GetObject();
     manager->Initialize(gameData);
     button = Scene().CreateObject("FetchObstacleSettings")->AddComponent<engine::Button>();
     manager->fetchObstacleSettings = button;

@@ -52,7 +52,9 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
     // The money pop-up hides its own object: it gets one of its own.
-    manager->addMoneyView = Scene().CreateObject("AddMoneyView")->AddComponent<AddMoneyView>();
+    engine::SceneObject* moneyView = Scene().CreateObject("AddMoneyView");
+    moneyView->AddComponent<AddMoneyView>();
+    ui->addMoneyVew = moneyView;
     manager->Initialize(gameData);
     return *manager;
   }

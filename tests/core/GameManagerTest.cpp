@@ -37,7 +37,7 @@ class GameManagerTest : public testsupport::ServicesFixture {
     manager->SetConfig(&config);
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
-    manager->addMoneyView = moneyView;
+    ui->addMoneyVew = &moneyView->GetObject();
     manager->Initialize(gameData);
     return *manager;
   }

@@ -30,6 +30,7 @@
 #include "core/Player.h"
 #include "objects/Booster.h"
 #include "objects/Clue.h"
+#include "objects/ContactEffects.h"
 #include "objects/ElevatorController.h"
 #include "objects/GameComponents.h"
 #include "objects/Gift.h"
@@ -525,6 +526,7 @@ class ObstacleSystemFixture : public GameSceneFixture {
     gameData_->Initialize(config_);
     ui_->Initialize(gameData_, manager_, nullptr);
     manager_->Initialize(gameData_);
+    lightfoot::SubscribeContactEffects(*manager_);
     sound_->Initialize();
 
     AddGroupRunner();

@@ -563,7 +563,7 @@ class RateReminderTest : public ScreensFlowTest {
  protected:
   void StartReminder() {
     Start(/*answered=*/true);
-    review = scene.gameManager->appReview.Get();
+    review = scene.ui->appReview.Get();
     ASSERT_NE(review, nullptr);
     review->androidStoreUrl = "https://store.example.org/lightfoot";
     review->reviewEmail = "team@example.org";

@@ -228,7 +228,7 @@ class LevelRun {
   }
 
   bool AnswerMenus() {
-    UIManager* ui = game_->ui.Get();
+    UIManager* ui = scene_.ui.Get();
     if (!ui) return false;
     if (IsOpen(*ui, "TermsScreen")) {
       game_->AcceptTerms();
@@ -518,7 +518,7 @@ class LevelRun {
     }
     report.passable = false;
     std::string message;
-    if (UIManager* ui = game_->ui.Get()) {
+    if (UIManager* ui = scene_.ui.Get()) {
       if (auto* screen = ui->GetScreen<LevelFailedScreen>()) message = screen->failedMessage;
     }
     if (game_->State() == GameState::LevelComplete) {
