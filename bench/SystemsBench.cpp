@@ -28,6 +28,7 @@
 #include "content/Configuration.h"
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/Providers.h"
 #include "systems/InputSystem.h"
 #include "systems/LevelScrollSystem.h"
@@ -76,7 +77,7 @@ class PlayScene {
     manager_->SetLocation(&config_.locations[0]);
     manager_->SetState(GameState::Start);
     manager_->SetState(GameState::Play);
-    manager_->isRunning = true;
+    runState_->isRunning = true;
   }
 
   ~PlayScene() {
@@ -137,8 +138,11 @@ class PlayScene {
 
   void BuildObjects() {
     engine::Scene& scene = engine_->GetScene();
-    manager_ = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    engine::SceneObject* managers = scene.CreateObject("GameManager");
+    manager_ = managers->AddComponent<GameManager>();
     manager_->SetConfig(&config_);
+    runState_ = managers->AddComponent<RunState>();
+    manager_->runState = runState_;
 
     engine::SceneObject* anchors = scene.CreateObject("Anchors");
     engine::SceneObject* player = scene.CreateObject("Player");
@@ -168,7 +172,7 @@ class PlayScene {
     world_ = std::make_unique<ecs::World>();
     group_ = std::make_unique<ecs::Systems>(*world_);
     group_->Add<ecs::SceneConversionSystem>();
-    group_->Inject(manager_);
+    group_->Inject(manager_).Inject(runState_);
     group_->Add<TimeScaleSystem>();
     group_->Add<InputSystem>(30.f, 0.5f, 0.2f);
     group_->Add<PlayerMovementSystem>();
@@ -183,6 +187,7 @@ class PlayScene {
   std::unique_ptr<engine::Engine> engine_;
   Configuration config_;
   GameManager* manager_ = nullptr;
+  RunState* runState_ = nullptr;
   GroupDriver* driver_ = nullptr;
   std::unique_ptr<ecs::World> world_;
   std::unique_ptr<ecs::Systems> group_;

@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
+#include "core/RunState.h"
 #include "objects/ObstacleController.h"
 #include "systems/ObstacleSystem.h"
 #include "systems/Startup.h"
@@ -119,7 +120,8 @@ void AutoPlayer::Finish(GameManager& game, bool complete) {
   result.level = game.Level() + 1;
   result.giftLevel = game.IsGiftLevel();
   result.complete = complete;
-  result.deathType = complete ? Trigger::Type::None : game.deathType;
+  const RunState* run = game.runState.Get();
+  result.deathType = complete || !run ? TriggerType::None : run->deathType;
   result.frames = engine::Time::FrameCount() - levelStartFrame_;
   if (UIManager* ui = UIManager::Instance()) {
     if (auto* screen = ui->GetScreen<LevelCompleteScreen>(); screen && complete) {
@@ -209,13 +211,15 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   auto& players = entry->world->GetFilter<Player>();
   if (!obstacles || players.IsEmpty()) return;
   const Player& player = players.Get1(0);
+  const RunState* run = game.runState.Get();
+  if (!run) return;
 
   // The tutorial holds the game still until its move is swiped.
-  if (game.isTutorial) {
-    if (!tutorialAnswered_ && game.tutorialMove != SwipeDirection::None) {
+  if (run->isTutorial) {
+    if (!tutorialAnswered_ && run->tutorialMove != SwipeDirection::None) {
       tutorialAnswered_ = true;
       if (!obstacles->obstacles.empty()) swipedObstacle_ = obstacles->obstacles.front();
-      Swipe(game.tutorialMove);
+      Swipe(run->tutorialMove);
     }
     return;
   }
@@ -232,7 +236,7 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   const float releaseAt = settings.minDistance - 3.f * step;
   const bool inWindow = d <= releaseAt + 2.f * step && d > settings.criticalDistance;
   // Near the player the obstacles stop and wait for the move, as they do for a real player.
-  const bool waiting = game.IsNearToPlayer && player.isInSwipeRange;
+  const bool waiting = run->IsNearToPlayer && player.isInSwipeRange;
   if (!inWindow && !waiting) return;
   if (!player.isInSwipeRange && !game.Config().allowJumpOutOfRange) return;
 
@@ -246,8 +250,8 @@ void AutoPlayer::PlayFrame(GameManager& game) {
   const std::vector<SwipeDirection>& moves = ahead->moves;
   SwipeDirection move = SwipeDirection::None;
   if (mode == Mode::Correct) {
-    if (game.importantMove != SwipeDirection::None && Contains(moves, game.importantMove)) {
-      move = game.importantMove;
+    if (run->importantMove != SwipeDirection::None && Contains(moves, run->importantMove)) {
+      move = run->importantMove;
     } else if (!moves.empty()) {
       move = moves.front();
     }

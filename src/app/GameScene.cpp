@@ -31,6 +31,7 @@
 #include "app/ScreenLayout.h"
 #include "content/SwipeVector.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/ObjectPool.h"
 #include "objects/Providers.h"
 #include "save/GameData.h"
@@ -868,6 +869,9 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
 
   engine::SceneObject* entry = scene.CreateObject("Startup");
   built.startup = entry->AddComponent<Startup>();
+  built.runState = entry->AddComponent<RunState>();
+  built.startup->runState = built.runState;
+  built.gameManager->runState = built.runState;
   built.startup->ui = built.ui;
   built.startup->gameData = built.gameData;
   built.startup->gameManager = built.gameManager;

@@ -9,6 +9,7 @@ namespace lightfoot {
 
 class GameData;
 class GameManager;
+class RunState;
 class Startup;
 class TestUI;
 class UIManager;
@@ -20,6 +21,7 @@ class UIManager;
 struct GameScene {
   engine::Handle<Startup> startup;
   engine::Handle<GameManager> gameManager;
+  engine::Handle<RunState> runState;  // what the run-systems share, beside the entry
   engine::Handle<GameData> gameData;
   engine::Handle<UIManager> ui;
   engine::Handle<TestUI> testUI;  // the debug overlay, hidden unless EnableDebugTools

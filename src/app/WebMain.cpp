@@ -17,6 +17,7 @@
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
@@ -48,8 +49,8 @@ WebGame* game = nullptr;
 // canvas, a test of the page reads them here.
 void LogProgressLines(WebGame& web) {
   auto* manager = lightfoot::GameManager::Instance();
-  if (manager) {
-    const auto move = manager->isTutorial ? manager->tutorialMove : lightfoot::SwipeDirection::None;
+  if (const lightfoot::RunState* run = manager ? manager->runState.Get() : nullptr) {
+    const auto move = run->isTutorial ? run->tutorialMove : lightfoot::SwipeDirection::None;
     if (move != web.shownTutorialMove) {
       web.shownTutorialMove = move;
       if (move != lightfoot::SwipeDirection::None)

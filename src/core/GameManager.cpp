@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
@@ -37,8 +38,10 @@ void GameManager::SetState(GameState value) {
   if (value == GameState::Play) {
     AnalyticEvents::ReportEvent("level_start", {{"level", Level() + 1}});
   } else if (value == GameState::Start) {
-    isSlowMotion = false;
-    isTutorial = false;
+    if (RunState* run = runState.Get()) {
+      run->isSlowMotion = false;
+      run->isTutorial = false;
+    }
     if (config_) {
       config_->unscaledGameSpeed = 1.f;
       config_->scaledGameSpeed = 1.f;

@@ -32,14 +32,16 @@ class GameData;
 class Gift;
 class Key;
 class RowSource;
+class RunState;
 class SoundManager;
 class Trigger;
 
 // The central component of the game scene: the game state machine, the player's progress in
 // memory (mirrored into the saved record), the class-level events the run-systems and screens
-// subscribe to, the queries about the current level and location, and a blackboard of per-run
-// fields the run-systems share. The level flow, boosters and skin economy are operations of the
-// same object, in their own source files.
+// subscribe to, and the queries about the current level and location. The run-systems share
+// their per-run fields in RunState, and the screens are reached through ScreenNavigator. The
+// level flow, boosters and skin economy are operations of the same object, in their own source
+// files.
 class GameManager final : public engine::ComponentOf<GameManager> {
  public:
   // Class-level events. Handlers run in subscription order; immediate (raised inside the setter or
@@ -77,24 +79,13 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Handle<engine::Button> fetchObstacleSettings;
   RowSource* obstacleRangesSource = nullptr;
 
-  // --- Blackboard shared with the run-systems ---
+  // What the run-systems share about the run in progress; the game manager clears its slow
+  // motion and tutorial hint on Start and records the death type in GameOver.
+  engine::Handle<RunState> runState;
+
   bool internetRequired = false;
   bool checkInternetConnection = false;
-  float journey = 0.f;
-  float pathPerSec = 0.f;
-  bool isRunning = false;
-  bool isMakingTrick = false;
-  float pathToAnchor = 0.f;
-  bool resetSnap = false;
-  TriggerType deathType = TriggerType::None;
-  bool isSlowMotion = false;
-  bool IsNearToPlayer = false;
-  bool isTutorial = false;
-  SwipeDirection tutorialMove = SwipeDirection::None;
-  SwipeDirection importantMove = SwipeDirection::None;
-  std::vector<SwipeDirection> correctMoves;
   bool updateMoneyView = false;  // false: the next Money increase is not animated
-  Configuration::Obstacle testObstacleData;
 
   // --- Auto properties ---
   bool IsInitialized = false;

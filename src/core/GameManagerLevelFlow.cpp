@@ -8,6 +8,7 @@
 #include "engine/StoredSettings.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
@@ -49,7 +50,7 @@ void GameManager::CompleteLevel() {
 }
 
 void GameManager::GameOver(TriggerType type) {
-  deathType = type;
+  if (RunState* run = runState.Get()) run->deathType = type;
   if (state_ == GameState::Play) SetState(GameState::LevelFailed);
 }
 

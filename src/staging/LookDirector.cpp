@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "look/AgentFigure.h"
 #include "look/LocationLook.h"
 #include "look/ScreenShake.h"
@@ -117,9 +118,11 @@ void LookDirector::OnState(GameState state) {
   // A split model shows the death that split it: a flame scorches, a camera holds the agent in
   // its light, anything else leaves the pieces.
   AgentFigure::DeathLook death = AgentFigure::DeathLook::Pieces;
-  if (const GameManager* game = gameManager.Get(); game && state == GameState::LevelFailed) {
-    if (game->deathType == Trigger::Type::Flamer) death = AgentFigure::DeathLook::Scorched;
-    if (game->deathType == Trigger::Type::Camera) death = AgentFigure::DeathLook::Spotlight;
+  const GameManager* game = gameManager.Get();
+  if (const RunState* run = game ? game->runState.Get() : nullptr;
+      run && state == GameState::LevelFailed) {
+    if (run->deathType == TriggerType::Flamer) death = AgentFigure::DeathLook::Scorched;
+    if (run->deathType == TriggerType::Camera) death = AgentFigure::DeathLook::Spotlight;
   }
   if (AgentFigure* figure = PlayerFigure()) figure->ShowDeath(death);
   if (state != GameState::Play && shakeLeft_ > 0.f) {

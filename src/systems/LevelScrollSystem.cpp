@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 
 namespace lightfoot {
 
@@ -39,12 +40,13 @@ float LevelScrollSystem::SpeedByLevel() const {
 
 void LevelScrollSystem::Run() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const GameState state = manager.State();
   const bool scrollingState = state == GameState::Play || state == GameState::LevelComplete ||
                               state == GameState::LevelFailed;
   // A death by a hazard stops the corridor at once; the missing-clue failure keeps it running.
-  if (!scrollingState || !manager.isRunning ||
-      (state == GameState::LevelFailed && manager.deathType != TriggerType::None)) {
+  if (!scrollingState || !run.isRunning ||
+      (state == GameState::LevelFailed && run.deathType != TriggerType::None)) {
     return;
   }
 
@@ -53,8 +55,8 @@ void LevelScrollSystem::Run() {
   for (auto [entity, player] : playerFilter) {
     player.journeyLength += dt * speedByLevel;
     player.speedPerSecond = speedByLevel;
-    manager.journey = player.journeyLength;
-    manager.pathPerSec = player.speedPerSecond;
+    run.journey = player.journeyLength;
+    run.pathPerSec = player.speedPerSecond;
   }
 
   journey = dt * speedByLevel;

@@ -17,6 +17,7 @@
 namespace lightfoot {
 
 class GameManager;
+class RunState;
 
 // Brings the world to the character: moves every LevelScroll piece along its own -z at the game
 // speed, jumps lanes that fell a lane length behind the origin to the far end of the corridor,
@@ -46,6 +47,7 @@ class LevelScrollSystem final : public ecs::InitSystem,
   ecs::FilterField<Player> playerFilter{this};
   ecs::FilterField<LevelScroll> scrollFilter{this};
   ecs::Inject<GameManager> _gameManager{this};
+  ecs::Inject<RunState> _runState{this};
 
  public:
   int lanesCount;            // lane copies of a location's corridor

@@ -14,6 +14,7 @@
 
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/Booster.h"
 #include "objects/Clue.h"
 #include "objects/ElevatorController.h"
@@ -172,11 +173,12 @@ void ObstacleSystem::RefreshSettings() {
 void ObstacleSystem::OnChangeGameState(GameState state, GameState /*previousState*/) {
   RefreshSettings();
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
 
   if (state == GameState::Play) {
     showCompleteScreen = false;
     for (auto [entity, player] : playerFilter) player.isInSwipeRange = false;
-    manager.isRunning = true;
+    run.isRunning = true;
     if (manager.IsGiftLevel()) AnalyticEvents::ReportEvent("bonuslvl_open");
     return;
   }
@@ -195,6 +197,7 @@ void ObstacleSystem::OnChangeGameState(GameState state, GameState /*previousStat
 
 void ObstacleSystem::SetUpLevel() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   Configuration& config = manager.Config();
   engine::Scene& scene = engine::Engine::Current().GetScene();
 
@@ -202,7 +205,7 @@ void ObstacleSystem::SetUpLevel() {
   speedByLevel = SpeedFormula();
   // A freeze left over from a death in front of an obstacle would hold the new level's
   // obstacles until a swipe that the first obstacle may never allow.
-  manager.IsNearToPlayer = false;
+  run.IsNearToPlayer = false;
   giftReward = 0;
   manager.CollectedKeys = 0;
   rewardMultiplier = config.obstacleRewardByLevel.Evaluate(static_cast<float>(manager.Level()));
@@ -297,7 +300,8 @@ void ObstacleSystem::Run() {
 
 void ObstacleSystem::ScrollObstacles() {
   GameManager& manager = *_gameManager;
-  speedByLevel = manager.IsNearToPlayer ? 0.f : SpeedFormula();
+  RunState& run = *_runState;
+  speedByLevel = run.IsNearToPlayer ? 0.f : SpeedFormula();
   const GameState state = manager.State();
   if (state == GameState::Start || state == GameState::LevelFailed) return;
 
@@ -346,39 +350,40 @@ void ObstacleSystem::ScrollObstacles() {
 void ObstacleSystem::OpenSelectionWindow(Obstacle& obstacle, float d) {
   // Selection feeds the swipe helper.
   if (obstacle.selected || d > sharedObstacleSettings.selectDistance) return;
-  GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   obstacle.selected = true;
-  manager.importantMove = obstacle.importantMove;
-  manager.correctMoves = obstacle.helperMoves;
+  run.importantMove = obstacle.importantMove;
+  run.correctMoves = obstacle.helperMoves;
 }
 
 void ObstacleSystem::OpenSlowMotionWindow(Player& player, Obstacle& obstacle, float d, float z,
                                           bool& projectorMoved) {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const Configuration::Obstacle::Settings& settings = sharedObstacleSettings;
   // Opens at slowMotionDistance, closes slowMotionRange nearer.
-  if (!obstacle.slowMotion && !manager.isMakingTrick && d <= settings.slowMotionDistance &&
+  if (!obstacle.slowMotion && !run.isMakingTrick && d <= settings.slowMotionDistance &&
       z > PlayerZ(player)) {
     obstacle.slowMotion = true;
-    manager.isSlowMotion = true;
+    run.isSlowMotion = true;
   }
-  if (d <= settings.slowMotionDistance - slowMotionRange) manager.isSlowMotion = false;
-  if (d <= NearToPlayerDistance && manager.isSlowMotion &&
+  if (d <= settings.slowMotionDistance - slowMotionRange) run.isSlowMotion = false;
+  if (d <= NearToPlayerDistance && run.isSlowMotion &&
       obstacle.type != ObstacleType::Destructible && !manager.IsGiftLevel()) {
-    manager.IsNearToPlayer = true;
+    run.IsNearToPlayer = true;
     if (ObstacleController* controller = GetObstacleController(obstacle)) {
       projector = controller->projector;
     }
   }
   // Once per frame, not once per obstacle: the projector sinks at projectorMoveSpeed.
-  if (manager.IsNearToPlayer && !projectorMoved) {
+  if (run.IsNearToPlayer && !projectorMoved) {
     projectorMoved = true;
     if (engine::SceneObject* sinking = projector.Get()) {
       sinking->GetTransform().Translate(
           glm::vec3(0.f, -settings.projectorMoveSpeed * engine::Time::DeltaTime(), 0.f));
     }
   }
-  if (manager.isSlowMotion && !player.isInSwipeRange) player.isInSwipeRange = true;
+  if (run.isSlowMotion && !player.isInSwipeRange) player.isInSwipeRange = true;
 }
 
 void ObstacleSystem::OpenFlamersWindow(Obstacle& obstacle, float d) {
@@ -414,11 +419,12 @@ void ObstacleSystem::RaisePassEvents(Player& player, Obstacle& obstacle, float d
 
 void ObstacleSystem::SetSnapPath() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const engine::Transform* target = manager.SnapMoveTarget();
   if (!target) return;
   const float span = 2.f * sharedObstacleSettings.tutorialDistance;
   if (span == 0.f) return;
-  manager.pathToAnchor = (span - target->Position().z) / span;
+  run.pathToAnchor = (span - target->Position().z) / span;
 }
 
 }  // namespace lightfoot

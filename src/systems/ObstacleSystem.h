@@ -35,6 +35,7 @@ class GameManager;
 class Gift;
 class Key;
 class ObstacleController;
+class RunState;
 class SceneryController;
 class SoundManager;
 class UIManager;
@@ -108,6 +109,7 @@ class ObstacleSystem final : public ecs::InitSystem,
   ecs::FilterField<LevelScroll> scrollFilter{this};
   ecs::Inject<GameData> _gameData{this};
   ecs::Inject<GameManager> _gameManager{this};
+  ecs::Inject<RunState> _runState{this};
   ecs::Inject<SoundManager> _soundManager{this};
   ecs::Inject<UIManager> _ui{this};
   ecs::Inject<ObjectPool> _pool{this};

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/Booster.h"
 #include "objects/CameraDeathRenderer.h"
 #include "objects/Clue.h"
@@ -71,6 +72,7 @@ bool ObstacleSystem::IsCorrectMove(SwipeDirection move) const {
 
 void ObstacleSystem::OnSwipe(SwipeDirection direction) {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const float tutorialDistance = sharedObstacleSettings.tutorialDistance;
   if (engine::Transform* target = manager.SnapMoveTarget()) {
     const engine::Transform* current = currentObstacle.transform.Get();
@@ -78,23 +80,22 @@ void ObstacleSystem::OnSwipe(SwipeDirection direction) {
     target->SetPosition(glm::vec3(0.f, 0.f, z));
     SetSnapPath();
   }
-  manager.resetSnap = true;
-  manager.isSlowMotion = false;
-  manager.IsNearToPlayer = false;
+  run.resetSnap = true;
+  run.isSlowMotion = false;
+  run.IsNearToPlayer = false;
 
   const bool correct = IsCorrectMove(direction);
-  if (correct &&
-      (manager.tutorialMove == SwipeDirection::None || manager.tutorialMove == direction)) {
+  if (correct && (run.tutorialMove == SwipeDirection::None || run.tutorialMove == direction)) {
     engine::Time::SetTimeScale(1.f);
   }
   if (Clue* clue = tutorialClue.Get()) clue->ShowTutorial(false);
-  if (direction == manager.tutorialMove) {
-    manager.isTutorial = false;
+  if (direction == run.tutorialMove) {
+    run.isTutorial = false;
     if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) screen->CloseTutorial();
   }
   const bool goodTiming = isMinDistance && !isCriticalDistance;
-  if (correct) OnJudgedSwipe.Invoke(goodTiming && !manager.isTutorial, isCriticalDistance);
-  if (!manager.isTutorial && goodTiming && correct) {
+  if (correct) OnJudgedSwipe.Invoke(goodTiming && !run.isTutorial, isCriticalDistance);
+  if (!run.isTutorial && goodTiming && correct) {
     const auto& messages = manager.Config().floatingMessages;
     if (!messages.empty()) {
       const std::string text = Extensions::Upper(
@@ -130,6 +131,7 @@ void ObstacleSystem::OnObstacleTutorial(Player& player, Obstacle& obstacle) {
   if (player.moveState == MoveState::Move || player.moveState == MoveState::End) return;
 
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const auto& records = manager.GetCurrentLevel().obstacles;
   const int index = player.passedObstacles;
   if (index < 0 || index >= static_cast<int>(records.size())) return;
@@ -153,15 +155,15 @@ void ObstacleSystem::OnObstacleTutorial(Player& player, Obstacle& obstacle) {
     }
   }
   if (record.tutorialMove != SwipeDirection::None) {
-    manager.tutorialMove = record.tutorialMove;
+    run.tutorialMove = record.tutorialMove;
   } else if (!obstacle.moves.empty()) {
     // The last move is never prescribed (unless it is the only one).
     const int count = static_cast<int>(obstacle.moves.size());
-    manager.tutorialMove = obstacle.moves[static_cast<size_t>(Extensions::Range(0, count - 1))];
+    run.tutorialMove = obstacle.moves[static_cast<size_t>(Extensions::Range(0, count - 1))];
   }
-  manager.isTutorial = true;
+  run.isTutorial = true;
   if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) {
-    screen->ShowTutorial(manager.tutorialMove, record.tutorialText);
+    screen->ShowTutorial(run.tutorialMove, record.tutorialText);
   }
 }
 
@@ -177,7 +179,7 @@ void ObstacleSystem::OnPassedObstacle(Player& player, Obstacle& obstacle) {
   if (ObstacleController* controller = ControllerOf(obstacle)) {
     controller->color = controller->endColor;
   }
-  _gameManager->resetSnap = true;
+  _runState->resetSnap = true;
 }
 
 std::string ObstacleSystem::GetObstaclePrefix(const Obstacle& obstacle) {
@@ -432,14 +434,15 @@ bool ObstacleSystem::CheckLevelEnd(Player& player) {
 
 void ObstacleSystem::CheckElevatorArrival() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   ElevatorController* lift = elevator.Get();
   Player* player = FirstPlayer();
-  if (!manager.isRunning || !lift || !lift->GetObject().ActiveInHierarchy() || !player) return;
+  if (!run.isRunning || !lift || !lift->GetObject().ActiveInHierarchy() || !player) return;
   const engine::Transform* playerTransform = player->transform.Get();
   if (!playerTransform) return;
   if (playerTransform->Position().z < lift->GetTransform().Position().z + 1.f) return;
 
-  manager.isRunning = false;
+  run.isRunning = false;
   const GameScreen* screen = FindScreen<GameScreen>(_ui.get());
   if (!showCompleteScreen && manager.State() == GameState::LevelComplete && screen &&
       screen->IsOpen()) {

@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/SkinGeometry.h"
 #include "services/FirebaseManager.h"
 #include "services/SoundManager.h"
@@ -49,6 +50,7 @@ void PlayerAnimationSystem::SetPlaybackSpeed(engine::Animator* animator, float p
 
 void PlayerAnimationSystem::Run() {
   GameManager& game = *_gameManager;
+  RunState& run = *_runState;
   SoundManager* sound = _soundManager.get();
 
   for (int i = 0; i < playerAnimationFilter.Count(); ++i) {
@@ -67,21 +69,21 @@ void PlayerAnimationSystem::Run() {
         if (running && !playing) sound->PlaySound(RunningSound);
         if (!running && playing) sound->StopSound(RunningSound);
       }
-      if (game.pathToAnchor < 1.f) {
-        SetPlaybackSpeed(animator, game.pathToAnchor);
-        SetPlaybackSpeed(player.sharedAnimator.Get(), game.pathToAnchor);
-      } else if (game.resetSnap) {
-        game.resetSnap = false;
+      if (run.pathToAnchor < 1.f) {
+        SetPlaybackSpeed(animator, run.pathToAnchor);
+        SetPlaybackSpeed(player.sharedAnimator.Get(), run.pathToAnchor);
+      } else if (run.resetSnap) {
+        run.resetSnap = false;
         SetAnimation(player, "Run");
       }
       if (animator && animator->GetCurrentClip()) {
         const std::string_view clip = animator->CurrentClipName();
-        game.isMakingTrick = clip != "Run" && clip != "Idle";
+        run.isMakingTrick = clip != "Run" && clip != "Idle";
       }
       const float speed = game.Config().unscaledGameSpeed;
       if (animator) animator->SetFloat("speed", speed);
       if (engine::Animator* shared = player.sharedAnimator.Get()) shared->SetFloat("speed", speed);
-      if (game.isRunning && checkRunAnimation && animator && animator->CurrentClipName() != "Run") {
+      if (run.isRunning && checkRunAnimation && animator && animator->CurrentClipName() != "Run") {
         checkRunAnimation = false;
         SetAnimation(player, "Run");
       }
@@ -91,18 +93,18 @@ void PlayerAnimationSystem::Run() {
   }
 
   // A level lost for a missing clue letter: the character runs on.
-  if (game.resetSnap && game.State() == GameState::LevelFailed &&
-      game.deathType == TriggerType::None) {
-    game.resetSnap = false;
+  if (run.resetSnap && game.State() == GameState::LevelFailed &&
+      run.deathType == TriggerType::None) {
+    run.resetSnap = false;
     for (int i = 0; i < playerFilter.Count(); ++i) SetAnimation(playerFilter.Get1(i), "Run");
   }
 }
 
 void PlayerAnimationSystem::OnChangeGameState(GameState state, GameState previousState) {
-  GameManager& game = *_gameManager;
-  if (previousState == GameState::Play) game.isMakingTrick = false;
-  const bool divide = state == GameState::LevelFailed && game.deathType != TriggerType::None &&
-                      game.deathType != TriggerType::Poison;
+  RunState& run = *_runState;
+  if (previousState == GameState::Play) run.isMakingTrick = false;
+  const bool divide = state == GameState::LevelFailed && run.deathType != TriggerType::None &&
+                      run.deathType != TriggerType::Poison;
   for (int i = 0; i < playerFilter.Count(); ++i) {
     if (engine::SceneObject* model = SkinModel(playerFilter.Get1(i))) {
       if (SkinGeometry* geometry = model->GetComponent<SkinGeometry>()) geometry->Divide(divide);

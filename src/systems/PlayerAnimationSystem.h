@@ -19,6 +19,7 @@ class Animator;
 namespace lightfoot {
 
 class GameManager;
+class RunState;
 class SoundManager;
 
 // Fourth run-system: plays the character's animations requested through AnimationEvent, keeps
@@ -46,6 +47,7 @@ class PlayerAnimationSystem final : public ecs::InitSystem,
   ecs::FilterField<Player> playerFilter{this};
   ecs::FilterField<Player, AnimationEvent> playerAnimationFilter{this};
   ecs::Inject<GameManager> _gameManager{this};
+  ecs::Inject<RunState> _runState{this};
   ecs::Inject<SoundManager> _soundManager{this};
   bool checkRunAnimation = false;  // armed by an app pause; puts a running character back to "Run"
 

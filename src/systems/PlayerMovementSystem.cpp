@@ -15,6 +15,7 @@
 
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "services/SoundManager.h"
 #include "ui/GameScreen.h"
 #include "ui/UIManager.h"
@@ -82,36 +83,37 @@ void PlayerMovementSystem::Destroy() { stateSubscription_.Unsubscribe(); }
 
 bool PlayerMovementSystem::AcceptsSwipe(const Player& player) const {
   const GameManager& manager = *_gameManager;
+  const RunState& run = *_runState;
   if (!IsRunning(player.animator.Get())) return false;
   if (manager.ObstacleHasTutorial) {
     const GameScreen* screen = _ui ? _ui->GetScreen<GameScreen>() : nullptr;
     if (!screen || !screen->tutorialShown) return false;
   }
   if (!manager.Config().allowJumpOutOfRange && !player.isInSwipeRange) return false;
-  if (manager.isTutorial && player.direction != manager.tutorialMove) return false;
+  if (run.isTutorial && player.direction != run.tutorialMove) return false;
   return true;
 }
 
 void PlayerMovementSystem::ApplySwipeHelper() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const Configuration& config = manager.Config();
   // The content gives every direction an entry; without one the swipe stays as it is.
   const Configuration::RelatedDirection* entry = FindRelated(config, dir);
   if (!entry) return;
-  const SwipeDirection important = Contains(entry->related, manager.importantMove)
-                                       ? manager.importantMove
-                                       : SwipeDirection::None;
+  const SwipeDirection important =
+      Contains(entry->related, run.importantMove) ? run.importantMove : SwipeDirection::None;
 
   // 0 to 100 inclusive: a chance of 0 still corrects one swipe in 101.
   if (Extensions::Range(0, 101) > config.correctSwipeChance) return;
 
   if (important != SwipeDirection::None) {
     dir = important;
-  } else if (!Contains(manager.correctMoves, dir)) {
+  } else if (!Contains(run.correctMoves, dir)) {
     // The shuffled order stays for every later reader of the correct moves.
-    Extensions::Shuffle(manager.correctMoves);
+    Extensions::Shuffle(run.correctMoves);
     for (SwipeDirection related : entry->related) {
-      if (!Contains(manager.correctMoves, related)) continue;
+      if (!Contains(run.correctMoves, related)) continue;
       engine::Log::Info("Swipe helper: {0} => {1}", SwipeDirectionName(dir),
                         SwipeDirectionName(related));
       dir = related;

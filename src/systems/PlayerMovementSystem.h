@@ -16,6 +16,7 @@
 namespace lightfoot {
 
 class GameManager;
+class RunState;
 class SoundManager;
 class UIManager;
 
@@ -57,6 +58,7 @@ class PlayerMovementSystem final : public ecs::InitSystem,
 
   ecs::FilterField<Player> _filter{this};
   ecs::Inject<GameManager> _gameManager{this};
+  ecs::Inject<RunState> _runState{this};
   ecs::Inject<SoundManager> _soundManager{this};
   ecs::Inject<UIManager> _ui{this};
 

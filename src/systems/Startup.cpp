@@ -12,6 +12,7 @@
 
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/ContactEffects.h"
 #include "objects/ObjectPool.h"
 #include "save/GameData.h"
@@ -37,6 +38,7 @@ Startup::Startup(const Startup& other)
       analyticEvents(other.analyticEvents),
       pool(other.pool),
       firebase(other.firebase),
+      runState(other.runState),
       applyEarlierFetch(other.applyEarlierFetch) {}
 
 void Startup::RemapHandles(const engine::RemapTable& table) {
@@ -48,6 +50,7 @@ void Startup::RemapHandles(const engine::RemapTable& table) {
   table.Remap(analyticEvents);
   table.Remap(pool);
   table.Remap(firebase);
+  table.Remap(runState);
 }
 
 void Startup::OnCreate() { StartRoutine(StartSequence(), "StartSequence"); }
@@ -64,7 +67,8 @@ engine::Routine Startup::StartSequence() {
       .Inject(pool.Get())
       .Inject(ui.Get())
       .Inject(gameManager.Get())
-      .Inject(soundManager.Get());
+      .Inject(soundManager.Get())
+      .Inject(runState.Get());
   AddRunSystems(*updateSystems);
   updateSystems->OneFrame<AnimationEvent>();
   updateSystems->Init();

@@ -23,6 +23,7 @@ class FirebaseManager;
 class GameData;
 class GameManager;
 class ObjectPool;
+class RunState;
 class SoundManager;
 class UIManager;
 
@@ -46,6 +47,8 @@ class Startup final : public engine::ComponentOf<Startup> {
   engine::Handle<AnalyticEvents> analyticEvents;
   engine::Handle<ObjectPool> pool;
   engine::Handle<FirebaseManager> firebase;
+  // What the run-systems share about the run in progress; injected into them beside the managers.
+  engine::Handle<RunState> runState;
 
   // When the remote configuration was fetched before the start sequence subscribed to the fetch
   // event (the loading scene waits for that fetch), apply it once at that point so the fetched

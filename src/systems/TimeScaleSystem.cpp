@@ -3,15 +3,17 @@
 #include "engine/Time.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 
 namespace lightfoot {
 
 void TimeScaleSystem::Run() {
   GameManager& manager = *_gameManager;
+  RunState& run = *_runState;
   const GameState state = manager.State();
   if (state == GameState::Pause) {
     engine::Time::SetTimeScale(0.f);
-  } else if (!manager.InternetConnection() || manager.isTutorial) {
+  } else if (!manager.InternetConnection() || run.isTutorial) {
     if (state == GameState::Play) {
       engine::Time::SetTimeScale(0.f);
       if (!manager.InternetConnection()) stoppedForConnection_ = true;
@@ -21,7 +23,7 @@ void TimeScaleSystem::Run() {
     // correct move would freeze the level for good when the loss came before the swipe window.
     if (stoppedForConnection_ && state == GameState::Play) engine::Time::SetTimeScale(1.f);
     stoppedForConnection_ = false;
-    if (state != GameState::Play) manager.isSlowMotion = false;
+    if (state != GameState::Play) run.isSlowMotion = false;
   }
 }
 

@@ -6,6 +6,7 @@
 namespace lightfoot {
 
 class GameManager;
+class RunState;
 
 // First run-system of the frame: stops game time while the game is paused, and during play while
 // the connection is lost or the tutorial hint waits for the player. It starts time again only when
@@ -17,6 +18,7 @@ class TimeScaleSystem final : public ecs::RunSystem {
 
  private:
   ecs::Inject<GameManager> _gameManager{this};
+  ecs::Inject<RunState> _runState{this};
   bool stoppedForConnection_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Remap.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 
 namespace lightfoot {
 
@@ -33,7 +34,8 @@ void TestUI::OnFrame() {
   }
   if (engine::Text* text = isRunning.Get()) {
     const GameManager* manager = gameManager.Get();
-    text->text = fmt::format("Is running: {0}", manager && manager->isRunning ? "True" : "False");
+    const RunState* run = manager ? manager->runState.Get() : nullptr;
+    text->text = fmt::format("Is running: {0}", run && run->isRunning ? "True" : "False");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
@@ -209,7 +210,8 @@ void UIManager::FirstRunChain() {
 }
 
 engine::Routine UIManager::LevelFailedRoutine() {
-  switch (gameManager_->deathType) {
+  const RunState* run = gameManager_->runState.Get();
+  switch (run ? run->deathType : TriggerType::None) {
     case TriggerType::Laser:
     case TriggerType::Flamer:
       SetCameraState(CameraState::LaserDeath);

@@ -10,6 +10,7 @@
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/Clue.h"
 #include "objects/GameComponents.h"
 #include "save/GameData.h"
@@ -125,7 +126,7 @@ TEST_F(LevelPlayTest, ALaserContactFailsTheLevelWithTheDeathScreenFirst) {
     }
   }
   ASSERT_NE(failedScreenAt, 0u);
-  EXPECT_EQ(scene.gameManager->deathType, Trigger::Type::Laser);
+  EXPECT_EQ(scene.runState->deathType, Trigger::Type::Laser);
   EXPECT_TRUE(sawDeathScreen);
   // Two seconds of game time at 60 frames a second.
   EXPECT_NEAR(static_cast<double>(failedScreenAt - failedAt), 120.0, 3.0);

@@ -16,6 +16,7 @@
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "objects/GameComponents.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
@@ -82,7 +83,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
   EXPECT_TRUE(engine::Time::IsHeld());
   const double gameTime = engine::Time::GameTime();
   const double realTime = engine::Time::RealTime();
-  const float journey = scene.gameManager->journey;
+  const float journey = scene.runState->journey;
   const float levelTime = scene.gameManager->LevelTime();
   const float timeScale = engine::Time::TimeScale();
   const std::string save = ReadFile(dataDir_.Path() / GameData::FileName);
@@ -99,7 +100,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
   EXPECT_EQ(scene.gameManager->State(), GameState::Play);
   EXPECT_EQ(engine::Time::GameTime(), gameTime);
   EXPECT_EQ(engine::Time::RealTime(), realTime) << "real-time routines hold too";
-  EXPECT_EQ(scene.gameManager->journey, journey);
+  EXPECT_EQ(scene.runState->journey, journey);
   EXPECT_EQ(scene.gameManager->LevelTime(), levelTime);
   EXPECT_EQ(engine::Time::TimeScale(), timeScale);
   EXPECT_TRUE(states.empty());
@@ -122,7 +123,7 @@ TEST_F(PauseTest, FocusLossInPlayHoldsTheGameAndSilencesIt) {
   EXPECT_FALSE(engine::Time::IsHeld());
   EXPECT_FALSE(Pause().IsOpen());
   EXPECT_GT(engine::Time::GameTime(), gameTime);
-  EXPECT_GT(scene.gameManager->journey, journey);
+  EXPECT_GT(scene.runState->journey, journey);
   mixer.Sync(Scene());
   EXPECT_FALSE(mixer.IsHeld());
   mixer.Mix(out.data(), 512);

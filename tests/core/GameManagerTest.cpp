@@ -6,6 +6,7 @@
 
 #include "content/Configuration.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/ServicesHarness.h"
 #include "support/ScreenTree.h"
@@ -35,6 +36,8 @@ class GameManagerTest : public testsupport::ServicesFixture {
     moneyView = Scene().CreateObject("AddMoneyView")->AddComponent<AddMoneyView>();
     manager = object->AddComponent<GameManager>();
     manager->SetConfig(&config);
+    runState = object->AddComponent<RunState>();
+    manager->runState = runState;
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
     ui->addMoneyVew = &moneyView->GetObject();
@@ -51,6 +54,7 @@ class GameManagerTest : public testsupport::ServicesFixture {
   UIManager* ui = nullptr;
   AddMoneyView* moneyView = nullptr;
   GameManager* manager = nullptr;
+  RunState* runState = nullptr;
 };
 
 TEST_F(GameManagerTest, FirstStartTakesTheFirstLocationAndSkinAndWritesTheBestCase) {
@@ -93,13 +97,13 @@ TEST_F(GameManagerTest, StartResetsTheSpeedFactorsAndTheRunFlags) {
   game.SetState(GameState::Play);
   config.scaledGameSpeed = 0.3f;
   config.unscaledGameSpeed = 0.5f;
-  game.isSlowMotion = true;
-  game.isTutorial = true;
+  runState->isSlowMotion = true;
+  runState->isTutorial = true;
   game.SetState(GameState::Start);
   EXPECT_EQ(config.scaledGameSpeed, 1.f);
   EXPECT_EQ(config.unscaledGameSpeed, 1.f);
-  EXPECT_FALSE(game.isSlowMotion);
-  EXPECT_FALSE(game.isTutorial);
+  EXPECT_FALSE(runState->isSlowMotion);
+  EXPECT_FALSE(runState->isTutorial);
 }
 
 TEST_F(GameManagerTest, MoneyClampsAndAnimatesEveryIncreaseAfterTheFirstAssignment) {

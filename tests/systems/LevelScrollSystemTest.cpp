@@ -47,7 +47,7 @@ class LevelScrollSystemTest : public SystemsFixture {
   void RunLevel() {
     manager_->SetLocation(&config_.locations[0]);
     StartPlay();
-    manager_->isRunning = true;
+    runState_->isRunning = true;
   }
 
   std::vector<engine::Transform*> Lanes() {
@@ -62,7 +62,7 @@ class LevelScrollSystemTest : public SystemsFixture {
 TEST_F(LevelScrollSystemTest, ScrollsEveryPieceAlongItsOwnBackAtTheGameSpeed) {
   manager_->SetLocation(&config_.locations[1]);  // multiplier 100: level speed 2
   StartPlay();
-  manager_->isRunning = true;
+  runState_->isRunning = true;
   config_.scaledGameSpeed = 1.5f;  // after Start, which puts the factors back to 1
   engine::SceneObject* straight = MakePiece(ComponentType::None, {0.f, 0.f, 50.f});
   engine::SceneObject* turned = MakePiece(ComponentType::SnapTarget, {0.f, 0.f, 50.f});
@@ -80,8 +80,8 @@ TEST_F(LevelScrollSystemTest, ScrollsEveryPieceAlongItsOwnBackAtTheGameSpeed) {
   EXPECT_NEAR(scroll_->journey, 1.f, 1e-4f);
   EXPECT_NEAR(PlayerComponent().journeyLength - lengthBefore, 10.f, 1e-3f);
   EXPECT_FLOAT_EQ(PlayerComponent().speedPerSecond, 60.f);
-  EXPECT_FLOAT_EQ(manager_->journey, PlayerComponent().journeyLength);
-  EXPECT_FLOAT_EQ(manager_->pathPerSec, 60.f);
+  EXPECT_FLOAT_EQ(runState_->journey, PlayerComponent().journeyLength);
+  EXPECT_FLOAT_EQ(runState_->pathPerSec, 60.f);
   EXPECT_NEAR(straight->GetTransform().Position().z, straightBefore.z - 10.f, 1e-3f);
   const glm::vec3 moved = turned->GetTransform().Position();
   EXPECT_NEAR(moved.x, turnedBefore.x - 10.f * forward.x, 1e-3f);
@@ -97,7 +97,7 @@ TEST_F(LevelScrollSystemTest, LevelSpeedCountsWholeHundredsOfTheMultiplier) {
   config_.locations[1].gameSpeedMultiplier = 99;
   manager_->SetLocation(&config_.locations[1]);
   StartPlay();
-  manager_->isRunning = true;
+  runState_->isRunning = true;
   Step();
   EXPECT_FLOAT_EQ(scroll_->speedByLevel, 20.f);
 }
@@ -126,8 +126,8 @@ TEST_F(LevelScrollSystemTest, ScrollsInRunningPlayCompletionAndTheMissingClueFai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     manager_->SetState(c.state);
-    manager_->isRunning = c.running;
-    manager_->deathType = c.death;
+    runState_->isRunning = c.running;
+    runState_->deathType = c.death;
     engine::Time::SetTimeScale(1.f);
     const float before = piece->GetTransform().Position().z;
     Step();
@@ -175,7 +175,7 @@ TEST_F(LevelScrollSystemTest, InactivePiecesAreNotMoved) {
 TEST_F(LevelScrollSystemTest, DebrisGoesThirtyUnitsBehindAndLostObjectsLoseEntities) {
   manager_->SetLocation(&config_.locations[1]);
   StartPlay();
-  manager_->isRunning = true;  // 40 units per second: 2/3 of a unit per frame
+  runState_->isRunning = true;  // 40 units per second: 2/3 of a unit per frame
   engine::SceneObject* frags = MakePiece(ComponentType::Frags, {0.f, 0.f, -29.5f});
   engine::SceneObject* particles = MakePiece(ComponentType::Particles, {0.f, 0.f, -20.f});
   engine::SceneObject* scenery = MakePiece(ComponentType::Scenery, {0.f, 0.f, -200.f});

@@ -42,7 +42,7 @@ TEST_F(ObstacleFrameTest, APointerSwipeInTheWindowIsAcceptedAndPraised) {
   SwipeNow(SwipeDirection::Left);
   EXPECT_NE(PlayerComponent().moveState, lightfoot::MoveState::None);
   EXPECT_TRUE(screen.floatingMessage == "NICE" || screen.floatingMessage == "GREAT");
-  EXPECT_TRUE(manager_->resetSnap);
+  EXPECT_TRUE(runState_->resetSnap);
 }
 
 TEST_F(ObstacleFrameTest, ATutorialObstacleTakesOnlyThePrescribedSwipe) {
@@ -51,16 +51,16 @@ TEST_F(ObstacleFrameTest, ATutorialObstacleTakesOnlyThePrescribedSwipe) {
   record.tutorialMove = SwipeDirection::Up;
   BuildScene(/*withMovement=*/true);
   StartLevel(2);
-  ASSERT_TRUE(StepWhile([&] { return !manager_->isTutorial; }));
+  ASSERT_TRUE(StepWhile([&] { return !runState_->isTutorial; }));
   ASSERT_TRUE(ScreenOf<lightfoot::GameScreen>().tutorialShown);
 
   SwipeNow(SwipeDirection::Left);  // a correct move, but not the prescribed one
   EXPECT_EQ(PlayerComponent().moveState, lightfoot::MoveState::None);
-  EXPECT_TRUE(manager_->isTutorial);
+  EXPECT_TRUE(runState_->isTutorial);
 
   SwipeNow(SwipeDirection::Up);
   EXPECT_NE(PlayerComponent().moveState, lightfoot::MoveState::None);
-  EXPECT_FALSE(manager_->isTutorial);
+  EXPECT_FALSE(runState_->isTutorial);
   EXPECT_FALSE(ScreenOf<lightfoot::GameScreen>().tutorialShown);
 }
 

@@ -91,11 +91,11 @@ TEST_F(ObstacleJudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
     }
     EXPECT_EQ(system_->timingZoneEnabled, !c.praised);
     // Every accepted swipe ends slow motion and any freeze, and restarts the snap path.
-    EXPECT_TRUE(manager_->resetSnap);
-    EXPECT_FALSE(manager_->isSlowMotion);
-    EXPECT_FALSE(manager_->IsNearToPlayer);
+    EXPECT_TRUE(runState_->resetSnap);
+    EXPECT_FALSE(runState_->isSlowMotion);
+    EXPECT_FALSE(runState_->IsNearToPlayer);
     EXPECT_FLOAT_EQ(manager_->SnapMoveTarget()->Position().z, c.snapZ);
-    EXPECT_FLOAT_EQ(manager_->pathToAnchor, c.path);
+    EXPECT_FLOAT_EQ(runState_->pathToAnchor, c.path);
     manager_->SetState(GameState::LevelFailed);
   }
 }
@@ -103,7 +103,7 @@ TEST_F(ObstacleJudgeTest, OnlyACorrectSwipeInTheGoodTimingWindowIsPraised) {
 TEST_F(ObstacleJudgeTest, ACorrectSwipeRestoresTheTimeScaleWhenNoTutorialMoveIsSet) {
   BuildScene();
   PlayToFirstObstacle();
-  ASSERT_EQ(manager_->tutorialMove, SwipeDirection::None);
+  ASSERT_EQ(runState_->tutorialMove, SwipeDirection::None);
   engine::Time::SetTimeScale(0.25f);
   GameManager::OnSwipe.Invoke(SwipeDirection::Down);  // not one of the obstacle's moves
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
@@ -122,24 +122,24 @@ TEST_F(ObstacleJudgeTest, TutorialObstacleHoldsForThePrescribedMoveOnly) {
   Step();
   manager_->SetLevelTime(30.f);
   manager_->SetState(GameState::Play);
-  ASSERT_TRUE(StepWhile([&] { return !manager_->isTutorial; }));
+  ASSERT_TRUE(StepWhile([&] { return !runState_->isTutorial; }));
 
   lightfoot::GameScreen& screen = ScreenOf<lightfoot::GameScreen>();
   EXPECT_TRUE(screen.tutorialShown);
   EXPECT_EQ(screen.tutorialDirection, SwipeDirection::Up);
   EXPECT_EQ(screen.tutorialText, "Jump!");
-  EXPECT_EQ(manager_->tutorialMove, SwipeDirection::Up);
+  EXPECT_EQ(runState_->tutorialMove, SwipeDirection::Up);
   EXPECT_TRUE(zoneAnimator_->IsInState("TimingZoneWarning"));
 
   engine::Time::SetTimeScale(0.f);  // the time-scale system holds the game in a tutorial
   GameManager::OnSwipe.Invoke(SwipeDirection::Left);  // correct, but not the prescribed move
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.f);
-  EXPECT_TRUE(manager_->isTutorial);
+  EXPECT_TRUE(runState_->isTutorial);
   EXPECT_TRUE(screen.tutorialShown);
 
   GameManager::OnSwipe.Invoke(SwipeDirection::Up);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
-  EXPECT_FALSE(manager_->isTutorial);
+  EXPECT_FALSE(runState_->isTutorial);
   EXPECT_FALSE(screen.tutorialShown);
 
   // Once passed, the next record has no tutorial.
@@ -154,8 +154,8 @@ TEST_F(ObstacleJudgeTest, TutorialOnAClueObstaclePrescribesItsMoveAndShowsItsHin
   BuildScene();
   GoTo(1, 0);
   PlayToFirstObstacle();
-  ASSERT_TRUE(manager_->isTutorial);
-  EXPECT_EQ(manager_->tutorialMove, SwipeDirection::Left);
+  ASSERT_TRUE(runState_->isTutorial);
+  EXPECT_EQ(runState_->tutorialMove, SwipeDirection::Left);
   lightfoot::Clue* clue = system_->tutorialClue.Get();
   ASSERT_NE(clue, nullptr);
   EXPECT_TRUE(clue->tutorialLeft->ActiveSelf());
@@ -163,7 +163,7 @@ TEST_F(ObstacleJudgeTest, TutorialOnAClueObstaclePrescribesItsMoveAndShowsItsHin
 
   GameManager::OnSwipe.Invoke(SwipeDirection::Left);
   EXPECT_FALSE(clue->tutorialLeft->ActiveSelf());
-  EXPECT_FALSE(manager_->isTutorial);
+  EXPECT_FALSE(runState_->isTutorial);
 }
 
 TEST_F(ObstacleJudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
@@ -190,7 +190,7 @@ TEST_F(ObstacleJudgeTest, DeadlyHazardsPlayTheirDeathAndFailTheLevel) {
       EXPECT_EQ(sound_->IsSoundPlaying(number), number == c.sound) << "sound " << number;
     }
     EXPECT_EQ(manager_->State(), GameState::LevelFailed);
-    EXPECT_EQ(manager_->deathType, c.type);
+    EXPECT_EQ(runState_->deathType, c.type);
     Step();
     EXPECT_EQ(recorder_->Names(), std::vector<std::string>{c.animation});
     EXPECT_EQ(manager_->Skin() == &config_.burnedSkin, c.type == Trigger::Type::Flamer);
@@ -375,7 +375,7 @@ TEST_F(ObstacleLevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   EXPECT_EQ(ScreenOf<lightfoot::LevelCompleteScreen>().levelReward, 36);  // (14 + 10) × 1.5
 
   // The arrival in the same frame stopped the corridor and opened the complete screen.
-  EXPECT_FALSE(manager_->isRunning);
+  EXPECT_FALSE(runState_->isRunning);
   EXPECT_TRUE(system_->showCompleteScreen);
   EXPECT_TRUE(ScreenOf<lightfoot::LevelCompleteScreen>().IsOpen());
   EXPECT_TRUE(animator_->IsInState("Idle"));
@@ -393,7 +393,7 @@ TEST_F(ObstacleLevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   // Once the corridor stopped, the next frames change nothing.
   const float elevatorZ = elevator->GetTransform().Position().z;
   Step(5);
-  EXPECT_FALSE(manager_->isRunning);
+  EXPECT_FALSE(runState_->isRunning);
   EXPECT_EQ(manager_->State(), GameState::LevelComplete);
   EXPECT_LT(elevator->GetTransform().Position().z, elevatorZ + 0.001f);
 }
@@ -404,7 +404,7 @@ TEST_F(ObstacleLevelEndTest, AMissingClueFailsTheLevelWithDeathTypeNone) {
   GoTo(1, 0);
   PlayToTheEnd(/*collect=*/false);
   EXPECT_EQ(manager_->State(), GameState::LevelFailed);
-  EXPECT_EQ(manager_->deathType, Trigger::Type::None);
+  EXPECT_EQ(runState_->deathType, Trigger::Type::None);
   EXPECT_EQ(ScreenOf<lightfoot::LevelFailedScreen>().failedMessage, "Clue not collected!");
   EXPECT_EQ(ScreenOf<lightfoot::LevelCompleteScreen>().levelReward, 0);
   // The failed delay of 1 s less the one 1/60 s frame run since the level failed.
@@ -463,7 +463,7 @@ TEST_F(ObstacleJudgeTest, PlayStartsTheRunAndAGiftLevelReportsEachOpening) {
   Step();
   PlayerComponent().isInSwipeRange = true;
   manager_->SetState(GameState::Play);
-  EXPECT_TRUE(manager_->isRunning);
+  EXPECT_TRUE(runState_->isRunning);
   EXPECT_FALSE(PlayerComponent().isInSwipeRange);
   EXPECT_FALSE(system_->showCompleteScreen);
   Step(3);

@@ -19,23 +19,23 @@ TEST_F(ObstacleScrollTest, SelectionHandsTheObstaclesMovesToTheSwipeHelper) {
   EXPECT_LE(FirstZ(), config_.sharedObstacleSettings.selectDistance);
   EXPECT_GT(FirstZ(), config_.sharedObstacleSettings.selectDistance - 1.f);
   EXPECT_NE(first.importantMove, SwipeDirection::None);
-  EXPECT_EQ(manager_->importantMove, first.importantMove);
-  EXPECT_EQ(manager_->correctMoves, first.helperMoves);
-  EXPECT_EQ(manager_->correctMoves, first.moves);
+  EXPECT_EQ(runState_->importantMove, first.importantMove);
+  EXPECT_EQ(runState_->correctMoves, first.helperMoves);
+  EXPECT_EQ(runState_->correctMoves, first.moves);
 }
 
 TEST_F(ObstacleScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerTillASwipe) {
   config_.sharedObstacleSettings.slowMotionDistance = 15.f;
   BuildScene();
   StartLevel(2);
-  ASSERT_TRUE(StepWhile([&] { return !manager_->isSlowMotion; }));
+  ASSERT_TRUE(StepWhile([&] { return !runState_->isSlowMotion; }));
   EXPECT_LE(FirstZ(), 15.f);
   EXPECT_GT(FirstZ(), 14.f);
   EXPECT_TRUE(Obstacles().at(0)->slowMotion);
   EXPECT_TRUE(PlayerComponent().isInSwipeRange);
 
   // Within 10 units while the window is open the obstacles stop and the projector sinks.
-  ASSERT_TRUE(StepWhile([&] { return !manager_->IsNearToPlayer; }));
+  ASSERT_TRUE(StepWhile([&] { return !runState_->IsNearToPlayer; }));
   EXPECT_LE(FirstZ(), 10.f);
   engine::SceneObject* projector = system_->projector.Get();
   ASSERT_EQ(projector, system_->obstacles[0]->projector.Get());
@@ -50,12 +50,12 @@ TEST_F(ObstacleScrollTest, SlowMotionWindowFreezesTheObstacleNearThePlayerTillAS
 
   // An accepted swipe ends the freeze and the window; the window does not open again.
   GameManager::OnSwipe.Invoke(SwipeDirection::Up);
-  EXPECT_FALSE(manager_->IsNearToPlayer);
-  EXPECT_FALSE(manager_->isSlowMotion);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->isSlowMotion);
   Step(2);
   EXPECT_LT(FirstZ(), frozenZ);
-  EXPECT_FALSE(manager_->IsNearToPlayer);
-  EXPECT_FALSE(manager_->isSlowMotion);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->isSlowMotion);
 }
 
 TEST_F(ObstacleScrollTest, NoFreezeForBreakablesOnGiftLevelsOrWhileAMoveIsPlaying) {
@@ -69,23 +69,23 @@ TEST_F(ObstacleScrollTest, NoFreezeForBreakablesOnGiftLevelsOrWhileAMoveIsPlayin
   StartLevel(2);
   ASSERT_TRUE(StepWhile([&] { return FirstZ() > 2.f; }));
   EXPECT_TRUE(Obstacles().at(0)->slowMotion);
-  EXPECT_FALSE(manager_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
 
   manager_->SetState(GameState::LevelFailed);
   manager_->SetIsGiftLevel(true);
   StartLevel(3);
   ASSERT_TRUE(StepWhile([&] { return FirstZ() > 2.f; }));
-  EXPECT_FALSE(manager_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
 
   manager_->SetState(GameState::LevelFailed);
   manager_->SetIsGiftLevel(false);
   GoTo(0, 0);
   StartLevel(2);
-  manager_->isMakingTrick = true;
+  runState_->isMakingTrick = true;
   ASSERT_TRUE(StepWhile([&] { return FirstZ() > 2.f; }));
   EXPECT_FALSE(Obstacles().at(0)->slowMotion);
-  EXPECT_FALSE(manager_->isSlowMotion);
-  EXPECT_FALSE(manager_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->isSlowMotion);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
 }
 
 TEST_F(ObstacleScrollTest, FlamersStartAtTheSharedDistancePlusTheObstaclesOffset) {

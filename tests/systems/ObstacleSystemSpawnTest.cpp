@@ -155,7 +155,7 @@ TEST_F(ObstacleSpawnTest, PassingRecolorsTheObstacleToItsEndColour) {
   EXPECT_NE(first->startColor, first->endColor);  // random mode picks two different colours
   ASSERT_TRUE(StepWhile([&] { return PlayerComponent().passedObstacles == 0; }));
   EXPECT_EQ(first->color, first->endColor);
-  EXPECT_TRUE(manager_->resetSnap);
+  EXPECT_TRUE(runState_->resetSnap);
 }
 
 TEST_F(ObstacleSpawnTest, AnObstacleWithoutAControllerReferenceUsesItsOwnController) {
@@ -342,7 +342,7 @@ TEST_F(ObstacleSpawnTest, NewLevelAfterAFailureRemovesTheOldObstaclesFirst) {
   StartLevel(3);
   std::vector<engine::Handle<ObstacleController>> old = system_->obstacles;
   ASSERT_EQ(old.size(), 2u);
-  manager_->IsNearToPlayer = true;  // died while the obstacles waited for a swipe
+  runState_->IsNearToPlayer = true;  // died while the obstacles waited for a swipe
   manager_->SetState(GameState::LevelFailed);
   Step();
   manager_->SetState(GameState::Start);
@@ -353,7 +353,7 @@ TEST_F(ObstacleSpawnTest, NewLevelAfterAFailureRemovesTheOldObstaclesFirst) {
   EXPECT_EQ(ObstacleEntities(), 1);
   EXPECT_FLOAT_EQ(system_->obstacles[0]->GetTransform().Position().z, Spacing);
   // The new run moves again without a swipe.
-  EXPECT_FALSE(manager_->IsNearToPlayer);
+  EXPECT_FALSE(runState_->IsNearToPlayer);
   manager_->SetState(GameState::Play);
   Step();
   EXPECT_LT(system_->obstacles[0]->GetTransform().Position().z, Spacing);

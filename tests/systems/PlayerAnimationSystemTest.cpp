@@ -13,6 +13,7 @@
 #include "core/AnimationEvent.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
+#include "core/RunState.h"
 #include "objects/Providers.h"
 #include "objects/SkinGeometry.h"
 #include "objects/Trigger.h"
@@ -61,6 +62,8 @@ class PlayerAnimationSystemTest : public testsupport::EngineFixture {
     game = managers->AddComponent<GameManager>();
     game->SetConfig(&config);
     game->soundManager = sound;
+    runState = managers->AddComponent<RunState>();
+    game->runState = runState;
 
     engine::SceneObject* player = Scene().CreateObject("Player");
     Scene().CreateObject("Body", &player->GetTransform());
@@ -71,7 +74,7 @@ class PlayerAnimationSystemTest : public testsupport::EngineFixture {
     group = std::make_unique<ecs::Systems>(world);
     group->Add<ecs::SceneConversionSystem>();
     before = &group->Add<ProbeSystem>();
-    group->Inject(game).Inject(sound);
+    group->Inject(game).Inject(sound).Inject(runState);
     group->Add<PlayerAnimationSystem>();
     after = &group->Add<ProbeSystem>();
     group->OneFrame<AnimationEvent>();
@@ -120,6 +123,7 @@ class PlayerAnimationSystemTest : public testsupport::EngineFixture {
   GameData* gameData = nullptr;
   SoundManager* sound = nullptr;
   GameManager* game = nullptr;
+  RunState* runState = nullptr;
   ecs::World world;
   std::unique_ptr<ecs::Systems> group;
   ProbeSystem* before = nullptr;
@@ -174,20 +178,20 @@ TEST_F(PlayerAnimationSystemTest, LevelCompletePlaysRun) {
 
 TEST_F(PlayerAnimationSystemTest, RunningSoundFollowsTheRunClipAndStopsOutsidePlay) {
   game->SetState(GameState::Play);
-  game->pathToAnchor = 1.f;
+  runState->pathToAnchor = 1.f;
   TheAnimator().Play("Run");
   Step();
   EXPECT_TRUE(sound->IsSoundPlaying(0));
-  EXPECT_FALSE(game->isMakingTrick);
+  EXPECT_FALSE(runState->isMakingTrick);
   TheAnimator().Play("Jump");
   Step();
   EXPECT_FALSE(sound->IsSoundPlaying(0));
-  EXPECT_TRUE(game->isMakingTrick);
+  EXPECT_TRUE(runState->isMakingTrick);
   TheAnimator().Play("Run");
   Step();
   EXPECT_TRUE(sound->IsSoundPlaying(0));
   game->SetState(GameState::LevelComplete);
-  EXPECT_FALSE(game->isMakingTrick);
+  EXPECT_FALSE(runState->isMakingTrick);
   Step();
   EXPECT_FALSE(sound->IsSoundPlaying(0));
 }
@@ -195,22 +199,22 @@ TEST_F(PlayerAnimationSystemTest, RunningSoundFollowsTheRunClipAndStopsOutsidePl
 TEST_F(PlayerAnimationSystemTest, MovesAreScrubbedThroughPlaybackThenReturnToRun) {
   game->SetState(GameState::Play);
   TheAnimator().Play("Jump");
-  game->pathToAnchor = 0.4f;
+  runState->pathToAnchor = 0.4f;
   Step();
   EXPECT_FLOAT_EQ(TheAnimator().GetFloat("playback"), 0.4f);
   config.unscaledGameSpeed = 0.5f;
-  game->pathToAnchor = 1.f;
-  game->resetSnap = true;
+  runState->pathToAnchor = 1.f;
+  runState->resetSnap = true;
   Step();
-  EXPECT_FALSE(game->resetSnap);
+  EXPECT_FALSE(runState->resetSnap);
   EXPECT_EQ(TheAnimator().CurrentStateName(), "Run");
   EXPECT_FLOAT_EQ(TheAnimator().GetFloat("speed"), 0.5f);
 }
 
 TEST_F(PlayerAnimationSystemTest, AfterAnAppPauseARunningCharacterReturnsToRun) {
   game->SetState(GameState::Play);
-  game->pathToAnchor = 1.f;
-  game->isRunning = true;
+  runState->pathToAnchor = 1.f;
+  runState->isRunning = true;
   TheAnimator().Play("Run");
   Engine().NotifyPause(true);
   Engine().NotifyPause(false);
@@ -228,7 +232,7 @@ TEST_F(PlayerAnimationSystemTest, AMissingClueFailureRunsOn) {
   game->SetState(GameState::Play);
   TheAnimator().Play("Jump");
   game->GameOver(Trigger::Type::None);
-  game->resetSnap = true;
+  runState->resetSnap = true;
   Step();
   EXPECT_EQ(TheAnimator().CurrentStateName(), "Run");
 }

@@ -232,8 +232,8 @@ TEST_F(PlayerMovementSystemTest, TutorialsAndSwipeRangeAdmitTheRightSwipes) {
   EXPECT_THAT(swipes_, ElementsAre(SwipeDirection::Right, SwipeDirection::Left));
 
   // During the tutorial only the prescribed move counts.
-  manager_->isTutorial = true;
-  manager_->tutorialMove = SwipeDirection::Down;
+  runState_->isTutorial = true;
+  runState_->tutorialMove = SwipeDirection::Down;
   SwipeTowards(SwipeDirection::Up);
   SwipeTowards(SwipeDirection::Down);
   EXPECT_THAT(swipes_,
@@ -244,8 +244,8 @@ TEST_F(PlayerMovementSystemTest, TutorialsAndSwipeRangeAdmitTheRightSwipes) {
 TEST_F(PlayerMovementSystemTest, TheHelperPlaysTheImportantMoveButAnnouncesTheSwipe) {
   config_.correctSwipeChance = 100;
   Related(SwipeDirection::Right).related = {SwipeDirection::Up, SwipeDirection::UpRight};
-  manager_->importantMove = SwipeDirection::UpRight;
-  manager_->correctMoves = {SwipeDirection::Right};  // the swipe itself was correct
+  runState_->importantMove = SwipeDirection::UpRight;
+  runState_->correctMoves = {SwipeDirection::Right};  // the swipe itself was correct
   recorder_->seen.clear();
   SwipeTowards(SwipeDirection::Right);
 
@@ -260,8 +260,8 @@ TEST_F(PlayerMovementSystemTest, HelperTakesTheLastCorrectRelatedMoveAndLogsEach
   config_.correctSwipeChance = 100;
   Related(SwipeDirection::Left).related = {SwipeDirection::Up, SwipeDirection::UpLeft,
                                            SwipeDirection::Down};
-  manager_->importantMove = SwipeDirection::DownRight;  // not among Left's related moves
-  manager_->correctMoves = {SwipeDirection::Down, SwipeDirection::Up, SwipeDirection::Right};
+  runState_->importantMove = SwipeDirection::DownRight;  // not among Left's related moves
+  runState_->correctMoves = {SwipeDirection::Down, SwipeDirection::Up, SwipeDirection::Right};
   SwipeTowards(SwipeDirection::Left);
 
   EXPECT_THAT(swipes_, ElementsAre(SwipeDirection::Left));
@@ -269,7 +269,7 @@ TEST_F(PlayerMovementSystemTest, HelperTakesTheLastCorrectRelatedMoveAndLogsEach
   EXPECT_TRUE(log_.Contains("Swipe helper: Left => Up"));
   EXPECT_TRUE(log_.Contains("Swipe helper: Up => Down"));
   // Shuffled in place, same moves.
-  std::vector<SwipeDirection> moves = manager_->correctMoves;
+  std::vector<SwipeDirection> moves = runState_->correctMoves;
   std::sort(moves.begin(), moves.end());
   EXPECT_THAT(moves, ElementsAre(SwipeDirection::Right, SwipeDirection::Up, SwipeDirection::Down));
 }
@@ -277,17 +277,17 @@ TEST_F(PlayerMovementSystemTest, HelperTakesTheLastCorrectRelatedMoveAndLogsEach
 TEST_F(PlayerMovementSystemTest, ACorrectSwipeIsOnlyEverTurnedToTheImportantMove) {
   config_.correctSwipeChance = 100;
   Related(SwipeDirection::Right).related = {SwipeDirection::Up};
-  manager_->correctMoves = {SwipeDirection::Right, SwipeDirection::Up};
+  runState_->correctMoves = {SwipeDirection::Right, SwipeDirection::Up};
   SwipeTowards(SwipeDirection::Right);
   EXPECT_EQ(PlayerComponent().move.direction, SwipeDirection::Right);
   EXPECT_FALSE(log_.ContainsSubstring("Swipe helper"));
-  EXPECT_THAT(manager_->correctMoves, ElementsAre(SwipeDirection::Right, SwipeDirection::Up));
+  EXPECT_THAT(runState_->correctMoves, ElementsAre(SwipeDirection::Right, SwipeDirection::Up));
 }
 
 TEST_F(PlayerMovementSystemTest, ZeroChanceStillCorrectsAboutOneSwipeIn101) {
   config_.correctSwipeChance = 0;
   Related(SwipeDirection::Left).related = {SwipeDirection::Up};
-  manager_->correctMoves = {SwipeDirection::Up};
+  runState_->correctMoves = {SwipeDirection::Up};
   const int swipes = 1010;
   int corrected = 0;
   for (int i = 0; i < swipes; ++i) {

@@ -28,6 +28,7 @@
 #include "core/GameManager.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
+#include "core/RunState.h"
 #include "objects/Booster.h"
 #include "objects/Clue.h"
 #include "objects/ContactEffects.h"
@@ -188,6 +189,8 @@ class GameSceneFixture : public testsupport::ServicesFixture {
   engine::ComponentRegistry registry_;
   Configuration config_;
   GameManager* manager_ = nullptr;
+  lightfoot::RunState* runState_ =
+      nullptr;  // on the game manager's object, as the systems share it
   lightfoot::UIManager* ui_ = nullptr;
   lightfoot::SoundManager* sound_ = nullptr;
   engine::SceneObject* playerObject_ = nullptr;
@@ -221,6 +224,8 @@ class SystemsFixture : public GameSceneFixture {
 
     engine::SceneObject* managerObject = scene.CreateObject("GameManager");
     manager_ = managerObject->AddComponent<GameManager>();
+    runState_ = managerObject->AddComponent<lightfoot::RunState>();
+    manager_->runState = runState_;
     manager_->SetConfig(&config_);
 
     engine::SceneObject* uiObject = scene.CreateObject("UI");
@@ -249,7 +254,7 @@ class SystemsFixture : public GameSceneFixture {
         /*withBody=*/false);
 
     ecs::Systems& group = BeginGroup();
-    group.Inject(ui_).Inject(manager_).Inject(sound_);
+    group.Inject(ui_).Inject(manager_).Inject(sound_).Inject(runState_);
     timeScale_ = &group.Add<lightfoot::TimeScaleSystem>();
     input_ = &group.Add<lightfoot::InputSystem>(30.f, 0.5f, axisRange);
     movement_ = &group.Add<lightfoot::PlayerMovementSystem>();
@@ -468,6 +473,8 @@ class ObstacleSystemFixture : public GameSceneFixture {
     engine::SceneObject* managerObject = scene.CreateObject("GameManager");
     gameData_ = managerObject->AddComponent<lightfoot::GameData>();
     manager_ = managerObject->AddComponent<GameManager>();
+    runState_ = managerObject->AddComponent<lightfoot::RunState>();
+    manager_->runState = runState_;
     manager_->SetConfig(&config_);
     manager_->snapMoveTarget = &scene.CreateObject("SnapTarget")->GetTransform();
     ui_ = testsupport::MakeScreenTree(scene);
@@ -512,7 +519,8 @@ class ObstacleSystemFixture : public GameSceneFixture {
     zone_ = &zone->GetTransform();
 
     ecs::Systems& group = BeginGroup();
-    group.Inject(gameData_).Inject(pool_).Inject(ui_).Inject(manager_).Inject(sound_);
+    group.Inject(gameData_).Inject(pool_).Inject(ui_).Inject(manager_).Inject(sound_).Inject(
+        runState_);
     if (withMovement) {
       // The move table the player movement needs.
       AddPlayerMoves(/*duration=*/0.3f, /*delay=*/0.05f);

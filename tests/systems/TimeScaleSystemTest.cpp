@@ -30,7 +30,7 @@ TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrInTheHin
     SCOPED_TRACE(c.name);
     manager_->SetState(c.state);
     manager_->SetInternetConnection(c.connected);
-    manager_->isTutorial = c.tutorialHint;
+    runState_->isTutorial = c.tutorialHint;
     engine::Time::SetTimeScale(1.f);
     Step();
     EXPECT_EQ(engine::Time::TimeScale(), c.expectedScale);
@@ -53,7 +53,7 @@ TEST_F(TimeScaleSystemTest, TimeRunsAgainWhenTheConnectionReturns) {
 
 TEST_F(TimeScaleSystemTest, AReturningConnectionLeavesTheTutorialHintHoldingTheGame) {
   StartPlay();
-  manager_->isTutorial = true;
+  runState_->isTutorial = true;
   manager_->SetInternetConnection(false);
   Step(2);
   manager_->SetInternetConnection(true);
@@ -63,30 +63,30 @@ TEST_F(TimeScaleSystemTest, AReturningConnectionLeavesTheTutorialHintHoldingTheG
 
 TEST_F(TimeScaleSystemTest, OnlyAStopForTheConnectionIsUndoneByTheSystem) {
   StartPlay();
-  manager_->isTutorial = true;
+  runState_->isTutorial = true;
   Step();
-  manager_->isTutorial = false;  // cleared without the hint's move
+  runState_->isTutorial = false;  // cleared without the hint's move
   Step(2);
   EXPECT_EQ(engine::Time::TimeScale(), 0.f);
 }
 
 TEST_F(TimeScaleSystemTest, ClearsSlowMotionOutsidePlayOnly) {
   StartPlay();
-  manager_->isSlowMotion = true;
+  runState_->isSlowMotion = true;
   Step();
-  EXPECT_TRUE(manager_->isSlowMotion);
+  EXPECT_TRUE(runState_->isSlowMotion);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
 
   // Without a connection the flag is left alone, also outside play.
   manager_->SetState(GameState::Start);
   manager_->SetInternetConnection(false);
-  manager_->isSlowMotion = true;
+  runState_->isSlowMotion = true;
   Step();
-  EXPECT_TRUE(manager_->isSlowMotion);
+  EXPECT_TRUE(runState_->isSlowMotion);
 
   manager_->SetInternetConnection(true);
   Step();
-  EXPECT_FALSE(manager_->isSlowMotion);
+  EXPECT_FALSE(runState_->isSlowMotion);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "content/Configuration.h"
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
@@ -54,6 +55,7 @@ class UIManagerTest : public testsupport::ServicesFixture {
     ui->deathCameraAnimator = animator;
     game = object->AddComponent<GameManager>();
     game->SetConfig(&config);
+    game->runState = object->AddComponent<RunState>();  // GameOver records the death there
     game->ui = ui;
     ui->Initialize(gameData, game, nullptr);
     game->Initialize(gameData);

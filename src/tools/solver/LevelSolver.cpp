@@ -32,6 +32,7 @@
 #include "core/GameManager.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
+#include "core/RunState.h"
 #include "objects/GameComponents.h"
 #include "objects/ObstacleController.h"
 #include "save/GameData.h"
@@ -277,13 +278,15 @@ class LevelRun {
   }
 
   bool Dead() const {
-    return game_->State() == GameState::LevelFailed || game_->deathType != Trigger::Type::None;
+    return game_->State() == GameState::LevelFailed || Run().deathType != TriggerType::None;
   }
   int Passed() const {
     const Player* player = ThePlayer();
     return player ? player->passedObstacles : 0;
   }
-  bool Tutorial() const { return game_->isTutorial && game_->tutorialMove != SwipeDirection::None; }
+  // What the run-systems share about the run in progress.
+  const RunState& Run() const { return *scene_.runState; }
+  bool Tutorial() const { return Run().isTutorial && Run().tutorialMove != SwipeDirection::None; }
 
   // Whether a swipe may now be taken for obstacle k.
   bool Ready(int k) const {
@@ -348,7 +351,7 @@ class LevelRun {
     const std::uint64_t start = frames_;
     answer.end = WindowCap;
     for (int frame = 0; frame < WindowCap; ++frame) {
-      if (Tutorial() || game_->IsNearToPlayer) {
+      if (Tutorial() || Run().IsNearToPlayer) {
         answer.waits = 1;
         answer.end = frame + 1;
         break;
@@ -402,8 +405,8 @@ class LevelRun {
         Tutorial() || (static_cast<std::size_t>(k) < records.size() && records[k].tutorial);
     // The move that also collects the obstacle's clue letter or key.
     const SwipeDirection important =
-        ahead->importantMove != SwipeDirection::None ? ahead->importantMove : game_->importantMove;
-    const SwipeDirection prescribed = game_->tutorialMove;
+        ahead->importantMove != SwipeDirection::None ? ahead->importantMove : Run().importantMove;
+    const SwipeDirection prescribed = Run().tutorialMove;
 
     // A copy that gives no answer (killed by its alarm on a busy machine) is asked once more.
     ChildAnswer open = InChild([&] { return RunWithoutSwipe(k); });
