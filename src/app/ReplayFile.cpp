@@ -8,8 +8,11 @@
 #include <fstream>
 #include <string_view>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/AtomicFile.h"
@@ -190,9 +193,17 @@ bool ReadEvent(const Json& value, Replay::Event& event, LineReader& read) {
 bool ReadFrame(const Json& line, Replay& replay, LineReader& read) {
   if (!line.is_object()) return read.Fail("expected an object");
   if (replay.end) return read.Fail("a line after the \"end\" line");
+  // Frame 0 is always recorded, so every line is within a heartbeat of the one before it.
+  const std::uint64_t last = replay.frames.empty() ? 0 : replay.frames.back().frame;
   if (line.contains("end")) {
     const auto end = read.Whole(line["end"], "end");
     if (!end) return false;
+    if (*end > last + Replay::HeartbeatFrames) {
+      return read.Fail(fmt::format(
+          "field \"end\": the run ends at frame {0}, {1} frames after its last recorded frame "
+          "{2}; a recording writes a line at least every {3} frames",
+          *end, *end - last, last, Replay::HeartbeatFrames));
+    }
     replay.end = *end;
     return true;
   }
@@ -204,6 +215,12 @@ bool ReadFrame(const Json& line, Replay& replay, LineReader& read) {
   if (!replay.frames.empty() && frame.frame <= replay.frames.back().frame)
     return read.Fail(fmt::format("field \"f\": frame {0} does not come after frame {1}",
                                  frame.frame, replay.frames.back().frame));
+  if (frame.frame > last + Replay::HeartbeatFrames) {
+    return read.Fail(fmt::format(
+        "field \"f\": frame {0} is {1} frames after the line before it; a recording writes a "
+        "line at least every {2} frames",
+        frame.frame, frame.frame - last, Replay::HeartbeatFrames));
+  }
   if (line.contains("dt")) {
     frame.frameTime = read.Number(line["dt"], "dt", 0.f, Replay::MaxFrameTime);
     if (!frame.frameTime) return false;
@@ -228,7 +245,8 @@ bool ReadFrame(const Json& line, Replay& replay, LineReader& read) {
 
 const std::vector<std::string>& Replay::StartFileNames() {
   static const std::vector<std::string> names = {"gameData.json", "tempGameData.json",
-                                                 "settings.prefs.json", "settings.json"};
+                                                 "lastGoodGameData.json", "settings.prefs.json",
+                                                 "settings.json"};
   return names;
 }
 
@@ -236,10 +254,8 @@ Replay Replay::Capture(const std::string& dataDir) {
   Replay start;
   for (const std::string& name : StartFileNames()) {
     const std::string path = (fs::path(dataDir) / name).string();
-    std::error_code code;
-    const auto size = fs::file_size(path, code);
     std::string text;
-    if (!code && size <= MaxStartFileBytes && engine::ReadWholeFile(path, &text))
+    if (engine::ReadWholeFile(path, &text, nullptr, MaxStartFileBytes))
       start.files[name] = std::move(text);
   }
   return start;
@@ -268,21 +284,18 @@ bool Replay::RestoreFiles(const std::string& dataDir, std::string& error) const 
 
 std::optional<Replay> Replay::Load(const std::string& path, std::string& error) {
   error.clear();
-  std::error_code code;
-  const auto size = fs::file_size(path, code);
-  if (code) {
-    error = fmt::format("Cannot read the replay {0}: {1}", path, code.message());
-    return std::nullopt;
-  }
-  if (size > MaxFileBytes) {
-    error = fmt::format("The replay {0} is larger than {1} MiB", path, MaxFileBytes >> 20);
-    return std::nullopt;
-  }
   std::string text;
-  if (!engine::ReadWholeFile(path, &text)) {
-    error = fmt::format("Cannot read the replay {0}", path);
+  std::string why;
+  if (!engine::ReadWholeFile(path, &text, &why, MaxFileBytes)) {
+    error = fmt::format("Cannot read the replay {0}: it {1}", path, why);
     return std::nullopt;
   }
+  return Parse(text, path, error);
+}
+
+std::optional<Replay> Replay::Parse(std::string_view text, const std::string& name,
+                                    std::string& error) {
+  error.clear();
   Replay replay;
   std::string problem;
   LineReader read(problem);
@@ -309,7 +322,7 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string& error) 
   }
   if (read.Ok() && header) read.Fail("the file is empty");
   if (!read.Ok()) {
-    error = fmt::format("The replay {0} is broken at line {1}: {2}", path,
+    error = fmt::format("The replay {0} is broken at line {1}: {2}", name,
                         std::max<std::size_t>(lineNumber, 1), problem);
     return std::nullopt;
   }
@@ -318,7 +331,7 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string& error) 
 
 std::string ContentVersion(const std::string& contentDir) {
   std::string text;
-  if (!engine::ReadWholeFile((fs::path(contentDir) / "config.json").string(), &text))
+  if (!engine::ReadWholeFile((fs::path(contentDir) / "config.json").string(), &text, nullptr))
     return "unknown";
   std::uint64_t hash = 14695981039346656037ull;
   for (const unsigned char byte : text) {
@@ -414,6 +427,61 @@ std::string NewReplayPath(const std::string& dataDir) {
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   return (fs::path(ReplayFolder(dataDir)) / fmt::format("replay-{0}-{1}.jsonl", stamp, ::getpid()))
       .string();
+}
+
+std::unique_ptr<ReplayScratchFolder> ReplayScratchFolder::Make(const std::string& parent,
+                                                               std::string& error) {
+  std::string pattern = (fs::path(parent) / (std::string(Prefix) + "XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    error = fmt::format("Cannot make a temporary data folder for the replay in {0}", parent);
+    return nullptr;
+  }
+  const std::string lockPath = (fs::path(pattern) / LockFileName).string();
+  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (lock >= 0) ::close(lock);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    error = fmt::format("Cannot lock the temporary data folder {0} for the replay", pattern);
+    return nullptr;
+  }
+  return std::unique_ptr<ReplayScratchFolder>(new ReplayScratchFolder(pattern, lock));
+}
+
+ReplayScratchFolder::~ReplayScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+  if (lock_ >= 0) ::close(lock_);
+}
+
+int RemoveAbandonedReplayFolders(const std::string& parent) {
+  int removed = 0;
+  std::error_code code;
+  const std::string prefix = ReplayScratchFolder::Prefix;
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& entry : fs::directory_iterator(parent, code)) {
+    const std::string name = entry.path().filename().string();
+    struct stat info {};
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 ||
+        ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid()) {
+      continue;
+    }
+    const std::string lockPath = (entry.path() / ReplayScratchFolder::LockFileName).string();
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    bool abandoned = false;
+    if (lock >= 0) {
+      abandoned = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+    } else {
+      std::error_code ignored;
+      const auto written = fs::last_write_time(entry.path(), ignored);
+      abandoned = !ignored && now - written > std::chrono::minutes(1);
+    }
+    // Removed while the lock is held, so a run cannot take the folder meanwhile.
+    if (abandoned && fs::remove_all(entry.path(), code) > 0) ++removed;
+    if (lock >= 0) ::close(lock);
+  }
+  return removed;
 }
 
 int PruneReplays(const std::string& dataDir, std::size_t keep) {

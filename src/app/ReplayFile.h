@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -31,6 +33,10 @@ struct Replay {
   static constexpr float MaxFrameTime = 10.f;
   static constexpr float MaxCoordinate = 1e6f;
   static constexpr int MaxScreenSide = 16384;
+  // A recording writes a frame line at least every this many frames, input or not; so no two
+  // lines of a replay, nor its last line and its end, are further apart, and a replay runs no
+  // longer than it recorded.
+  static constexpr std::uint64_t HeartbeatFrames = 60;
 
   struct Event {
     enum class Kind { Press, Release, Move, Pause, Focus, Key, Command };
@@ -69,6 +75,9 @@ struct Replay {
   // Reads a replay file. Returns none and fills `error` with the file, the line and what is
   // wrong when the file cannot be read, is too large, or any line is broken.
   static std::optional<Replay> Load(const std::string& path, std::string& error);
+  // The same for the text of a replay file; `name` stands for the file in `error`.
+  static std::optional<Replay> Parse(std::string_view text, const std::string& name,
+                                     std::string& error);
 };
 
 // A fingerprint of the content folder's config.json (FNV-1a, 64 bits, in hex), so a replay can
@@ -105,5 +114,33 @@ std::string ReplayFolder(const std::string& dataDir);
 std::string NewReplayPath(const std::string& dataDir);
 // Removes the oldest replays of the folder until at most `keep` are left; returns how many went.
 int PruneReplays(const std::string& dataDir, std::size_t keep);
+
+// A data folder of its own for a replay's run, "lightfoot-replay-XXXXXX" under `parent` (the
+// system's temporary folder). The run holds a lock on a file inside it for as long as it lives,
+// and removes the folder when it ends; a run that is killed or aborts leaves the folder, and the
+// next start removes it (RemoveAbandonedReplayFolders), since its lock went with its process.
+class ReplayScratchFolder {
+ public:
+  static constexpr const char* Prefix = "lightfoot-replay-";
+  static constexpr const char* LockFileName = ".run.lock";
+
+  // None, with the reason in `error`, when no folder could be made.
+  static std::unique_ptr<ReplayScratchFolder> Make(const std::string& parent, std::string& error);
+  ~ReplayScratchFolder();
+  ReplayScratchFolder(const ReplayScratchFolder&) = delete;
+  ReplayScratchFolder& operator=(const ReplayScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  ReplayScratchFolder(std::string path, int lock) : path_(std::move(path)), lock_(lock) {}
+  std::string path_;
+  int lock_ = -1;
+};
+
+// Removes the replay folders under `parent` whose run has ended without removing them: their
+// lock is free, or (folders made before runs took a lock) they carry none and are older than a
+// minute. Folders of other users and of runs still going are left. Returns how many went.
+int RemoveAbandonedReplayFolders(const std::string& parent);
 
 }  // namespace lightfoot

@@ -33,7 +33,7 @@ class ReplayRecorder final : public engine::Backend {
   void Draw(engine::Engine& engine) override;
   const char* Name() const override { return inner_.Name(); }
 
-  static constexpr std::uint64_t HeartbeatFrames = 60;
+  static constexpr std::uint64_t HeartbeatFrames = Replay::HeartbeatFrames;
 
  private:
   engine::Backend& inner_;

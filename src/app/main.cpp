@@ -60,13 +60,6 @@ struct Options {
 
 constexpr std::size_t KeptReplays = 20;
 
-// A fresh folder for a replay's run, under the system's temporary folder.
-std::string MakeScratchFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "lightfoot-replay-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 // The console is for people: warnings, errors and the line that says how the game runs. The
 // per-state and per-event lines go to the log file, and to the console with --verbose.
 bool ForTheConsole(engine::LogLevel level, std::string_view line) {
@@ -204,6 +197,11 @@ int main(int argc, char** argv) {
   // folder of its own so the player's progress is never touched.
   std::optional<lightfoot::Replay> replay;
   std::string scratchFolder;
+  std::unique_ptr<lightfoot::ReplayScratchFolder> scratch;
+  // Folders of replays that were killed before they could remove them.
+  std::error_code noTemp;
+  const std::string tempFolder = std::filesystem::temp_directory_path(noTemp).string();
+  if (!noTemp) lightfoot::RemoveAbandonedReplayFolders(tempFolder);
   if (replaying) {
     if (autoplaying || options.seed) {
       fmt::print(stderr, "--replay plays a recorded run; it takes no --autoplay or --seed\n");
@@ -216,11 +214,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (cli.count("--data-dir") == 0) {
-      scratchFolder = MakeScratchFolder();
-      if (scratchFolder.empty()) {
-        fmt::print(stderr, "Cannot make a temporary data folder for the replay\n");
+      scratch = lightfoot::ReplayScratchFolder::Make(tempFolder, error);
+      if (!scratch) {
+        fmt::print(stderr, "{0}\n", error);
         return 2;
       }
+      scratchFolder = scratch->Path();
       options.dataDir = scratchFolder;
     }
     if (!replay->RestoreFiles(options.dataDir, error)) {
@@ -392,6 +391,6 @@ int main(int argc, char** argv) {
   if (playback) exitCode = ReportReplay(engine, *playback, options.replay, scratchFolder);
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
-  if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder, ignored);
+  scratch.reset();
   return exitCode;
 }

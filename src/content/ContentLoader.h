@@ -34,6 +34,9 @@ Configuration ParseConfiguration(std::string_view text, const std::string& fileN
 // The problems above that are not about a single field ("<file>: locations: no location").
 std::vector<std::string> CheckConfiguration(const Configuration& config,
                                             const std::string& fileName);
+// What a whole content folder needs to be played at all (checked by LoadContent, not on single
+// configuration texts): levels that end at the elevator, and a move for every swipe direction.
+std::vector<std::string> CheckPlayable(const Configuration& config, const std::string& fileName);
 // The skins the game names by id (the fixed trial skins) that the content lacks. Checked on
 // whole content folders (LoadContent), not on single configuration texts:
 //   data/config.json: field "skins": the game offers the skin "Brannock" as a trial skin, ...
@@ -43,6 +46,18 @@ std::vector<std::string> CheckNamedSkins(const Configuration& config, const std:
 std::vector<std::string> CheckTemplateReferences(Configuration& config,
                                                  const engine::TemplateStore& store,
                                                  const std::string& fileName);
+
+// Every template the game uses for one purpose that is not made for it: the clue pickup must carry
+// a "Clue", the key a "Key", the gift a "Gift", the elevator an "ElevatorController", boosters a
+// "Booster", skins a "Skin", lanes a "LevelScrollProvider", obstacles an "ObstacleController"
+// (named as template files name their components); a pickup the content places needs its
+// template at all.
+//   data/config.json: field "elevatorPrefab": the template "Pickups/Key" is no elevator (it has
+//   no ElevatorController)
+std::vector<std::string> CheckTemplateKinds(const Configuration& config,
+                                            const engine::TemplateStore& store,
+                                            const engine::ComponentRegistry& registry,
+                                            const std::string& fileName);
 
 // Reads the whole content folder: the templates into `store` (which is cleared first), then the
 // Configuration, then checks every template reference of both. On any problem `store` is left

@@ -20,8 +20,6 @@ namespace lightfoot {
 namespace {
 using Screen = ScreenNavigator::Screen;
 constexpr const char* RestartRoutineName = "Restart";
-// The completion copy is written with a byte-order mark; the loader skips it.
-constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 void GameManager::Play() {
@@ -34,18 +32,15 @@ void GameManager::Play() {
 
 void GameManager::CompleteLevel() {
   GameData::Data& record = gameData_->Progress();
-  std::string error;
-  if (!engine::WriteFileAtomically(gameData_->TempPath(), ByteOrderMark + record.ToJson(),
-                                   &error)) {
-    engine::Log::Warning("Cannot save game data! {0}", error);
-  }
+  gameData_->SaveCompletionCopy();
   if (IsInitialLevel()) record.completeTutorial = true;
   if (location_) {
     if (GameData::Location::Level* level = gameData_->GetLevel(location_->id, Level())) {
       level->completed = true;
     }
   }
-  gameData_->Save();
+  // Written by a worker: the frame that reaches the elevator pays only for the text.
+  gameData_->SaveInBackground();
   SetState(GameState::LevelComplete);
 }
 
@@ -244,10 +239,12 @@ void GameManager::Test() {
 }
 
 void GameManager::TestRestart() {
+  gameData_->Flush();
   std::string text;
-  if (!engine::ReadWholeFile(gameData_->TempPath(), &text)) {
+  std::string why;
+  if (!engine::ReadWholeFile(gameData_->TempPath(), &text, &why, GameData::MaxFileBytes)) {
     engine::Log::Warning("Failed to load game data! {0}",
-                         "no " + std::string(GameData::TempFileName));
+                         std::string(GameData::TempFileName) + " " + why);
     return;
   }
   try {

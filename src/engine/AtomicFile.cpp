@@ -4,8 +4,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +17,7 @@ std::string ErrnoText(const char* what, const std::string& path) {
 }
 
 bool (*gFault)(const char* step) = nullptr;
+bool (*gReadFault)(const std::string& path) = nullptr;
 void (*gWritten)(const std::string& path) = nullptr;
 
 // A step the fault-injection hook may fail; sets errno like a failing disk.
@@ -104,18 +103,109 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  *contents = buffer.str();
-  return true;
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string SizeText(std::uintmax_t bytes) {
+  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) {
+    return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  }
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+ReadStatus ReadFile(const std::string& path, std::string* contents, std::string* error,
+                    std::uintmax_t maxBytes) {
+  auto fail = [&](ReadStatus status, const std::string& why) {
+    if (error) *error = why;
+    return status;
+  };
+  // Non-blocking, so that opening a named pipe with no writer returns at once; the checks on the
+  // opened descriptor then refuse it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0 && gReadFault && gReadFault(path)) {
+    ::close(fd);
+    fd = -1;
+    errno = EACCES;
+  }
+  if (fd < 0) {
+    if (errno == ENOENT) return fail(ReadStatus::Missing, "does not exist");
+    if (errno == ENXIO || errno == ENODEV) return fail(ReadStatus::Refused, "is not a file");
+    return fail(ReadStatus::Unreadable, std::string("cannot be opened: ") + std::strerror(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const std::string why = std::string("cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return fail(ReadStatus::Unreadable, why);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(ReadStatus::Refused, std::string("is ") + KindOf(info.st_mode) + ", not a file");
+  }
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  if (size > maxBytes) {
+    ::close(fd);
+    return fail(ReadStatus::Refused,
+                "is larger than " + SizeText(maxBytes) + " (" + std::to_string(size) + " bytes)");
+  }
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const std::string why = std::string("cannot be read: ") + std::strerror(errno);
+      ::close(fd);
+      return fail(ReadStatus::Unreadable, why);
+    }
+    if (got == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
+      ::close(fd);
+      return fail(ReadStatus::Refused, "is larger than " + SizeText(maxBytes));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  *contents = std::move(text);
+  return ReadStatus::Ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error,
+                   std::uintmax_t maxBytes) {
+  return ReadFile(path, contents, error, maxBytes) == ReadStatus::Ok;
 }
 
 std::string KeepCopy(const std::string& path, const std::string& tag, std::string* error) {
   namespace fs = std::filesystem;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (error) *error = std::strerror(errno);
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    if (error) *error = std::string("it is ") + KindOf(info.st_mode) + ", not a file";
+    return {};
+  }
+  if (gReadFault && gReadFault(path)) {
+    if (error) *error = std::strerror(EACCES);
+    return {};
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > MaxKeptCopyBytes) {
+    if (error) *error = "it is larger than " + SizeText(MaxKeptCopyBytes);
+    return {};
+  }
   const std::string base = path + "." + tag + "-" + UtcStamp();
   for (int attempt = 1; attempt < 1000; ++attempt) {
     const std::string copy = attempt == 1 ? base : base + "-" + std::to_string(attempt);
@@ -163,6 +253,10 @@ void RotateFiles(const std::string& path, int keep) {
 }
 
 void SetAtomicWriteFaultForTesting(bool (*fail)(const char* step)) { gFault = fail; }
+
+void SetReadFaultForTesting(bool (*unreadable)(const std::string& path)) {
+  gReadFault = unreadable;
+}
 
 void SetAtomicWriteListener(void (*written)(const std::string& path)) { gWritten = written; }
 

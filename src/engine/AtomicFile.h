@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,35 @@ namespace engine {
 // case the old file is untouched and the temporary file is removed.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error);
 
-// Reads a whole file. Returns false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string* contents);
+// The largest file ReadWholeFile reads unless the caller gives its own bound.
+inline constexpr std::uintmax_t DefaultMaxReadBytes = 64u * 1024 * 1024;
+
+// What became of a read. Anything but Ok leaves the contents untouched.
+enum class ReadStatus {
+  Ok,
+  Missing,     // no such file
+  Refused,     // there, but not a regular file (a folder, a named pipe, a device) or too large
+  Unreadable,  // a regular file that cannot be opened or read (permissions, a failing disk)
+};
+
+// Reads a whole file that may come from anywhere: it must be a regular file of at most `maxBytes`
+// (checked on the opened file, so a named pipe swapped in never blocks the reader and a device
+// never streams without end). On failure `error` (when given) says why in words for a log line
+// or the player: "is a named pipe, not a file", "is larger than 4 MiB (52428800 bytes)",
+// "cannot be opened: Permission denied".
+ReadStatus ReadFile(const std::string& path, std::string* contents, std::string* error = nullptr,
+                    std::uintmax_t maxBytes = DefaultMaxReadBytes);
+
+// ReadFile reduced to whether it worked.
+bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error = nullptr,
+                   std::uintmax_t maxBytes = DefaultMaxReadBytes);
 
 // Copies the file at `path` to "<path>.<tag>-<UTC time>"
 // ("gameData.json.corrupt-20250101T120000Z"), adding "-2", "-3", ... when that name is taken, so an
-// earlier copy is never overwritten. Returns the copy's path, or an empty string (with the reason
-// in `error`) when nothing could be copied.
+// earlier copy is never overwritten. Only a regular file of at most MaxKeptCopyBytes is copied.
+// Returns the copy's path, or an empty string (with the reason in `error`) when nothing could be
+// copied.
+inline constexpr std::uintmax_t MaxKeptCopyBytes = 1024u * 1024 * 1024;
 std::string KeepCopy(const std::string& path, const std::string& tag, std::string* error);
 
 // Removes the temporary files that WriteFileAtomically leaves for `path` when the process is
@@ -39,5 +62,10 @@ void SetAtomicWriteListener(void (*written)(const std::string& path));
 // "fsync", "rename", "dirsync") and a true answer makes that step fail as the system would
 // (EIO; the folder sync is then reported as a failed write too). Null puts the real steps back.
 void SetAtomicWriteFaultForTesting(bool (*fail)(const char* step));
+
+// Makes ReadFile and KeepCopy treat the paths `unreadable` answers true for as files that cannot
+// be opened (EACCES), as a file of another owner or with mode 000 is for a user who is not root.
+// Null puts the real reads back.
+void SetReadFaultForTesting(bool (*unreadable)(const std::string& path));
 
 }  // namespace engine

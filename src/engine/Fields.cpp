@@ -1,9 +1,8 @@
 #include "engine/Fields.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/AtomicFile.h"
 #include "engine/JsonText.h"
 #include "engine/Transform.h"
 
@@ -98,18 +97,13 @@ bool ParseJson(std::string_view text, Json& json, ReadContext& context) {
 }
 
 bool ReadJsonFile(const std::string& path, Json& json, ReadContext& context) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    context.Error("cannot be read");
+  std::string text;
+  std::string error;
+  if (!ReadWholeFile(path, &text, &error)) {
+    context.Error(error);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    context.Error("cannot be read");
-    return false;
-  }
-  return ParseJson(text.str(), json, context);
+  return ParseJson(text, json, context);
 }
 
 // ---- Scalar codecs

@@ -25,6 +25,11 @@ inline constexpr std::size_t MaxJsonDepth = 128;
 std::optional<std::string> CheckJsonDepth(std::string_view text,
                                           std::size_t maxDepth = MaxJsonDepth);
 
+// The offset of the first byte of `text` that is not part of well-formed UTF-8 (overlong forms,
+// surrogates and values above U+10FFFF included), or none when all of it is. JSON text must be
+// UTF-8: a string that is not cannot be written out.
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
+
 // `text` without a leading UTF-8 byte-order mark.
 std::string_view WithoutByteOrderMark(std::string_view text);
 

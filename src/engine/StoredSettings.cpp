@@ -57,6 +57,7 @@ void StoredSettings::DeleteKey(const std::string& key) { values_.erase(key); }
 void StoredSettings::DeleteAll() { values_.clear(); }
 
 bool StoredSettings::Save() {
+  if (locked_) return false;  // told once, when the file could not be read
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
     if (const int* number = std::get_if<int>(&value)) {
@@ -77,21 +78,35 @@ bool StoredSettings::Save() {
 
 void StoredSettings::Load() {
   values_.clear();
+  locked_ = false;
   if (filePath_.empty()) return;
   if (firstLoad_) {
     firstLoad_ = false;
     RemoveOrphanTemporaryFiles(filePath_);
   }
   std::string text;
-  if (!ReadWholeFile(filePath_, &text)) return;
-  nlohmann::json json;
   std::string error;
+  const ReadStatus read = ReadFile(filePath_, &text, &error, MaxFileBytes);
+  if (read == ReadStatus::Missing) return;
+  if (read != ReadStatus::Ok) {
+    // A file too large is still a file that can be kept aside; one that cannot be read, or a
+    // folder or a pipe in its place, cannot, and is left alone.
+    if (read == ReadStatus::Refused && !KeepCopyOfFile("it " + error).empty()) return;
+    locked_ = true;
+    Log::Error("Settings file {0} {1}; the settings are not saved in this run", filePath_, error);
+    Notices::Post(fmt::format(
+        "Your settings file {} {}; the game runs with default settings and does not save them.",
+        std::filesystem::path(filePath_).filename().string(), error));
+    return;
+  }
+  nlohmann::json json;
+  // What cannot be kept aside is not written over either.
   if (!ParseJsonText(text, json, error)) {
-    KeepCopyOfFile("it is unreadable: " + error);
+    if (KeepCopyOfFile("it is unreadable: " + error).empty()) locked_ = true;
     return;
   }
   if (!json.is_object()) {
-    KeepCopyOfFile("it is unreadable: not a JSON object");
+    if (KeepCopyOfFile("it is unreadable: not a JSON object").empty()) locked_ = true;
     return;
   }
   std::string skipped;
@@ -112,7 +127,7 @@ void StoredSettings::Load() {
     }
   }
   // The next save would drop the values that were skipped.
-  if (!skipped.empty()) KeepCopyOfFile("unreadable values: " + skipped);
+  if (!skipped.empty() && KeepCopyOfFile("unreadable values: " + skipped).empty()) locked_ = true;
 }
 
 std::string StoredSettings::KeepCopyOfFile(const std::string& why) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,8 +12,11 @@ namespace engine {
 // the app quits. A missing file is an empty store. A file that cannot be used as it is (not JSON,
 // too deep, a value that is neither an integer nor a text) is copied to "<file>.corrupt-<UTC time>"
 // (never reusing a name) before anything can overwrite it, reported in the log and to the player,
-// and the values that could be read are kept. Temporary files of saves cut short are removed when
-// the store is first read.
+// and the values that could be read are kept. A file that cannot be read at all (another owner,
+// no read permission, a folder or a named pipe in its place) and so cannot be copied either is
+// never written over: the store starts empty, the player is told, and Save() writes nothing in
+// this run, so the next start that can read the file has every value. Temporary files of saves cut
+// short are removed when the store is first read.
 class StoredSettings {
  public:
   explicit StoredSettings(std::string filePath);
@@ -36,10 +40,16 @@ class StoredSettings {
   std::string KeepCopyOfFile(const std::string& why);
 
   const std::string& FilePath() const { return filePath_; }
+  // The file is there but could not be read or kept, so nothing is written to it in this run.
+  bool IsLocked() const { return locked_; }
+
+  // Settings files are small; anything larger is not one.
+  static constexpr std::uintmax_t MaxFileBytes = 4u * 1024 * 1024;
 
  private:
   std::string filePath_;
   bool firstLoad_ = true;
+  bool locked_ = false;
   std::map<std::string, std::variant<int, std::string>> values_;
 };
 

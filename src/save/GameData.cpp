@@ -1,6 +1,7 @@
 #include "save/GameData.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -8,11 +9,13 @@
 #include <fmt/format.h>
 
 #include "engine/App.h"
+#include "engine/AsyncFileWriter.h"
 #include "engine/AtomicFile.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Notices.h"
 #include "engine/StoredSettings.h"
+#include "engine/Time.h"
 
 #include "content/Configuration.h"
 #include "services/FirebaseManager.h"
@@ -25,9 +28,19 @@ std::string FileNameOf(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+// The completion copy is written with a byte-order mark; the reader skips it.
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 // ---- Life cycle
+
+GameData::GameData() = default;
+
+GameData::GameData(const GameData& other)
+    : ComponentOf<GameData>(other), version(other.version), prefsVersion(other.prefsVersion) {}
+
+GameData::~GameData() = default;
 
 std::string GameData::Path() const {
   return (std::filesystem::path(engine::App::DataPath()) / FileName).string();
@@ -35,6 +48,10 @@ std::string GameData::Path() const {
 
 std::string GameData::TempPath() const {
   return (std::filesystem::path(engine::App::DataPath()) / TempFileName).string();
+}
+
+std::string GameData::LastGoodPath() const {
+  return (std::filesystem::path(engine::App::DataPath()) / LastGoodFileName).string();
 }
 
 GameData::Data GameData::NewRecord() const {
@@ -46,39 +63,62 @@ GameData::Data GameData::NewRecord() const {
 void GameData::Initialize(const Configuration& config) {
   config_ = &config;
   // Temporary files of saves cut short by a kill would otherwise pile up.
-  engine::RemoveOrphanTemporaryFiles(Path());
-  engine::RemoveOrphanTemporaryFiles(TempPath());
-  engine::StoredSettings& settings = engine::CurrentSettings();
-  if (settings.GetInt("prefsVersion", 0) != prefsVersion) {
-    // Every answer goes: keep what the file held first.
-    if (!settings.IsEmpty()) settings.KeepCopyOfFile("prefs version changed");
-    settings.DeleteAll();
-    settings.SetInt("prefsVersion", prefsVersion);
-    settings.Save();
-    engine::Log::Warning("Force clear prefs!");
+  for (const std::string& path : {Path(), TempPath(), LastGoodPath()}) {
+    engine::RemoveOrphanTemporaryFiles(path);
   }
+  CheckStoredSettingsVersion();
   Load();
   FirebaseManager::SetCustomKey("gameData_version", std::to_string(version));
 }
 
-GameData::Candidate GameData::ReadCandidate(const std::string& path, bool logProblems) {
-  Candidate candidate;
+void GameData::CheckStoredSettingsVersion() {
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  // Settings that could not be read are not ours to clear: nothing is saved over them.
+  if (settings.IsLocked() || settings.GetInt("prefsVersion", 0) == prefsVersion) return;
+  if (!settings.HasKey("prefsVersion") && !settings.IsEmpty()) {
+    // Answers stored without any version (the key lost, or written before the version was kept)
+    // are kept: they were never of another version.
+    engine::Log::Warning("Stored settings have no version; kept as version {0}", prefsVersion);
+    settings.SetInt("prefsVersion", prefsVersion);
+    settings.Save();
+    return;
+  }
+  // Another version: every answer goes, once the file is kept aside. A file that cannot be
+  // kept is not cleared.
   std::error_code ignored;
-  candidate.exists = std::filesystem::exists(path, ignored);
-  if (!candidate.exists) return candidate;
+  const bool onDisk =
+      !settings.FilePath().empty() && std::filesystem::exists(settings.FilePath(), ignored);
+  if (onDisk && !settings.IsEmpty() && settings.KeepCopyOfFile("prefs version changed").empty()) {
+    engine::Log::Error("Stored settings of another version could not be kept; they stay");
+    return;
+  }
+  settings.DeleteAll();
+  settings.SetInt("prefsVersion", prefsVersion);
+  settings.Save();
+  engine::Log::Warning("Force clear prefs!");
+}
+
+GameData::Candidate GameData::ReadCandidate(const std::string& path) {
+  Candidate candidate;
+  candidate.path = path;
   std::string text;
-  if (!engine::ReadWholeFile(path, &text)) {
-    candidate.problem = "cannot read " + path;
-    if (logProblems) engine::Log::Warning("Failed to load game data! {0}", candidate.problem);
+  std::string why;
+  const engine::ReadStatus status = engine::ReadFile(path, &text, &why, MaxFileBytes);
+  if (status == engine::ReadStatus::Missing) return candidate;
+  candidate.exists = true;
+  std::error_code ignored;
+  const auto written = std::filesystem::last_write_time(path, ignored);
+  candidate.writtenAt =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+  if (status != engine::ReadStatus::Ok) {
+    candidate.problem = FileNameOf(path) + " " + why;
     return candidate;
   }
-  if (!Data::Read(text, candidate.data, candidate.problem)) {
-    if (logProblems) engine::Log::Warning("Failed to load game data! {0}", candidate.problem);
-    return candidate;
-  }
+  candidate.read = true;
+  if (!Data::Read(text, candidate.data, candidate.problem)) return candidate;
   if (candidate.data.version != version) {
     candidate.problem = fmt::format("version {} instead of {}", candidate.data.version, version);
-    if (logProblems) engine::Log::Warning("Force clear game data!");
+    candidate.otherVersion = true;
     return candidate;
   }
   if (config_) {
@@ -86,10 +126,7 @@ GameData::Candidate GameData::ReadCandidate(const std::string& path, bool logPro
       Migrate(candidate.data, candidate.retired);
     } catch (const std::exception& error) {
       candidate.problem = error.what();
-      if (logProblems) {
-        engine::Log::Warning("Failed to update saved game data with content! {0} {1}", error.what(),
-                             "(in the migration of the progress record)");
-      }
+      candidate.migrationFailed = true;
       return candidate;
     }
   }
@@ -97,69 +134,174 @@ GameData::Candidate GameData::ReadCandidate(const std::string& path, bool logPro
   return candidate;
 }
 
-void GameData::KeepCopyOf(const std::string& path, const std::string& why) {
+bool GameData::KeepCopyOf(const std::string& path, const std::string& why, bool tellPlayer) {
   std::string error;
   const std::string copy = engine::KeepCopy(path, CorruptTag, &error);
   if (copy.empty()) {
-    engine::Log::Error("Cannot keep a copy of the game data {0} ({1}): {2}", path, why, error);
-    engine::Notices::Post("Your progress could not be read, and no copy of it could be kept.");
-    return;
+    locked_.push_back(path);
+    engine::Log::Error("Cannot keep a copy of the game data {0} ({1}): {2}; it is not written over",
+                       path, why, error);
+    return false;
   }
   keptCopies_.push_back(copy);
   engine::Log::Warning("Kept the game data that could not be used ({0}) as {1}", why, copy);
-  engine::Notices::Post(fmt::format(
-      "Your progress could not be used as it was; a copy is kept as {}.", FileNameOf(copy)));
+  if (tellPlayer) {
+    engine::Notices::Post(fmt::format(
+        "Your progress could not be used as it was; a copy is kept as {}.", FileNameOf(copy)));
+  }
+  return true;
 }
 
 void GameData::Load() {
-  const std::string path = Path();
-  Candidate save = ReadCandidate(path, true);
+  Flush();
+  locked_.clear();
+  savingBlocked_ = false;
+  Candidate save = ReadCandidate(Path());
+  Candidate lastGood = ReadCandidate(LastGoodPath());
+  Candidate completion = ReadCandidate(TempPath());
+
+  // The save's own problems are the player's business; the copies' only the log's.
+  if (save.exists && !save.usable) {
+    if (save.migrationFailed) {
+      engine::Log::Warning("Failed to update saved game data with content! {0} {1}", save.problem,
+                           "(in the migration of the progress record)");
+    } else if (save.otherVersion) {
+      engine::Log::Warning("Force clear game data!");
+    } else {
+      engine::Log::Warning("Failed to load game data! {0}", save.problem);
+    }
+  }
   const bool unknownLocation = save.usable && config_ && save.data.location &&
                                !GetLocationIn(save.data, *save.data.location);
-  if (save.exists && (!save.usable || unknownLocation)) {
-    if (unknownLocation) {
-      engine::Log::Warning(
-          "The saved location {0} is not in the content; play goes on from the "
-          "first location",
-          *save.data.location);
-    }
-    KeepCopyOf(path, save.usable ? "unknown location " + *save.data.location : save.problem);
+  if (unknownLocation) {
+    engine::Log::Warning(
+        "The saved location {0} is not in the content; play goes on from the first location",
+        *save.data.location);
   }
-  if (save.usable) {
-    progress_ = std::move(save.data);
-    retired_ = std::move(save.retired);
+  // Whatever cannot be used is kept aside before a save could write over it; what cannot be
+  // kept is never written.
+  if (save.exists && (!save.usable || unknownLocation)) {
+    KeepCopyOf(save.path,
+               unknownLocation ? "unknown location " + *save.data.location : save.problem, true);
+  }
+  for (Candidate* copy : {&lastGood, &completion}) {
+    if (copy->exists && !copy->usable) KeepCopyOf(copy->path, copy->problem, false);
+  }
+
+  // The newest usable file; the progress file itself when a copy holds the same.
+  Candidate* chosen = save.usable ? &save : nullptr;
+  for (Candidate* copy : {&lastGood, &completion}) {
+    if (!copy->usable) continue;
+    if (chosen == &save && copy->data.ToJson() == save.data.ToJson()) continue;
+    if (!chosen || copy->writtenAt > chosen->writtenAt) chosen = copy;
+  }
+  if (chosen) {
+    if (chosen != &save) engine::Log::Warning("Recovered game data from {0}", chosen->path);
+    progress_ = std::move(chosen->data);
+    retired_ = std::move(chosen->retired);
   } else {
-    // The level-completion copy holds the progress of one level earlier, better than none.
-    Candidate earlier = ReadCandidate(TempPath(), false);
-    if (earlier.usable) {
-      engine::Log::Warning("Recovered game data from {0}", TempPath());
-      progress_ = std::move(earlier.data);
-      retired_ = std::move(earlier.retired);
-    } else {
-      progress_ = NewRecord();
-      retired_.clear();
-    }
+    progress_ = NewRecord();
+    retired_.clear();
+  }
+  if (!MayWrite(Path()) && !chosen) {
+    // Nothing of what the player has could be read: a new record saved anywhere would later
+    // look newer than the progress file, so nothing is saved at all.
+    savingBlocked_ = true;
+    engine::Log::Error("The game data {0} cannot be read ({1}); nothing is saved in this run",
+                       Path(), save.problem);
+    engine::Notices::Post(fmt::format(
+        "Your progress could not be read ({}); the game plays on without saving, and your "
+        "progress is kept for when it can be read.",
+        save.problem));
+  } else if (!MayWrite(Path())) {
+    engine::Notices::Post(fmt::format(
+        "Your progress file could not be read ({}); your progress comes from its copy and is "
+        "saved beside it.",
+        save.problem));
   }
   UpdateDataToGameContent();
   Save();
 }
 
-bool GameData::Save() {
+bool GameData::MayWrite(const std::string& path) const {
+  return !savingBlocked_ && std::find(locked_.begin(), locked_.end(), path) == locked_.end();
+}
+
+std::string GameData::SavedText() const {
+  if (retired_.empty()) return progress_->ToJson();
+  Data withRetired = *progress_;
+  withRetired.locations.insert(withRetired.locations.end(), retired_.begin(), retired_.end());
+  return withRetired.ToJson();
+}
+
+engine::AsyncFileWriter& GameData::Writer() {
+  if (!writer_) writer_ = std::make_unique<engine::AsyncFileWriter>();
+  return *writer_;
+}
+
+bool GameData::QueueSave(bool wait) {
   if (!progress_) return false;
-  std::string text;
-  if (retired_.empty()) {
-    text = progress_->ToJson();
-  } else {
-    Data withRetired = *progress_;
-    withRetired.locations.insert(withRetired.locations.end(), retired_.begin(), retired_.end());
-    text = withRetired.ToJson();
-  }
-  std::string error;
-  if (!engine::WriteFileAtomically(Path(), text, &error)) {
-    engine::Log::Warning("Cannot save game data! {0}", error);
+  savedFingerprint_ = progress_->Fingerprint();
+  changedFor_ = -1.f;
+  const bool save = MayWrite(Path());
+  const bool copy = MayWrite(LastGoodPath());
+  if (!save && !copy) return false;
+  const std::string text = SavedText();
+  // The progress file first: a kill between the two leaves it the newer one.
+  if (save) Writer().Write(Path(), text);
+  if (copy) Writer().Write(LastGoodPath(), text);
+  if (!wait) return true;
+  Flush();
+  bool written = true;
+  for (const auto& failure : Writer().TakeFailures()) {
+    engine::Log::Warning("Cannot save game data! {0}", failure.error);
     engine::Notices::Post(engine::UnwritableDataFolderNotice);
-    return false;
+    // The copy alone counts when the progress file may not be written.
+    if (failure.path == (save ? Path() : LastGoodPath())) written = false;
   }
+  return written;
+}
+
+bool GameData::Save() { return QueueSave(true); }
+
+void GameData::SaveInBackground() { QueueSave(false); }
+
+void GameData::SaveCompletionCopy() {
+  if (!progress_ || !MayWrite(TempPath())) return;
+  Writer().Write(TempPath(), ByteOrderMark + progress_->ToJson());
+}
+
+void GameData::Flush() {
+  if (writer_) writer_->Flush();
+}
+
+void GameData::ReportWriteFailures() {
+  if (!writer_) return;
+  for (const auto& failure : writer_->TakeFailures()) {
+    engine::Log::Warning("Cannot save game data! {0}", failure.error);
+    engine::Notices::Post(engine::UnwritableDataFolderNotice);
+  }
+}
+
+bool GameData::ResetProgress(const std::string& tag, std::string* keptAs) {
+  Flush();
+  const std::string path = Path();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::string error;
+    const std::string copy = engine::KeepCopy(path, tag, &error);
+    if (copy.empty()) {
+      // Nothing is dropped that could not be kept.
+      engine::Log::Error("Cannot keep a copy of the game data {0} before a reset: {1}", path,
+                         error);
+      return false;
+    }
+    if (keptAs) *keptAs = copy;
+  }
+  for (const std::string& file : {path, TempPath(), LastGoodPath()}) {
+    std::filesystem::remove(file, ec);
+  }
+  Load();
   return true;
 }
 
@@ -174,6 +316,19 @@ void GameData::OnAppPause(bool paused) {
 void GameData::OnAppQuit() {
   if (progress_) Save();
 }
+
+void GameData::OnFrame() {
+  ReportWriteFailures();
+  if (!progress_ || savingBlocked_) return;
+  if (progress_->Fingerprint() == savedFingerprint_) {
+    changedFor_ = -1.f;
+    return;
+  }
+  changedFor_ = changedFor_ < 0.f ? 0.f : changedFor_ + engine::Time::AppDeltaTime();
+  if (changedFor_ >= SaveDelaySeconds) SaveInBackground();
+}
+
+void GameData::OnDestroy() { Flush(); }
 
 // ---- Migration
 

@@ -1,5 +1,7 @@
 // The saved record of GameData: its field table, reading and writing. Kept apart from the
 // component so that the record's reader builds on its own (the save fuzz target links only this).
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -56,6 +58,69 @@ int GameData::Data::CompletedLevelsCount() const {
   int count = 0;
   for (const Location& record : locations) count += record.CompletedLevelsCount();
   return count;
+}
+
+namespace {
+
+// FNV-1a, 64 bits, fed field by field.
+class Hash {
+ public:
+  void Add(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ ^= (value >> (8 * i)) & 0xffu;
+      hash_ *= 1099511628211ull;
+    }
+  }
+  void Add(const std::optional<std::string>& text) {
+    Add(text ? text->size() + 1 : 0);  // unset and empty differ
+    if (!text) return;
+    for (const unsigned char c : *text) {
+      hash_ ^= c;
+      hash_ *= 1099511628211ull;
+    }
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t Whole(int value) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+}
+
+}  // namespace
+
+// Every field of the record, in its order; a field added to the record is added here too.
+std::uint64_t GameData::Data::Fingerprint() const {
+  Hash hash;
+  hash.Add(Whole(version));
+  hash.Add(location);
+  hash.Add(Whole(level));
+  hash.Add(completeTutorial);
+  hash.Add(Whole(bonusKeys));
+  hash.Add(Whole(money));
+  hash.Add(skin);
+  hash.Add(locationBonus);
+  hash.Add(bestCase);
+  hash.Add(Whole(bestCaseType));
+  hash.Add(Whole(bestCaseValue));
+  hash.Add(bestCaseItem);
+  hash.Add(Whole(trialSkinLevelsCount));
+  hash.Add(skins.size());
+  for (const Skin& record : skins) {
+    hash.Add(record.id);
+    hash.Add(record.unlocked);
+    hash.Add(record.explored);
+    hash.Add(Whole(record.watchedAds));
+  }
+  hash.Add(locations.size());
+  for (const Location& record : locations) {
+    hash.Add(record.id);
+    hash.Add(record.levels.size());
+    for (const Location::Level& entry : record.levels) hash.Add(entry.completed);
+  }
+  return hash.Value();
 }
 
 std::string GameData::Data::ToJson() const { return engine::WriteRecord(*this).dump(); }

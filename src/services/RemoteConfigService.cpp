@@ -172,18 +172,9 @@ RemoteConfigService::FetchResult RemoteConfigService::ReadSource() const {
     result.error = "only https addresses, http on this machine and file paths can be fetched";
     return result;
   } else {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(source_, error)) {
-      result.error = "no such file";
-      return result;
-    }
-    const auto size = std::filesystem::file_size(source_, error);
-    if (error || size > MaxSourceBytes) {
-      result.error = error ? error.message() : "the file is too large";
-      return result;
-    }
-    if (!engine::ReadWholeFile(source_, &body)) {
-      result.error = "the file cannot be read";
+    std::string why;
+    if (!engine::ReadWholeFile(source_, &body, &why, MaxSourceBytes)) {
+      result.error = "the file " + why;
       return result;
     }
   }

@@ -194,9 +194,9 @@ const Field kFields[] = {
 
 bool ServiceSettings::Overlay(const std::string& filePath) {
   std::string text;
-  if (!engine::ReadWholeFile(filePath, &text)) {
-    engine::Log::Warning("Cannot read service settings {0}; keeping the values read so far",
-                         filePath);
+  std::string why;
+  if (!engine::ReadWholeFile(filePath, &text, &why, MaxFileBytes)) {
+    engine::Log::Warning("Service settings {0} {1}; keeping the values read so far", filePath, why);
     return false;
   }
   json document;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace lightfoot {
 class ServiceSettings {
  public:
   static constexpr const char* FileName = "settings.json";
+  // A settings file of a few dozen lines; anything this large is not one.
+  static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
 
   // The ad network's test units, one per kind of advertisement.
   struct AdTestUnits {

@@ -90,8 +90,10 @@ std::optional<std::string> Resolve(const std::string& executable, std::uintptr_t
 // `executable` names another (a copy of the same build). 1 when the report cannot be read.
 int PrintCrashReport(const std::string& reportPath, const std::string& executable) {
   std::string text;
-  if (!engine::ReadWholeFile(reportPath, &text)) {
-    std::fprintf(stderr, "%s: cannot be read\n", reportPath.c_str());
+  std::string why;
+  // A report is a few kilobytes of lines.
+  if (!engine::ReadWholeFile(reportPath, &text, &why, 16 * 1024 * 1024)) {
+    std::fprintf(stderr, "%s: %s\n", reportPath.c_str(), why.c_str());
     return 1;
   }
   std::string binary = executable;

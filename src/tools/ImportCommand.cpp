@@ -11,6 +11,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/ContentError.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 #include "content/ContentLoader.h"
@@ -92,6 +93,9 @@ bool CheckResult(Configuration& config, const engine::TemplateStore& store,
     problems = CheckTemplateReferences(reread, store, path);
   } catch (const engine::ContentError& error) {
     problems = error.Errors();
+  } catch (const nlohmann::json::exception& error) {
+    // Text a table source let through that JSON cannot hold.
+    problems = {path + ": " + engine::JsonErrorText(error)};
   }
   for (const auto& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
   if (!problems.empty()) {
@@ -106,8 +110,9 @@ int RunImport(const ToolOptions& options, const ImportOptions& import) {
   if (!Load(options.content, content)) return 1;
   const std::string path = ConfigPath(options.content);
   std::string previous;
-  if (!engine::ReadWholeFile(path, &previous)) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+  std::string why;
+  if (!engine::ReadWholeFile(path, &previous, &why)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
     return 1;
   }
 
@@ -130,11 +135,20 @@ int RunImport(const ToolOptions& options, const ImportOptions& import) {
   RowSource* ranges = rangesFile ? rangesFile.get() : sheet.get();
 
   if (import.seed) Extensions::Seed(*import.seed);
+  // A row that cannot be read stops the reading of the table, and the rows before it would make
+  // content that lacks the rest: any error of the import leaves the content as it was.
+  int errors = 0;
+  const auto counter = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view) {
+    if (level == engine::LogLevel::Error) ++errors;
+  });
   try {
     content.config.FetchLevels(levels, content.store);
     if (ranges) content.config.GetObstacleRangeSettings(*ranges);
   } catch (const ImportError& error) {
     engine::Log::Error("{0}", error.what());
+  }
+  engine::Log::RemoveSink(counter);
+  if (errors > 0) {
     std::fprintf(stderr, "Import stopped; %s is left as it was\n", path.c_str());
     return 1;
   }

@@ -28,7 +28,9 @@ bool ToolSettings::Load(const std::string& path, ToolSettings& settings, std::st
     return false;
   };
   std::string text;
-  if (!engine::ReadWholeFile(path, &text)) return fail("cannot be read");
+  std::string why;
+  // A settings file of a few lines; anything this large is not one.
+  if (!engine::ReadWholeFile(path, &text, &why, 1024 * 1024)) return fail(why);
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return fail("is not a JSON object");
   ToolSettings read;

@@ -1,11 +1,9 @@
 #include "ui/SettingsScreen.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "engine/App.h"
-#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Remap.h"
 #include "engine/StoredSettings.h"
@@ -159,22 +157,9 @@ void SettingsScreen::ResetProgress() {
   GameData* data = gameData_.Get();
   GameManager* game = gameManager_.Get();
   if (!data || !game) return;
-  const std::string path = data->Path();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::string error;
-    const std::string copy = engine::KeepCopy(path, ResetCopyTag, &error);
-    if (copy.empty()) {
-      // Nothing is dropped that could not be kept.
-      engine::Log::Error("Cannot keep a copy of the game data {0} before a reset: {1}", path,
-                         error);
-      return;
-    }
-    engine::Log::Info("Progress reset; the old progress is kept in {0}", copy);
-  }
-  std::filesystem::remove(path, ec);
-  std::filesystem::remove(data->TempPath(), ec);
-  data->Load();
+  std::string copy;
+  if (!data->ResetProgress(ResetCopyTag, &copy)) return;
+  if (!copy.empty()) engine::Log::Info("Progress reset; the old progress is kept in {0}", copy);
   game->ApplySavedProgress();
   // As when the game starts: the level set up afresh and the first run's chain, which begins
   // with the tutorial again.

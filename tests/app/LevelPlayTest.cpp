@@ -95,7 +95,8 @@ TEST_F(LevelPlayTest, CorrectMovesCompleteTheLevelAndPayItsReward) {
   EXPECT_FLOAT_EQ(obstacles.rewardMultiplier, 1.f);
   EXPECT_EQ(result.reward, 35);
   EXPECT_GT(result.reward, 0);
-  // The completion is saved.
+  // The completion is saved (by the writer, which the test waits for).
+  scene.gameData->Flush();
   GameData::Data saved = GameData::Data::FromJson([&] {
     std::ifstream in(dataDir_.Path() / GameData::FileName);
     return std::string(std::istreambuf_iterator<char>(in), {});

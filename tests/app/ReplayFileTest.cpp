@@ -45,7 +45,7 @@ TEST(ReplayFile, WrittenRunReadsBackTheSame) {
                      {Kind::Key, {}, false, 6, {}, {}},
                      {Kind::Command, {}, false, 0, "click", "41:nextButton"}};
     writer.Write(second);
-    writer.End(120);
+    writer.End(69);  // a recording writes a line at least every 60 frames
   }
   std::string error;
   const auto replay = Replay::Load(path, error);
@@ -70,7 +70,7 @@ TEST(ReplayFile, WrittenRunReadsBackTheSame) {
   EXPECT_EQ(events[5].kind, Replay::Event::Kind::Key);
   EXPECT_EQ(events[5].key, 6);
   EXPECT_EQ(events[6].argument, "41:nextButton");
-  EXPECT_EQ(replay->end, 120u);
+  EXPECT_EQ(replay->end, 69u);
 }
 
 struct BrokenCase {
@@ -110,6 +110,18 @@ TEST(ReplayFile, BrokenFilesAreRefusedNamingTheLineAndTheProblem) {
       {"nested too deep", std::string(Header) + "\n" + deep + "\n", "nesting deeper than 128", 2},
       {"line after the end", std::string(Header) + "\n{\"end\":4}\n{\"f\":5}\n",
        "a line after the \"end\" line", 3},
+      // A replay runs no longer than what it recorded: lines come at least every 60 frames.
+      {"end far past the last frame",
+       std::string(Header) + "\n{\"f\":0}\n{\"f\":50}\n{\"end\":2147483647}\n",
+       "field \"end\": the run ends at frame 2147483647, 2147483597 frames after its last "
+       "recorded frame 50",
+       4},
+      {"end without a frame", std::string(Header) + "\n{\"end\":61}\n", "the run ends at frame 61",
+       2},
+      {"a gap no recording leaves",
+       std::string(Header) + "\n{\"f\":0}\n{\"f\":18446744073709551615}\n",
+       "frame 18446744073709551615 is 18446744073709551615 frames after the line before it", 3},
+      {"first line late", std::string(Header) + "\n{\"f\":61}\n", "frame 61 is 61 frames after", 2},
   };
   testsupport::TempDir dir;
   for (const auto& test : cases) {
@@ -146,6 +158,42 @@ TEST(ReplayFile, StartFilesComeBackOnlyIntoAFolderWithoutAGame) {
   EXPECT_FALSE(start.RestoreFiles(fresh.Path().string(), error));
   EXPECT_NE(error.find("already holds gameData.json"), std::string::npos) << error;
   EXPECT_EQ(testsupport::ReadFile(fresh / "gameData.json"), "{\"money\":999}");
+}
+
+// A replay's folder goes with its run; one whose run was killed goes at the next start, and one
+// whose run still goes stays.
+TEST(ReplayFile, FoldersOfEndedRunsAreRemovedAndOthersKept) {
+  testsupport::TempDir temp;
+  std::string error;
+  auto living = ReplayScratchFolder::Make(temp.Path().string(), error);
+  ASSERT_TRUE(living) << error;
+  const std::string livingPath = living->Path();
+  // A killed run: its folder and lock file are there, its lock went with it.
+  const std::string killed = temp / "lightfoot-replay-Kill3d";
+  std::filesystem::create_directory(killed);
+  std::ofstream(killed + "/" + ReplayScratchFolder::LockFileName) << "";
+  std::ofstream(killed + "/gameData.json") << "{}";
+  // Folders of runs from before the lock: an old one goes, a new one may be a run starting now.
+  const std::string old = temp / "lightfoot-replay-0ld000";
+  const std::string young = temp / "lightfoot-replay-Young0";
+  std::filesystem::create_directory(old);
+  std::filesystem::create_directory(young);
+  std::filesystem::last_write_time(
+      old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  // Not a name mkdtemp makes: someone else's.
+  std::filesystem::create_directory(temp / "lightfoot-replay-X");
+  std::filesystem::last_write_time(
+      temp / "lightfoot-replay-X",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+
+  EXPECT_EQ(RemoveAbandonedReplayFolders(temp.Path().string()), 2);
+  EXPECT_TRUE(std::filesystem::exists(livingPath));
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(young));
+  EXPECT_TRUE(std::filesystem::exists(temp / "lightfoot-replay-X"));
+  living.reset();
+  EXPECT_FALSE(std::filesystem::exists(livingPath));
 }
 
 TEST(ReplayFile, PruningKeepsTheNewestReplaysAndNothingElse) {

@@ -237,14 +237,40 @@ TEST(ConfigurationFile, ContentThatCouldNeverEndALevelIsRefused) {
       {config(R"("playerMoves": [{"moveSpeed": 14, "returnSpeed": 9}])"),
        R"(data/config.json: playerMoves[0]: field "direction": a move needs a direction)"},
       {config(R"("playerMoves": [{"direction": 1, "returnSpeed": 9}])"),
-       R"(data/config.json: playerMoves[0]: field "moveSpeed": 0 is out of range (above 0 to 1000))"},
+       R"(data/config.json: playerMoves[0]: field "moveSpeed": 0 is out of range (from 0.5 to 1000))"},
       {config(R"("playerMoves": [)" + move +
               R"(, {"direction": 2, "moveSpeed": 1, "returnSpeed": 1, "duration": 0}])"),
-       R"(data/config.json: playerMoves[1]: field "duration": 0 is out of range (above 0 to 600))"},
+       R"(data/config.json: playerMoves[1]: field "duration": 0 is out of range (from 0.05 to 10))"},
+      {config(R"("playerMoves": [)" + move +
+              R"(, {"direction": 2, "moveSpeed": 1, "returnSpeed": 1, "duration": 1e-30}])"),
+       R"(data/config.json: playerMoves[1]: field "duration": 1e-30 is out of range (from 0.05 to 10))"},
+      {config(R"("playerMoves": [)" + move + "," + move + "]"),
+       R"(data/config.json: playerMoves[1]: field "direction": a second move for Right)"},
+      {config(R"("mainAnchor": [0, 1e30, 0])"),
+       R"(data/config.json: field "mainAnchor[1]": 1e+30 is out of range (from -100 to 100))"},
+      {config(R"("gameSpeed": 1e-6)"),
+       R"(data/config.json: field "gameSpeed": 1e-06 is out of range (from 1 to 1000))"},
+      {config(R"("gameSpeed": 1, "sharedObstacleSettings": {"distance": 400})",
+              level + R"(, {"data": "S1/S1", "obstacles": [{}, {}]})"),
+       R"(data/config.json: locations[0].levels[1]: field "obstacles": the level takes 800 s to run through at game speed 1 (at most 600 s))"},
+      {config("", R"({"data": "S1", "obstacles": [{}], "time": 0})"),
+       R"(data/config.json: locations[0].levels[0]: field "time": 0 is out of range (1 to 3600))"},
+      {config("", R"({"data": "S1", "obstacles": [{}], "clueReward": 2147483647})"),
+       R"(data/config.json: locations[0].levels[0]: field "clueReward": 2147483647 is out of range (0 to 100000))"},
+      {config(R"("obstacleRewardByLevel": {"keys": [[0, 1], [1e9, 1e9]]})"),
+       R"(data/config.json: field "obstacleRewardByLevel": key 1: the reward multiplier 1000000000 is out of range (0 to 100))"},
+      {config(R"("shopAdReward": 2000000000)"),
+       R"(data/config.json: field "shopAdReward": 2000000000 is out of range (0 to 1000000))"},
+      {config(R"("locationKeysCount": 0)"),
+       R"(data/config.json: field "locationKeysCount": 0 is out of range (1 to 100))"},
+      {config(R"("locationKeysCount": -1)"),
+       R"(data/config.json: field "locationKeysCount": -1 is out of range (1 to 100))"},
+      {config(R"("locationKeysCount": 1000000)"),
+       R"(data/config.json: field "locationKeysCount": 1000000 is out of range (1 to 100))"},
       {config(R"("gameSpeed": 0)"),
-       R"(data/config.json: field "gameSpeed": 0 is out of range (above 0 to 1000))"},
+       R"(data/config.json: field "gameSpeed": 0 is out of range (from 1 to 1000))"},
       {config(R"("gameSpeed": 1e30)"),
-       R"(data/config.json: field "gameSpeed": 1e+30 is out of range (above 0 to 1000))"},
+       R"(data/config.json: field "gameSpeed": 1e+30 is out of range (from 1 to 1000))"},
       {config(R"("sceneryRange": -2)"),
        R"(data/config.json: field "sceneryRange": -2 is out of range (above 0 to 10000))"},
       {config(R"("sharedObstacleSettings": {"distance": -30})"),
@@ -256,10 +282,10 @@ TEST(ConfigurationFile, ContentThatCouldNeverEndALevelIsRefused) {
       {config(R"("speedUpOnBooster": {"keys": [[0, -1], [1, 1]]})"),
        R"(data/config.json: field "speedUpOnBooster": key 0: the speed factor -1 is out of range (0 to 1000))"},
       {config("", R"({"data": "S1", "obstacles": [{}], "obstacleReward": -10})"),
-       R"(data/config.json: locations[0].levels[0]: field "obstacleReward": -10 must not be negative)"},
+       R"(data/config.json: locations[0].levels[0]: field "obstacleReward": -10 is out of range (0 to 100000))"},
       {"{" + std::string(R"("skins": [{"id": "a", "cost": -100}])") +
            R"(, "locations": [{"id": "city", "levels": [)" + level + "]}]}",
-       R"(data/config.json: skins[0]: field "cost": -100 must not be negative)"},
+       R"(data/config.json: skins[0]: field "cost": -100 is out of range (0 to 10000000))"},
       {config(R"("obstacleRangeSettings": [{"id": "S1", "min": 5, "max": 2}])"),
        R"(data/config.json: obstacleRangeSettings[0]: field "max": 2 is out of range (from 5 to 10000))"},
   };
@@ -280,6 +306,37 @@ TEST_F(ContentLoaderTest, MissingTemplatesAreNamedByTheirField) {
                         file + R"(: skins[1]: field "prefab": missing template "Skins/Ghost")",
                         file + R"(: locations[1]: field "lane": missing template "Lanes/Nope")"}));
   EXPECT_EQ(store_.Count(), 0u);  // nothing half-loaded stays
+}
+
+// Content whose levels nobody can finish: templates of the wrong kind where the game needs one,
+// no elevator to end a level at, no move for a swipe.
+TEST_F(ContentLoaderTest, ContentNobodyCanFinishIsRefused) {
+  struct Case {
+    const char* name;
+    void (*edit)(Json& config);
+    std::string error;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"no clue pickup", [](Json& c) { c["cluePrefab"] = nullptr; },
+       R"(field "cluePrefab": the content needs a clue pickup template)"},
+      {"a key as the clue", [](Json& c) { c["cluePrefab"] = "Pickups/Key"; },
+       R"(field "cluePrefab": the template "Pickups/Key" is not a clue pickup (it has no Clue))"},
+      {"a key as the elevator", [](Json& c) { c["elevatorPrefab"] = "Pickups/Key"; },
+       R"(field "elevatorPrefab": the template "Pickups/Key" is not an elevator (it has no ElevatorController))"},
+      {"a pickup as an obstacle",
+       [](Json& c) { c["locations"][1]["levels"][0]["obstacles"][0]["prefab"] = "Pickups/Gift"; },
+       R"(locations[1].levels[0].obstacles[0]: field "prefab": the template "Pickups/Gift" is not an obstacle (it has no ObstacleController))"},
+      {"no elevator ride", [](Json& c) { c["endLevelWithElevator"] = false; },
+       R"(field "endLevelWithElevator": levels end at the elevator; it must be true)"},
+      {"no moves", [](Json& c) { c["playerMoves"] = Json::array(); },
+       R"(field "playerMoves": every swipe direction needs its move; missing: Right, Left, Up, Down, UpRight, UpLeft, DownRight, DownLeft)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedFixture content(c.edit);
+    EXPECT_EQ(LoadErrors(content.Folder()),
+              std::vector<std::string>{content / "config.json" + ": " + c.error});
+  }
 }
 
 TEST_F(ContentLoaderTest, ContentWithoutTheTrialSkinsTheGameNamesIsRefused) {
@@ -317,7 +374,7 @@ TEST_F(ContentLoaderTest, AFolderWithoutContentIsRefused) {
   const auto errors = LoadErrors(empty.Path().string());
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], empty / "templates" + ": the templates folder does not exist");
-  EXPECT_EQ(errors[1], empty / "config.json" + ": cannot be read");
+  EXPECT_EQ(errors[1], empty / "config.json" + ": does not exist");
   EXPECT_THROW(lightfoot::LoadConfiguration(empty / "config.json"), engine::ContentError);
 }
 

@@ -97,7 +97,7 @@ TEST_F(CsvSource, RefusesAWrongHeaderAnEmptyTableAndAMissingFile) {
 
   CsvRowSource missing(dir / "none.csv", {});
   EXPECT_FALSE(missing.GetRange("", "A2:C"));
-  EXPECT_TRUE(log.ContainsSubstring("none.csv: the table cannot be read"));
+  EXPECT_TRUE(log.ContainsSubstring("none.csv: the table does not exist"));
 }
 
 }  // namespace

@@ -84,9 +84,26 @@ TEST_F(ImportTool, AFailedImportWritesNothing) {
     std::string levelsText;
     std::string rangesText;
     const char* message;
+    std::string levelsPath = {};  // a table that is not a file written here
   };
   const std::string goodLevels = ReadFile(levels);
+  const std::string header = "mission,location,obstacles,obstaclesCount,clue\n";
+  std::string manyRows = header;
+  for (int i = 0; i < 10001; ++i) manyRows += "1,test,S1,1,A\n";
+  const std::string fifo = dir / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const Case cases[] = {
+      {"a count that is not a number", header + "T,tutorial,S1,1,\n1,test,S1,four,A\n", "",
+       "column D \"four\" is not an integer"},
+      {"a cell that is not UTF-8", header + "T,tutorial,S1,1,\n1,test,S1,1,\xff\xfe\n", "",
+       "line 3: not UTF-8 (byte 0xFF)"},
+      {"more rows than a table holds", manyRows, "", "more than 10000 rows"},
+      {"a cell too long", header + "1,test," + std::string(5000, 'S') + ",1,A\n", "",
+       "a cell longer than 4096 bytes"},
+      {"a file too large", header + std::string(5u * 1024 * 1024, '\n'), "",
+       "is larger than 4 MiB"},
+      {"a named pipe", "", "", "is a named pipe, not a file", fifo},
+      {"a device", "", "", "is a device, not a file", "/dev/zero"},
       {"bad range row", goodLevels, "id,min,max\nS1,1,2\nS2,one,2\n",
        "Obstacle range row 3: column B \"one\" is not a number"},
       {"too few clue letters",
@@ -99,7 +116,8 @@ TEST_F(ImportTool, AFailedImportWritesNothing) {
        "the header row must start with mission,location"},
   };
   for (const Case& c : cases) {
-    const std::string levelsPath = Table("levels.csv", c.levelsText);
+    const std::string levelsPath =
+        c.levelsPath.empty() ? Table("levels.csv", c.levelsText) : c.levelsPath;
     std::string arguments = "--levels " + Quote(levelsPath);
     if (!c.rangesText.empty()) arguments += " --ranges " + Quote(Table("ranges.csv", c.rangesText));
     const ToolRun run = Import(arguments);

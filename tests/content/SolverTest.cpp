@@ -75,6 +75,15 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
                             "not clear it"),
             std::string::npos)
       << run.output;
+
+  // The content loads and passes every check of its own; validate asks the solver too.
+  const ToolRun validate =
+      RunTool("--content '" + (dir.Path() / "content").string() + "' validate");
+  EXPECT_EQ(validate.exitCode, 1) << validate.output;
+  EXPECT_NE(validate.output.find("Location test level 1: obstacle 0 (S1): the declared move Down "
+                                 "does not clear it"),
+            std::string::npos)
+      << validate.output;
 }
 
 // The installed game with one level of two obstacles in a row: a low grid the character slides

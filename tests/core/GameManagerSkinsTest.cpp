@@ -71,6 +71,7 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
   }
 
   GameData::Data SavedFile() {
+    gameData->Flush();
     std::ifstream in(dataDir_.Path() / GameData::FileName);
     return GameData::Data::FromJson(std::string(std::istreambuf_iterator<char>(in), {}));
   }

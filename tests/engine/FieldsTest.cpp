@@ -241,7 +241,7 @@ TEST(Fields, BrokenAndMissingFilesAreReported) {
   engine::ReadContext file(missing);
   EXPECT_FALSE(engine::ReadJsonFile(missing, json, file));
   ASSERT_EQ(file.ErrorCount(), 1u);
-  EXPECT_EQ(file.Errors()[0], missing + ": cannot be read");
+  EXPECT_EQ(file.Errors()[0], missing + ": does not exist");
 }
 
 TEST(Fields, WrittenRecordsReadBackTheSame) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/AtomicFile.h"
 #include "engine/JsonText.h"
@@ -124,6 +126,105 @@ TEST_F(StoredSettingsFileTest, GoodFilesLeaveNoCopyAndOrphansAreRemoved) {
   EXPECT_EQ(settings.GetString("name"), "agent");
   EXPECT_TRUE(Copies().empty());
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".settings.prefs.json.q1W2e3"));
+}
+
+// Paths the read fault makes unreadable, as for a file of another owner or with mode 000.
+std::string gUnreadablePath;
+bool IsUnreadablePath(const std::string& path) { return path == gUnreadablePath; }
+
+// Whatever lies at the path, the read returns at once with what it is, never blocking on a pipe
+// or streaming a device without end.
+TEST(ReadFileTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    engine::ReadStatus status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, engine::ReadStatus::Missing, "does not exist"},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       engine::ReadStatus::Refused, "is a folder"},
+      {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       engine::ReadStatus::Refused, "is a named pipe"},
+      {"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       engine::ReadStatus::Refused, "is a device"},
+      {"too large",
+       [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(2049, 'x'); },
+       engine::ReadStatus::Refused, "is larger than 2 KiB (2049 bytes)"},
+      {"unreadable",
+       [](const std::string& p) {
+         std::ofstream(p) << "{}";
+         gUnreadablePath = p;
+       },
+       engine::ReadStatus::Unreadable, "cannot be opened: Permission denied"},
+      {"at the limit",
+       [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(2048, 'x'); },
+       engine::ReadStatus::Ok, ""},
+  };
+  engine::SetReadFaultForTesting(&IsUnreadablePath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    c.make(path);
+    std::string contents = "untouched";
+    std::string error;
+    EXPECT_EQ(engine::ReadFile(path, &contents, &error, 2048), c.status);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(contents.size(), c.status == engine::ReadStatus::Ok ? 2048u : 9u);
+  }
+  engine::SetReadFaultForTesting(nullptr);
+  gUnreadablePath.clear();
+}
+
+// A settings file that cannot be read cannot be kept aside either: it is never written over,
+// the player is told, and the next store that can read it has every value.
+TEST_F(StoredSettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const std::string answers = R"({"consent": 1, "trial_skins": "Redmask", "rateApp": 1})";
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& answers);
+  };
+  const Case cases[] = {
+      {"unreadable",
+       [](const std::string& p, const std::string& text) {
+         std::ofstream(p) << text;
+         gUnreadablePath = p;
+       }},
+      {"folder",
+       [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }},
+      {"named pipe",
+       [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  engine::SetReadFaultForTesting(&IsUnreadablePath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Path());
+    engine::Notices::Reset();
+    c.make(Path(), answers);
+    {
+      engine::StoredSettings settings(Path());
+      EXPECT_TRUE(settings.IsLocked());
+      EXPECT_FALSE(settings.HasKey("consent"));
+      settings.SetInt("consent", 0);
+      EXPECT_FALSE(settings.Save());
+      const auto notices = engine::Notices::Posted();
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_NE(notices[0].find("does not save them"), std::string::npos) << notices[0];
+    }
+    EXPECT_TRUE(Copies().empty());
+    gUnreadablePath.clear();
+    if (std::filesystem::is_regular_file(Path())) {
+      engine::StoredSettings later(Path());
+      EXPECT_FALSE(later.IsLocked());
+      EXPECT_EQ(later.GetInt("consent"), 1);
+      EXPECT_EQ(later.GetString("trial_skins"), "Redmask");
+    } else {
+      EXPECT_TRUE(std::filesystem::exists(Path()));
+    }
+  }
+  engine::SetReadFaultForTesting(nullptr);
 }
 
 // The browser copies each completed save to lasting storage from this listener: it must hear

@@ -77,7 +77,7 @@ TEST(CrashReportToolTest, FramesResolveToFunctionsAndKeysSetBeforeTheServicesAre
 
 TEST(CrashReportToolTest, AMissingReportIsAClearError) {
   const std::string output = RunTool("crash-report /nonexistent/crash-1.txt");
-  EXPECT_NE(output.find("/nonexistent/crash-1.txt: cannot be read"), std::string::npos) << output;
+  EXPECT_NE(output.find("/nonexistent/crash-1.txt: does not exist"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(RemoteConfigServiceTest, AFailedFetchKeepsTheValuesOfTheLastSuccessfulOne) 
   std::filesystem::remove(file);
   ASSERT_TRUE(FetchAndWait(service));
   EXPECT_FALSE(service.FetchSucceeded());
-  EXPECT_EQ(service.FetchError(), "no such file");
+  EXPECT_EQ(service.FetchError(), "the file does not exist");
   EXPECT_FALSE(service.Activate()) << "nothing new to activate";
   EXPECT_TRUE(service.GetBoolean("Timeout_30sec"));
   EXPECT_EQ(service.GetInteger("swipe_helper"), 20);

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/AtomicFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace lightfoot {
@@ -40,12 +43,24 @@ const std::vector<std::string>& CsvRowSource::RangesHeader() {
 bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string* error) {
   records.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  auto lineAt = [&](std::size_t offset) {
+    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+  };
+  // The cells end up in the content's JSON, which holds only UTF-8.
+  if (const auto bad = engine::FirstInvalidUtf8(text)) {
+    if (error) {
+      *error = fmt::format("line {}: not UTF-8 (byte 0x{:02X}); save the table as UTF-8",
+                           lineAt(*bad), static_cast<unsigned char>(text[*bad]));
+    }
+    return false;
+  }
   TableRow record;
   std::string cell;
   bool quoted = false;       // inside a quoted cell
   bool cellStarted = false;  // the current line has a cell (even an empty one before a comma)
   int line = 1;
   int quoteLine = 0;
+  std::string limit;  // what went past a bound, if anything
   auto endCell = [&] {
     record.push_back(std::move(cell));
     cell.clear();
@@ -55,9 +70,17 @@ bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string*
     records.push_back(std::move(record));
     record.clear();
     cellStarted = false;
+    if (records.size() > MaxRows) limit = fmt::format("more than {} rows", MaxRows);
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (cell.size() > MaxCellBytes) {
+      limit = fmt::format("a cell longer than {} bytes", MaxCellBytes);
+    }
+    if (!limit.empty()) {
+      if (error) *error = "line " + std::to_string(line) + ": " + limit;
+      return false;
+    }
     if (quoted) {
       if (c == '"') {
         if (i + 1 < text.size() && text[i + 1] == '"') {
@@ -104,7 +127,12 @@ bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string*
     if (error) *error = "line " + std::to_string(quoteLine) + ": unterminated quoted cell";
     return false;
   }
-  if (cellStarted) endRecord();
+  if (cell.size() > MaxCellBytes) limit = fmt::format("a cell longer than {} bytes", MaxCellBytes);
+  if (limit.empty() && cellStarted) endRecord();
+  if (!limit.empty()) {
+    if (error) *error = "line " + std::to_string(line) + ": " + limit;
+    return false;
+  }
   // Spreadsheet exports end with rows of empty cells ("" or ",,,,"): they are not rows.
   while (!records.empty() && std::all_of(records.back().begin(), records.back().end(),
                                          [](const std::string& c) { return c.empty(); })) {
@@ -121,8 +149,9 @@ std::optional<TableRows> CsvRowSource::GetRange(const std::string& /*sheetId*/,
     return std::nullopt;
   }
   std::string text;
-  if (!engine::ReadWholeFile(path_, &text)) {
-    engine::Log::Error("{0}: the table cannot be read", path_);
+  std::string why;
+  if (!engine::ReadWholeFile(path_, &text, &why, MaxFileBytes)) {
+    engine::Log::Error("{0}: the table {1}", path_, why);
     return std::nullopt;
   }
   TableRows records;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,11 @@ class CsvRowSource final : public RowSource {
 
   const std::string& Path() const { return path_; }
 
+  // Bounds of a table file: a level table of thousands of levels is far below each.
+  static constexpr std::uintmax_t MaxFileBytes = 4u * 1024 * 1024;
+  static constexpr std::size_t MaxRows = 10000;
+  static constexpr std::size_t MaxCellBytes = 4096;
+
   // The column names of the two tables.
   static const std::vector<std::string>& LevelsHeader();
   static const std::vector<std::string>& RangesHeader();
@@ -31,7 +38,8 @@ class CsvRowSource final : public RowSource {
   // Splits CSV text (RFC 4180: commas, double quotes with "" inside, LF or CRLF line ends, an
   // optional UTF-8 byte order mark) into records. Blank lines are empty records; trailing blank
   // lines are dropped. Returns false with `error` ("line 4: unterminated quoted cell") on text that
-  // is not CSV.
+  // is not CSV, is not UTF-8 ("line 3: not UTF-8 (byte 0xFF)"), or holds more than MaxRows
+  // records or a cell longer than MaxCellBytes.
   static bool Parse(std::string_view text, TableRows& records, std::string* error);
 
  private:

@@ -1,11 +1,11 @@
 #include "content/sheets/ServiceAccountKey.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+
+#include "engine/AtomicFile.h"
 
 namespace lightfoot {
 
@@ -52,11 +52,10 @@ bool ServiceAccountKey::Read(const std::string& path, const std::string& content
   }
   if (InGitTree(file.parent_path())) return fail("must not be kept in a source repository");
 
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) return fail("cannot be read");
-  std::string contents = text.str();
+  std::string contents;
+  std::string why;
+  // A key file holds one key of a few kilobytes.
+  if (!engine::ReadWholeFile(path, &contents, &why, 1024 * 1024)) return fail(why);
 
   ServiceAccountKey read;
   if (contents.find_first_not_of(" \t\r\n") != std::string::npos &&

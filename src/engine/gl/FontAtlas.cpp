@@ -1,23 +1,25 @@
 #include "engine/gl/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include "engine/AtomicFile.h"
+
 namespace engine {
 
 bool FontAtlas::Load(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<unsigned char> data{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
-  if (data.empty()) {
-    if (error) *error = "cannot read font " + path;
+  std::string bytes;
+  std::string why;
+  if (!ReadWholeFile(path, &bytes, &why, 64u * 1024 * 1024) || bytes.empty()) {
+    if (error) *error = "cannot read font " + path + (why.empty() ? "" : ": " + why);
     return false;
   }
+  std::vector<unsigned char> data(bytes.begin(), bytes.end());
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
     if (error) *error = "not a TrueType font: " + path;

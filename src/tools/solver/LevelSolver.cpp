@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/AsyncFileWriter.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
@@ -652,6 +653,8 @@ double SolverResult::SimulatedSecondsPerWallSecond() const {
 
 bool SolveContent(const SolverOptions& options, SolverResult& result, std::string* error) {
   const auto started = std::chrono::steady_clock::now();
+  // The search forks copies of the level's process, which would have no writer thread.
+  engine::AsyncFileWriter::SetBackgroundWritesAllowed(false);
   Configuration config;
   try {
     config = LoadConfiguration(
