@@ -106,7 +106,10 @@ TEST_F(GameDataKeepingTest, AProgressFileThatCannotBeReadIsNeverWrittenOver) {
     Write(SavePath(), earned);
     gUnreadable = {SavePath()};
     if (c.unreadableCopies) {
+      // Taken at the start of the last completion, before the save that followed it.
       Write(TempPath(), SaveText(2100, 11));
+      WrittenAt(TempPath(), 10);
+      WrittenAt(SavePath(), 20);
       gUnreadable.push_back(TempPath());
     }
 
