@@ -52,13 +52,15 @@ class GameRunTest : public ::testing::Test {
 };
 
 TEST_F(GameRunTest, ConsoleShowsHowTheGameRunsAndTheLogFileHasTheGameStates) {
-  const GameRun quiet = Game("--headless --frames 300 " + Common());
+  // The loading waits for the service suite's workers, on real time: on a loaded machine 300
+  // headless frames (a tenth of a second) did not always reach the start.
+  const GameRun quiet = Game("--headless --frames 1200 " + Common());
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "Running headless (seed 1).\n");
   EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
   EXPECT_NE(Log().find("Game state: Start"), std::string::npos);
 
-  const GameRun verbose = Game("--headless --frames 300 --verbose " + Common());
+  const GameRun verbose = Game("--headless --frames 1200 --verbose " + Common());
   EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
   EXPECT_NE(verbose.out.find("Running headless (seed 1).\n"), std::string::npos);
   EXPECT_NE(verbose.out.find("Game state: Start\n"), std::string::npos) << verbose.out;
