@@ -4,8 +4,11 @@
 // taps; the level makes sound; swiping each move the tutorial asks for completes the level and
 // the level-complete screen shows (in the game's console lines and in the canvas's pixels);
 // hiding the page saves, and a reload keeps the progress and the coins (read back from
-// IndexedDB) and fetches the remote values from the test server. Prints the measured times on
-// the way.
+// IndexedDB) and fetches the remote values from the test server. Then the page is an installed
+// web app: the browser finds nothing missing for installing it, and once the test server has
+// stopped, a reload opens the game from the service worker's cache, with the progress still
+// there, and the next level plays. Last, web/update-test.js: a new build on the server is what
+// the next visit opens, never mixed with the one before. Prints the measured times on the way.
 // Usage: node web/test.js [build folder] (default: build/web)
 'use strict';
 const fs = require('fs');
@@ -13,6 +16,7 @@ const os = require('os');
 const path = require('path');
 const { sleep, launch, Console, countPixels, soundPeak } = require('./browser.js');
 const { serve } = require('./serve.js');
+const { newBuildOnNextVisit, waitForStoredBuild } = require('./update-test.js');
 
 const folder = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build', 'web'));
 const width = 540;
@@ -24,6 +28,7 @@ const declineConsent = { x: 270, y: 790 };
 const play = { x: 270, y: 810 };
 const continueButton = { x: 270, y: 700 };
 const swipeLength = 160;
+const log = (text) => console.log('web-test: ' + text);
 const startLine =
   /Start screen first drawn ([\d.]+) s after navigation: tutorial (done|not done), level (\d+), (\d+) completed, money (\d+)/;
 const swipeVectors = {
@@ -44,6 +49,82 @@ async function swipe(page, direction) {
   await page.touchscreen.touchEnd();
 }
 
+// Swipes every move the tutorial asks for until the level ends; resolves to how it ended
+// ("LevelComplete" or "LevelFailed") and the swipes made. With `guess`, an obstacle the game
+// waits at without a tutorial move (slow motion in the first levels) gets a swipe after a few
+// quiet seconds, in turn each way, until the level goes on or ends.
+async function answerTutorial(page, out, from, guess = false) {
+  let swipes = 0;
+  let quietSince = Date.now();
+  let guesses = 0;
+  const deadline = Date.now() + 120 * 1000;
+  for (;;) {
+    const i = out.lines.findIndex((line, n) => n >= from &&
+      (/Tutorial move: /.test(line) || /Game state: (LevelComplete|LevelFailed)/.test(line)));
+    if (i >= 0) {
+      from = i + 1;
+      const line = out.lines[i];
+      const end = line.match(/Game state: (LevelComplete|LevelFailed)/);
+      if (end) return { end: end[1], swipes };
+      await sleep(150);
+      await swipe(page, line.replace(/.*Tutorial move: /, '').trim());
+      ++swipes;
+      quietSince = Date.now();
+    } else if (guess && Date.now() - quietSince > 4000) {
+      const ways = Object.keys(swipeVectors);
+      await swipe(page, ways[guesses++ % ways.length]);
+      ++swipes;
+      quietSince = Date.now();
+    } else if (Date.now() > deadline) {
+      throw new Error('the level did not end within 120 s; last lines:\n  ' +
+                      out.lines.slice(-15).join('\n  '));
+    } else {
+      await sleep(50);
+    }
+  }
+}
+
+// Taps the play button until the level starts (the first taps after a screen opens may land
+// while it still shows itself).
+async function startLevel(page, out) {
+  const mark = out.lines.length;
+  for (let taps = 0; ; ++taps) {
+    await page.touchscreen.tap(play.x, play.y);
+    const playing = await out.waitFor(/Game state: Play/, 3, mark).catch(() => null);
+    if (playing) return mark;
+    if (taps === 3) throw new Error('the play button does not start the level');
+  }
+}
+
+// The installed web app: nothing missing for installing it, and once the server has stopped the
+// page comes from the service worker, keeps the progress and plays the next level.
+async function offlineAfterFirstVisit(page, server, progress) {
+  const build = await page.evaluate(() => window.lightfoot.build);
+  await waitForStoredBuild(page, build);
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) {
+    throw new Error('the page cannot be installed: ' + JSON.stringify(installabilityErrors));
+  }
+  await session.detach();
+  log(`installable; build ${build} stored for offline play`);
+
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  await page.reload();
+  const out = new Console(page);
+  const reopened = await out.waitFor(startLine, 90);
+  if (await page.evaluate(() => window.lightfoot.build) !== build) throw new Error('another build opened offline');
+  // The same tutorial, level, completed levels and coins as online.
+  if (reopened.match.slice(2).join(' ') !== progress.slice(2).join(' ')) {
+    throw new Error(`offline, the progress is not there: ${reopened.match[0]} (online: ${progress[0]})`);
+  }
+  await sleep(500);
+  const level = await answerTutorial(page, out, await startLevel(page, out), true);
+  log(`offline: ${reopened.match[0].replace(/.*navigation: /, '')}; the next level played ` +
+      `to ${level.end} (${level.swipes} swipes)`);
+}
+
 async function main() {
   for (const file of ['index.html', 'lightfoot.js', 'lightfoot.wasm', 'lightfoot.data']) {
     if (!fs.existsSync(path.join(folder, file))) throw new Error(`${folder}/${file} is missing`);
@@ -54,7 +135,6 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lightfoot-web-'));
   const browser = await launch(profile, width, height);
-  const log = (text) => console.log('web-test: ' + text);
   let page = null;
   try {
     page = await browser.newPage();
@@ -85,13 +165,7 @@ async function main() {
     await sleep(500);
     // The first start shows how to play before the level: its play button sits where the
     // start screen's does.
-    mark = out.lines.length;
-    for (let taps = 0; ; ++taps) {
-      await page.touchscreen.tap(play.x, play.y);
-      const playing = await out.waitFor(/Game state: Play/, 3, mark).catch(() => null);
-      if (playing) break;
-      if (taps === 3) throw new Error('the play button does not start the level');
-    }
+    mark = await startLevel(page, out);
 
     // The taps so far were the player's gestures that let the page make sound: the level plays
     // its music and footsteps.
@@ -101,29 +175,9 @@ async function main() {
     }
     log(`sound playing (peak ${sound.peak.toFixed(3)})`);
 
-    // The tutorial holds the game until its move is swiped; answer every move it asks for.
-    let from = mark;
-    let swipes = 0;
-    const deadline = Date.now() + 120 * 1000;
-    for (;;) {
-      const i = out.lines.findIndex((line, n) => n >= from &&
-        (/Tutorial move: /.test(line) || /Game state: (LevelComplete|LevelFailed)/.test(line)));
-      if (i >= 0) {
-        from = i + 1;
-        const line = out.lines[i];
-        if (/LevelFailed/.test(line)) throw new Error('the level failed after ' + swipes + ' swipes');
-        if (/LevelComplete/.test(line)) break;
-        await sleep(150);
-        await swipe(page, line.replace(/.*Tutorial move: /, '').trim());
-        ++swipes;
-      } else if (Date.now() > deadline) {
-        throw new Error('the level did not end within 120 s; last lines:\n  ' +
-                        out.lines.slice(-15).join('\n  '));
-      } else {
-        await sleep(50);
-      }
-    }
-    log(`level complete after ${swipes} swipes`);
+    const level = await answerTutorial(page, out, mark);
+    if (level.end !== 'LevelComplete') throw new Error(`the level failed after ${level.swipes} swipes`);
+    log(`level complete after ${level.swipes} swipes`);
     await sleep(2500);  // the walk into the elevator, then the screen opens
     await page.screenshot({ path: path.join(folder, 'level-complete.png') });
     // The level-complete screen: its gold title near the top and its green button lower down.
@@ -173,7 +227,7 @@ async function main() {
     const fetched = await again.waitFor(/Remote config: .*swipe_helper: (\d+)/, 20);
     if (fetched.match[1] !== '37') throw new Error('the remote values were not fetched: ' + fetched.match[0]);
     log('remote values fetched from the server');
-    log('passed');
+    await offlineAfterFirstVisit(page, server, reloaded.match);
   } catch (error) {
     // What the page showed when it failed, for the person reading the failure.
     if (page) await page.screenshot({ path: path.join(folder, 'failure.png') }).catch(() => {});
@@ -183,6 +237,8 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  await newBuildOnNextVisit(folder, log);
+  log('passed');
 }
 
 main().catch((error) => {

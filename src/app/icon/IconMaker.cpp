@@ -1,8 +1,9 @@
-// lightfoot-icon: draws the game's 256 x 256 icon into a PNG file at build time. It draws the
+// lightfoot-icon: draws the game's square icon (256 x 256 unless asked) into a PNG file at build
+// time. It draws the
 // icon's shapes (IconShapes) with the game's own OpenGL renderer in a hidden window, as flat
 // unlit panels facing the camera, and reads the frame back; where no window can be had at all (no
 // display, no Xvfb) it draws the same shapes on the CPU. It says which on its one line of output.
-//   lightfoot-icon OUT.png [--cpu]
+//   lightfoot-icon OUT.png [--size PIXELS] [--cpu]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,12 +32,14 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-constexpr int Size = 256;
+constexpr int DefaultSize = 256;
+constexpr int MinSize = 16;
+constexpr int MaxSize = 1024;
 constexpr float Distance = 10.f;  // from the camera to the panels
 
 // The window's 3D view is the game's portrait letter box, so the window is as tall as that box
 // is for the icon's width, and the icon is the square in the middle of it.
-constexpr int WindowHeight = Size * 16 / 9 + 1;
+int WindowHeight(int size) { return size * 16 / 9 + 1; }
 
 struct Box {
   int x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left
@@ -87,16 +90,16 @@ void BuildIconScene(engine::Engine& engine, const Box& box, const Box& icon) {
   }
 }
 
-bool WritePng(const std::string& out, const std::vector<std::uint8_t>& topDownRgba) {
-  return stbi_write_png(out.c_str(), Size, Size, 4, topDownRgba.data(), Size * 4) != 0;
+bool WritePng(const std::string& out, int size, const std::vector<std::uint8_t>& topDownRgba) {
+  return stbi_write_png(out.c_str(), size, size, 4, topDownRgba.data(), size * 4) != 0;
 }
 
-bool DrawWithRenderer(const std::string& out, std::string& why) {
+bool DrawWithRenderer(const std::string& out, int size, std::string& why) {
   engine::EngineSettings settings;
   engine::Engine engine(settings);
   engine::DesktopOptions options;
-  options.width = Size;
-  options.height = WindowHeight;
+  options.width = size;
+  options.height = WindowHeight(size);
   options.hidden = true;
   options.audio = false;
   options.vsync = false;
@@ -112,11 +115,11 @@ bool DrawWithRenderer(const std::string& out, std::string& why) {
   int height = 0;
   window->DrawableSize(width, height);
   const Box box = LetterBox(width, height);
-  if (box.width < Size || box.height < Size) {
+  if (box.width < size || box.height < size) {
     why = fmt::format("the window is only {0} x {1} pixels", width, height);
     return false;
   }
-  const Box icon{box.x + (box.width - Size) / 2, box.y + (box.height - Size) / 2, Size, Size};
+  const Box icon{box.x + (box.width - size) / 2, box.y + (box.height - size) / 2, size, size};
   BuildIconScene(engine, box, icon);
   engine.Run(*window, 2);
   std::vector<std::uint8_t> frame = window->LastFramePixels(width, height);
@@ -126,14 +129,14 @@ bool DrawWithRenderer(const std::string& out, std::string& why) {
     return false;
   }
   // Rows come bottom to top; the PNG wants the icon's rows top to bottom.
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Size) * Size * 4);
-  for (int row = 0; row < Size; ++row) {
-    const int source = icon.y + Size - 1 - row;
-    std::copy_n(&frame[(static_cast<std::size_t>(source) * width + icon.x) * 4], Size * 4,
-                &pixels[static_cast<std::size_t>(row) * Size * 4]);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4);
+  for (int row = 0; row < size; ++row) {
+    const int source = icon.y + size - 1 - row;
+    std::copy_n(&frame[(static_cast<std::size_t>(source) * width + icon.x) * 4], size * 4,
+                &pixels[static_cast<std::size_t>(row) * size * 4]);
   }
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  return WritePng(out, pixels);
+  return WritePng(out, size, pixels);
 }
 
 }  // namespace
@@ -141,8 +144,12 @@ bool DrawWithRenderer(const std::string& out, std::string& why) {
 int main(int argc, char** argv) {
   std::string out;
   bool cpu = false;
-  CLI::App cli{"Draws the game's 256 x 256 icon into a PNG file."};
+  int size = DefaultSize;
+  CLI::App cli{"Draws the game's square icon into a PNG file."};
   cli.add_option("out", out, "The PNG file to write")->required();
+  cli.add_option("--size", size, "Width and height in pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(MinSize, MaxSize));
   cli.add_flag("--cpu", cpu, "Draw on the CPU, without a window");
   CLI11_PARSE(cli, argc, argv);
 
@@ -151,12 +158,12 @@ int main(int argc, char** argv) {
     if (level == engine::LogLevel::Error) fmt::print(stderr, "lightfoot-icon: {0}\n", line);
   });
   std::string why = "asked to";
-  if (!cpu && DrawWithRenderer(out, why)) {
+  if (!cpu && DrawWithRenderer(out, size, why)) {
     fmt::print("lightfoot-icon: {0} drawn by the game's OpenGL renderer\n", out);
     return 0;
   }
   engine::Log::RemoveSink(sink);
-  if (!WritePng(out, lightfoot::DrawIconOnCpu(Size))) {
+  if (!WritePng(out, size, lightfoot::DrawIconOnCpu(size))) {
     fmt::print(stderr, "lightfoot-icon: cannot write {0}\n", out);
     return 1;
   }
