@@ -37,7 +37,9 @@ constexpr std::uint64_t SettleFrames = 4;
 constexpr glm::vec2 PressPoint{270.f, 480.f};
 constexpr float SwipeLength = 160.f;
 
-const char* DeathName(Trigger::Type type) {
+}  // namespace
+
+const char* AutoPlayer::DeathName(Trigger::Type type) {
   switch (type) {
     case Trigger::Type::Laser:
       return "Laser";
@@ -57,9 +59,7 @@ const char* DeathName(Trigger::Type type) {
   return "None";
 }
 
-bool Contains(const std::vector<SwipeDirection>& moves, SwipeDirection move) {
-  return std::find(moves.begin(), moves.end(), move) != moves.end();
-}
+namespace {
 
 // The active list may still name a screen that a later show closed (a screen shown twice is
 // listed twice and only its first entry goes), so the screen itself must say it is open.
@@ -80,9 +80,11 @@ std::string AutoPlayer::Describe(const Result& result) {
           : fmt::format(
                 "failed {0}{1}", DeathName(result.deathType),
                 result.failedMessage.empty() ? "" : fmt::format(" \"{0}\"", result.failedMessage));
-  return fmt::format("location {0} level {1}{2}: {3}; reward {4}; frames {5}; obstacles passed {6}",
-                     result.location, result.level, result.giftLevel ? " (gift)" : "", outcome,
-                     result.reward, result.frames, result.obstaclesPassed);
+  return fmt::format(
+      "location {0} level {1}{2}: {3}; reward {4}; frames {5}; obstacles passed {6}; "
+      "swipes correct {7}, praised {8}",
+      result.location, result.level, result.giftLevel ? " (gift)" : "", outcome, result.reward,
+      result.frames, result.obstaclesPassed, result.correctSwipes, result.praisedSwipes);
 }
 
 void AutoPlayer::OnFrame() {
@@ -123,6 +125,9 @@ void AutoPlayer::Finish(GameManager& game, bool complete) {
   const RunState* run = game.runState.Get();
   result.deathType = complete || !run ? TriggerType::None : run->deathType;
   result.frames = engine::Time::FrameCount() - levelStartFrame_;
+  result.seconds = engine::Time::RealTime() - levelStartTime_;
+  result.correctSwipes = levelCorrect_;
+  result.praisedSwipes = levelPraised_;
   if (UIManager* ui = UIManager::Instance()) {
     if (auto* screen = ui->GetScreen<LevelCompleteScreen>(); screen && complete) {
       result.reward = screen->levelReward;
@@ -176,14 +181,14 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
     SkinsScreen* screen = ui->GetScreen<SkinsScreen>();
     if (!screen || !AnswerSkins(game, *screen)) return;
   } else if (IsOpen(*ui, "CompleteStoryScreen")) {
+    storyComplete_ = true;
     levels = static_cast<int>(results_.size());  // nothing more to play
     engine::App::Quit();
   } else if (IsOpen(*ui, "SkinTrialScreen")) {
     SkinTrialScreen* screen = ui->GetScreen<SkinTrialScreen>();
-    if (!screen || !screen->claimSkinButton.Get() || !screen->claimSkinButton->IsInteractable()) {
-      return;
-    }
-    Press(screen->claimSkinButton);  // the interstitial, then the level in the trial skin
+    if (!screen) return;
+    // The trial costs an interstitial, then the level is played in the trial skin.
+    if (!Press(watchesOptionalAds ? screen->claimSkinButton : screen->noThanksButton)) return;
   } else if (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen")) {
     if (IsDone()) return;
     const bool wearsTrial = game.TrialSkin() && game.Skin() == game.TrialSkin();
@@ -193,10 +198,15 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
       return;
     }
     levelStartFrame_ = now;
+    levelStartTime_ = engine::Time::RealTime();
     levelRunning_ = true;
     tutorialAnswered_ = false;
     skinsVisited_ = false;
     swipedObstacle_ = {};
+    reactingTo_ = {};
+    reactingToHint_ = false;
+    levelCorrect_ = 0;
+    levelPraised_ = 0;
     Do({"play", ""});
   } else {
     return;
@@ -205,6 +215,10 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
 }
 
 void AutoPlayer::PlayFrame(GameManager& game) {
+  if (reactionMs) {
+    PlayAtReaction(game);
+    return;
+  }
   Startup* entry = startup.Get();
   if (!entry->updateSystems || !entry->world) return;
   ObstacleSystem* obstacles = entry->updateSystems->Find<ObstacleSystem>();
@@ -247,21 +261,7 @@ void AutoPlayer::PlayFrame(GameManager& game) {
     if (all.Get1(i).transform.Get() == &first->GetTransform()) ahead = &all.Get1(i);
   }
   if (!ahead) return;
-  const std::vector<SwipeDirection>& moves = ahead->moves;
-  SwipeDirection move = SwipeDirection::None;
-  if (mode == Mode::Correct) {
-    if (run->importantMove != SwipeDirection::None && Contains(moves, run->importantMove)) {
-      move = run->importantMove;
-    } else if (!moves.empty()) {
-      move = moves.front();
-    }
-  } else {
-    for (int candidate = 1; candidate <= 8 && move == SwipeDirection::None; ++candidate) {
-      if (!Contains(moves, static_cast<SwipeDirection>(candidate))) {
-        move = static_cast<SwipeDirection>(candidate);
-      }
-    }
-  }
+  const SwipeDirection move = MoveFor(*ahead, mode == Mode::Wrong);
   if (move == SwipeDirection::None) return;
   swipedObstacle_ = first;
   Swipe(move);

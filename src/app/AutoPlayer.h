@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class BonusCaseScreen;
 class GameManager;
 class LevelCompleteScreen;
 class ObstacleController;
+struct Obstacle;
 class SkinUnlockedScreen;
 class SkinsScreen;
 class Startup;
@@ -33,6 +35,8 @@ class Startup;
 // to check that hazards kill). Between levels it pays through the screens like a player: it
 // claims the multiplied reward (watching the test ad) on a seeded share of levels, claims earned
 // skins, opens bonus cases, and visits the skins screen to buy the cheapest skin it can afford.
+// With a reaction time it plays like a person instead (AutoPlayerReaction.cpp): each swipe comes
+// that long after its obstacle came into swipe range, whatever the obstacle does meanwhile.
 // One result per level played; the game quits after the last.
 class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
  public:
@@ -47,7 +51,10 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
     std::string failedMessage;  // "Clue not collected!" and the like
     int reward = 0;
     std::uint64_t frames = 0;
+    double seconds = 0.0;  // real time from the play button to the end
     int obstaclesPassed = 0;
+    int correctSwipes = 0;  // swipes the game judged correct
+    int praisedSwipes = 0;  // of those, the ones in the good timing window
   };
 
   engine::HeadlessBackend* backend = nullptr;
@@ -56,6 +63,13 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   int levels = 1;  // levels to play before quitting
   // Share of levels on which the claim button is pressed, drawn from the shared generator.
   float claimShare = 0.5f;
+  // False: the bot never watches an advertisement it may refuse (claims, skins, keys, trials).
+  bool watchesOptionalAds = true;
+  // A person's pace: when set, every swipe comes this many milliseconds of real time after its
+  // obstacle came into swipe range (or after the hint showed), and a share `errorRate` of the
+  // obstacles, drawn from the shared generator, get a wrong move.
+  std::optional<int> reactionMs;
+  float errorRate = 0.f;
   // Called with each result as it is known (the app prints it).
   std::function<void(const Result&)> onResult;
 
@@ -88,10 +102,14 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   const Economy& GetEconomy() const { return economy_; }
   // One line: money, keys, cases opened, ads shown by kind and skins unlocked.
   std::string DescribeEconomy() const;
+  // One line: whether the story was finished, the whole session's time and the time spent in
+  // levels, attempts and failures by cause, and how many correct swipes were praised.
+  std::string DescribeSession() const;
   bool IsDone() const { return static_cast<int>(results_.size()) >= levels; }
 
-  // One line per level: location, level, result, reward, frames, obstacles passed.
+  // One line per level: location, level, result, reward, frames, obstacles passed, swipes.
   static std::string Describe(const Result& result);
+  static const char* DeathName(Trigger::Type type);
   // One swipe in `direction` as a finger makes it: press, move halfway and release in the three
   // frames after `frame` (the level solver swipes the same way).
   static void QueueSwipe(engine::HeadlessBackend& backend, std::uint64_t frame,
@@ -103,6 +121,11 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
  private:
   void AnswerMenus(GameManager& game);
   void PlayFrame(GameManager& game);
+  // The play at a reaction time (AutoPlayerReaction.cpp).
+  void PlayAtReaction(GameManager& game);
+  // The move for the obstacle ahead: the one that takes its letter or key, else its first; a
+  // wrong one when `wrong`. None when the obstacle declares no move.
+  SwipeDirection MoveFor(const Obstacle& obstacle, bool wrong) const;
   void Swipe(SwipeDirection direction);
   void Finish(GameManager& game, bool complete);
   void Do(const Command& command);
@@ -118,10 +141,25 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
 
   std::vector<Result> results_;
   std::uint64_t levelStartFrame_ = 0;
+  double levelStartTime_ = 0.0;
   std::uint64_t busyUntilFrame_ = 0;  // a swipe or a menu answer is still under way
   engine::Handle<ObstacleController> swipedObstacle_;  // the obstacle the last swipe was for
   bool tutorialAnswered_ = false;
   bool levelRunning_ = false;
+  bool storyComplete_ = false;  // the last level of the last location was won
+
+  // The reaction play: the obstacle (or the hint) the bot reacts to, since when (real time), and
+  // the move chosen for it when it came into range.
+  engine::Handle<ObstacleController> reactingTo_;
+  bool reactingToHint_ = false;
+  double reactionStart_ = 0.0;
+  SwipeDirection reactionMove_ = SwipeDirection::None;
+  int swipesAccepted_ = 0;        // OnSwipe raised since the game started
+  int swipesAcceptedBefore_ = 0;  // ... when the bot swiped last
+  engine::Subscription swipeSubscription_;
+  engine::Subscription judgedSubscription_;
+  int levelCorrect_ = 0;
+  int levelPraised_ = 0;
 
   Economy economy_;
   bool economyStarted_ = false;

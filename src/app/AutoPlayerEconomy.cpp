@@ -14,6 +14,7 @@
 #include "objects/Key.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
+#include "systems/ObstacleSystem.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/SkinTrialScreen.h"
@@ -43,6 +44,11 @@ std::set<std::string> UnlockedSkins(GameData& data) {
 
 void AutoPlayer::OnCreate() {
   keySubscription_.Subscribe(GameManager::OnHitKey, [this](Key&) { ++economy_.keysCollected; });
+  swipeSubscription_.Subscribe(GameManager::OnSwipe, [this](SwipeDirection) { ++swipesAccepted_; });
+  judgedSubscription_.Subscribe(ObstacleSystem::OnJudgedSwipe, [this](bool goodTiming, bool) {
+    ++levelCorrect_;
+    if (goodTiming) ++levelPraised_;
+  });
 }
 
 void AutoPlayer::TrackEconomy(GameManager& game) {
@@ -70,6 +76,7 @@ bool AutoPlayer::AnswerAdvertisement() {
 
 bool AutoPlayer::AnswerLevelComplete(LevelCompleteScreen& screen) {
   if (Press(screen.continueTutorialButton) || Press(screen.nextButton)) return true;
+  if (!watchesOptionalAds) return Press(screen.noThanksButton);
   if (claimLevel_ != static_cast<int>(results_.size())) {
     claimLevel_ = static_cast<int>(results_.size());
     // A replay draws too (the "draw" command), so the shared generator stays in step.
@@ -85,11 +92,11 @@ bool AutoPlayer::AnswerLevelComplete(LevelCompleteScreen& screen) {
 }
 
 bool AutoPlayer::AnswerSkinUnlocked(SkinUnlockedScreen& screen) {
-  return Press(screen.claimRewardButton) || Press(screen.noThanksButton);
+  return (watchesOptionalAds && Press(screen.claimRewardButton)) || Press(screen.noThanksButton);
 }
 
 bool AutoPlayer::AnswerBonusCases(GameManager& game, BonusCaseScreen& screen) {
-  if (Press(screen.claimRewardButton) || Press(screen.continueButton) ||
+  if ((watchesOptionalAds && Press(screen.claimRewardButton)) || Press(screen.continueButton) ||
       Press(screen.noThanksButton)) {
     return true;
   }

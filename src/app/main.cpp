@@ -52,6 +52,9 @@ struct Options {
   engine::DesktopOptions desktop;
   std::string autoplay;
   int levels = 1;
+  std::optional<int> reactionMs;
+  float errorRate = 0.f;
+  bool noOptionalAds = false;
   bool frameStats = false;
   bool debugTools = false;
   bool verbose = false;
@@ -173,6 +176,15 @@ int main(int argc, char** argv) {
           ->expected(0, 1)
           ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
+  cli.add_option("--reaction-ms", options.reactionMs,
+                 "The bot swipes this many milliseconds after an obstacle comes into swipe range "
+                 "(default: at the best moment)")
+      ->check(CLI::Range(0, 60000));
+  cli.add_option("--error-rate", options.errorRate,
+                 "Share of obstacles on which the bot swipes a wrong move (with --reaction-ms)")
+      ->check(CLI::Range(0.f, 1.f));
+  cli.add_flag("--no-optional-ads", options.noOptionalAds,
+               "The bot never watches an advertisement it may refuse");
   cli.add_flag("--frame-stats", options.frameStats,
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
@@ -362,6 +374,9 @@ int main(int argc, char** argv) {
     bot->backend = headless;
     bot->startup = scene.startup;
     bot->levels = options.levels;
+    bot->reactionMs = options.reactionMs;
+    bot->errorRate = options.errorRate;
+    bot->watchesOptionalAds = !options.noOptionalAds;
     bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
                                             : lightfoot::AutoPlayer::Mode::Correct;
     if (recorder) {
@@ -384,6 +399,7 @@ int main(int argc, char** argv) {
   if (autoplaying) {
     for (auto* bot : engine.GetScene().FindAll<lightfoot::AutoPlayer>()) {
       fmt::print("{0}\n", bot->DescribeEconomy());
+      fmt::print("{0}\n", bot->DescribeSession());
     }
   }
   if (recorder) recorder->Finish(engine);

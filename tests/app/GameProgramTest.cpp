@@ -69,13 +69,24 @@ TEST_F(GameRunTest, ConsoleShowsHowTheGameRunsAndTheLogFileHasTheGameStates) {
 TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
   const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out,
+  // The session's seconds follow the loading's real-time wait, so its line is read in parts.
+  const std::string session = "session: story not complete; ";
+  const std::size_t sessionAt = run.out.find(session);
+  ASSERT_NE(sessionAt, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(0, sessionAt),
             "Running headless (seed 1).\n"
-            "location tutorial level 1: complete; reward 20; frames 325; obstacles passed 2\n"
-            "location test level 1: complete; reward 35; frames 427; obstacles passed 3\n"
+            "location tutorial level 1: complete; reward 20; frames 325; obstacles passed 2; "
+            "swipes correct 2, praised 0\n"
+            "location test level 1: complete; reward 35; frames 427; obstacles passed 3; "
+            "swipes correct 3, praised 0\n"
             "economy: money earned 55, spent 0, left 55; keys collected 1; cases opened 0; ads "
             "shown: interstitial 0, rewarded 0, rewarded earned 0; claims 0; skins bought 0; "
             "skins unlocked 0\n");
+  EXPECT_NE(run.out.find("attempts 2 (0 on gift levels), complete 2, failed 0 (clue 0); "
+                         "correct swipes 5, praised 0 (0 %)\n",
+                         sessionAt),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(Log().find("Game state: Play"), std::string::npos);
 }
 
