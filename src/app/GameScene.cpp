@@ -30,8 +30,10 @@
 #include "app/EconomyLayouts.h"
 #include "app/ScreenLayout.h"
 #include "content/SwipeVector.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
+#include "core/SkinsEconomy.h"
 #include "objects/ObjectPool.h"
 #include "objects/Providers.h"
 #include "save/GameData.h"
@@ -859,7 +861,12 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   if (auto* dialog = scene.FindFirst<ReviewScreen>(true)) dialog->appReview = review;
   if (auto* story = scene.FindFirst<CompleteStoryScreen>(true)) story->appReview = review;
   built.gameManager->snapMoveTarget = &snapTarget->GetTransform();
-  built.gameManager->connectionProbeUrl = connectionProbeUrl;
+  ConnectionCheck* connection = managers->AddComponent<ConnectionCheck>();
+  connection->connectionProbeUrl = connectionProbeUrl;
+  built.gameManager->connectionCheck = connection;
+  SkinsEconomy* economy = managers->AddComponent<SkinsEconomy>();
+  economy->gameManager = built.gameManager;
+  built.gameManager->skinsEconomy = economy;
 
   // The player's volumes are the ones the trigger pass tests against every other volume.
   engine.GetPhysics().SetActorTag(PlayerTag);

@@ -7,7 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
+#include "core/ConnectionCheck.h"
 #include "core/RunState.h"
+#include "core/SkinsEconomy.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
@@ -243,7 +245,7 @@ GameData* GameManager::Data() const { return gameData_.Get(); }
 
 void GameManager::Initialize(GameData* gameData) {
   gameData_ = gameData;
-  StartConnectionCheck();
+  if (ConnectionCheck* check = connectionCheck.Get()) check->StartConnectionCheck(*this);
   ApplySavedProgress();
   cancelBoostersSubscription_.Subscribe(OnChangeGameState,
                                         [this](GameState, GameState) { CancelBoosters(); });
@@ -282,5 +284,49 @@ void GameManager::OnFrame() {
 void GameManager::OnAppPause(bool paused) { OnPause.Invoke(paused); }
 
 void GameManager::OnAppFocus(bool focused) { OnFocus.Invoke(focused); }
+
+// ---- The skins economy's operations
+
+std::vector<Configuration::Skin*> GameManager::GetAvailableSkins(
+    Configuration::Skin::Rarity rarity, Configuration::Skin::Availability availability) const {
+  return GetAvailableSkins(rarity, std::vector<Configuration::Skin::Availability>{availability});
+}
+
+std::vector<Configuration::Skin*> GameManager::GetAvailableSkins(
+    Configuration::Skin::Rarity rarity,
+    const std::vector<Configuration::Skin::Availability>& availability) const {
+  const SkinsEconomy* economy = skinsEconomy.Get();
+  return economy ? economy->GetAvailableSkins(rarity, availability)
+                 : std::vector<Configuration::Skin*>{};
+}
+
+void GameManager::PickTrialSkin() {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->PickTrialSkin();
+}
+
+void GameManager::UpdateTrialSkin() {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->UpdateTrialSkin();
+}
+
+void GameManager::UnlockAndSelectSkin(Configuration::Skin& skin) {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->UnlockAndSelectSkin(skin);
+}
+
+void GameManager::GetBonusKeys() {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->GetBonusKeys();
+}
+
+void GameManager::OpenBonusCases() {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->OpenBonusCases();
+}
+
+std::vector<Configuration::BonusCase> GameManager::GetBonusCases(int capacity) {
+  SkinsEconomy* economy = skinsEconomy.Get();
+  return economy ? economy->GetBonusCases(capacity) : std::vector<Configuration::BonusCase>{};
+}
+
+void GameManager::GetBonusCase(Configuration::BonusCase& bonus) {
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->GetBonusCase(bonus);
+}
 
 }  // namespace lightfoot

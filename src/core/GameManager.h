@@ -28,20 +28,23 @@ namespace lightfoot {
 
 class Booster;
 class Clue;
+class ConnectionCheck;
 class GameData;
 class Gift;
 class Key;
 class RowSource;
 class RunState;
+class SkinsEconomy;
 class SoundManager;
 class Trigger;
 
 // The central component of the game scene: the game state machine, the player's progress in
 // memory (mirrored into the saved record), the class-level events the run-systems and screens
-// subscribe to, and the queries about the current level and location. The run-systems share
-// their per-run fields in RunState, and the screens are reached through ScreenNavigator. The
-// level flow, boosters and skin economy are operations of the same object, in their own source
-// files.
+// subscribe to, and the queries about the current level and location. The level flow and the
+// boosters are operations of this object, in their own source files; the skins economy
+// (SkinsEconomy) and the connection check (ConnectionCheck) are components of their own beside
+// it. The run-systems share their per-run fields in RunState, and the screens are reached
+// through ScreenNavigator.
 class GameManager final : public engine::ComponentOf<GameManager> {
  public:
   // Class-level events. Handlers run in subscription order; immediate (raised inside the setter or
@@ -70,10 +73,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Handle<engine::ParticleEffect> shieldEffect;
   engine::Handle<engine::ParticleEffect> poisonEffect;
   engine::Handle<engine::Transform> snapMoveTarget;
-  bool testConnection = false;  // test control: force the connection state below
-  bool isTestConnected = true;  // test control: the forced connection state
-  // Address fetched by the connection check; comes from the settings file.
-  std::string connectionProbeUrl;
   // Test control: the button that rereads the obstacle ranges, and the table it reads them from
   // (null: the content folder's "levels/ranges.csv").
   engine::Handle<engine::Button> fetchObstacleSettings;
@@ -82,9 +81,11 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   // What the run-systems share about the run in progress; the game manager clears its slow
   // motion and tutorial hint on Start and records the death type in GameOver.
   engine::Handle<RunState> runState;
+  // The connection check, beside the game manager; Initialize starts it.
+  engine::Handle<ConnectionCheck> connectionCheck;
+  // The skins economy, beside the game manager.
+  engine::Handle<SkinsEconomy> skinsEconomy;
 
-  bool internetRequired = false;
-  bool checkInternetConnection = false;
   bool updateMoneyView = false;  // false: the next Money increase is not animated
 
   // --- Auto properties ---
@@ -205,24 +206,21 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   void SetTutorial(int index);
   // Rereads the obstacle ranges and restarts the level set-up so the distances use them.
   void FetchObstacleSettings();
-  // The connection check loop, started by Initialize, runs until the object goes.
-  void StartConnectionCheck();
 
-  // Skins and bonus cases.
+  // Skins and bonus cases: the skins economy's operations (SkinsEconomy), for the screens. Without
+  // an economy they do nothing and find nothing.
   std::vector<Configuration::Skin*> GetAvailableSkins(
-      Configuration::Skin::Rarity rarity, Configuration::Skin::Availability availability);
+      Configuration::Skin::Rarity rarity, Configuration::Skin::Availability availability) const;
   std::vector<Configuration::Skin*> GetAvailableSkins(
       Configuration::Skin::Rarity rarity,
-      const std::vector<Configuration::Skin::Availability>& availability);
+      const std::vector<Configuration::Skin::Availability>& availability) const;
   void PickTrialSkin();
   void UpdateTrialSkin();
-  bool CheckTrial() const;
   void UnlockAndSelectSkin(Configuration::Skin& skin);
   void GetBonusKeys();
   void OpenBonusCases();
   std::vector<Configuration::BonusCase> GetBonusCases(int capacity);
   void GetBonusCase(Configuration::BonusCase& bonus);
-  void OpenMoreKeys();
 
   // --- Engine hooks ---
   void OnCreate() override;
@@ -237,13 +235,8 @@ class GameManager final : public engine::ComponentOf<GameManager> {
                           std::function<void()> onComplete);
   engine::Routine SpeedCurveRoutine(SpeedFactor factor, engine::Curve curve,
                                     std::function<void()> onComplete);
-  engine::Routine ConnectionCheckLoop();
   engine::Routine RestartRoutine();
-  engine::Routine BonusMoneyRoutine(int money);
   void RestoreSkin();
-  bool ConnectionOrTestValue(bool connected) const {
-    return testConnection ? isTestConnected : connected;
-  }
 
   Configuration* config_ = nullptr;
   engine::Handle<GameData> gameData_;  // on the managers' object, beside this component
@@ -261,8 +254,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool internetConnection_ = true;
   bool isGiftLevel_ = false;
   int giftLevelCount_ = 0;  // levels since the last gift level
-  int moreKeysCount_ = 0;   // extra-key offers used in the current bonus game
-  bool skinUnlockedByProgress_ = false;
   engine::Subscription cancelBoostersSubscription_;
   engine::RoutineHandle scaledSpeedRoutine_;
   engine::RoutineHandle unscaledSpeedRoutine_;

@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "core/RunState.h"
+#include "core/SkinsEconomy.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
@@ -114,7 +115,8 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::OpenBonusGame() {
-  if (!skinUnlockedByProgress_) CurrentUnlockedSkin = nullptr;
+  SkinsEconomy* economy = skinsEconomy.Get();
+  if (!economy || !economy->skinUnlockedByProgress) CurrentUnlockedSkin = nullptr;
   SetBonusKeys(0);
   GetBonusKeys();
   if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::BonusGame);
@@ -123,9 +125,10 @@ void GameManager::OpenBonusGame() {
 void GameManager::CloseBonusGame() {
   IsBonusCaseGame = false;
   SetBonusKeys(0);
-  moreKeysCount_ = 0;
+  SkinsEconomy* economy = skinsEconomy.Get();
+  if (economy) economy->moreKeysCount = 0;
   SetState(GameState::Start);
-  skinUnlockedByProgress_ = false;
+  if (economy) economy->skinUnlockedByProgress = false;
   ScreenNavigator* screens = ui.Get();
   if (!screens) return;
   screens->ShowScreen(IsLastLocationLevel() && !IsLastLevel() ? Screen::NextLocation
@@ -133,7 +136,7 @@ void GameManager::CloseBonusGame() {
 }
 
 void GameManager::SkipBonusGame() {
-  moreKeysCount_ = 0;
+  if (SkinsEconomy* economy = skinsEconomy.Get()) economy->moreKeysCount = 0;
   SetState(GameState::Start);
   ShowStartScreen();
 }
@@ -154,14 +157,16 @@ void GameManager::ShowCompleteScreen() {
 void GameManager::ShowStartScreen() {
   ScreenNavigator* screens = ui.Get();
   if (!screens) return;
+  const SkinsEconomy* economy = skinsEconomy.Get();
+  const Screen menu = economy && economy->CheckTrial() ? Screen::SkinTrial : Screen::Start;
   if (screens->IsActive(Screen::CompleteStory)) {
-    screens->ShowScreen(CheckTrial() ? Screen::SkinTrial : Screen::Start);
+    screens->ShowScreen(menu);
   } else if (IsLastLevel() && IsLevelCompleted()) {
     screens->ShowScreen(Screen::CompleteStory);
   } else if (IsLastLocationLevel() && IsLevelCompleted()) {
     screens->ShowScreen(Screen::NextLocation);
   } else {
-    screens->ShowScreen(CheckTrial() ? Screen::SkinTrial : Screen::Start);
+    screens->ShowScreen(menu);
   }
 }
 

@@ -1,8 +1,8 @@
 target_sources(lf_game PRIVATE
+  core/ConnectionCheck.cpp
   core/GameManager.cpp
   core/GameManagerBoosters.cpp
-  core/GameManagerConnection.cpp
   core/GameManagerLevelFlow.cpp
   core/GameManagerObstacleSettings.cpp
-  core/GameManagerSkins.cpp
+  core/SkinsEconomy.cpp
 )

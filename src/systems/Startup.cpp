@@ -11,6 +11,7 @@
 #include "ecs/scene/ConvertToEntity.h"
 
 #include "core/AnimationEvent.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
 #include "objects/ContactEffects.h"
@@ -143,7 +144,9 @@ void Startup::ApplyRemoteConfig() {
     }
   }
   const bool internetRequired = FirebaseManager::GetRemoteConfigBoolean("no_internet");
-  manager.internetRequired = internetRequired;
+  if (ConnectionCheck* check = manager.connectionCheck.Get()) {
+    check->internetRequired = internetRequired;
+  }
   const bool slowmo = FirebaseManager::GetRemoteConfigBoolean("slowmo");
   config.slowmotion = slowmo;
   const bool noPriorJumps = FirebaseManager::GetRemoteConfigBoolean("no_prior_jumps");

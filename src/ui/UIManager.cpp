@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
 #include "save/GameData.h"
@@ -206,7 +207,9 @@ void UIManager::FirstRunChain() {
   } else {
     ShowScreen<InitialScreen>();
   }
-  gameManager_->checkInternetConnection = true;
+  if (ConnectionCheck* check = gameManager_->connectionCheck.Get()) {
+    check->checkInternetConnection = true;
+  }
 }
 
 engine::Routine UIManager::LevelFailedRoutine() {

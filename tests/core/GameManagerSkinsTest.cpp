@@ -7,6 +7,7 @@
 
 #include "content/Configuration.h"
 #include "core/GameManager.h"
+#include "core/SkinsEconomy.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
@@ -49,6 +50,9 @@ class GameManagerSkinsTest : public testsupport::ServicesFixture {
     ui = testsupport::MakeScreenTree(Scene());
     manager = object->AddComponent<GameManager>();
     manager->SetConfig(&config);
+    auto* economy = object->AddComponent<SkinsEconomy>();
+    economy->gameManager = manager;
+    manager->skinsEconomy = economy;
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
     // The money pop-up hides its own object: it gets one of its own.

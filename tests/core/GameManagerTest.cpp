@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Configuration.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
 #include "save/GameData.h"
@@ -38,6 +39,8 @@ class GameManagerTest : public testsupport::ServicesFixture {
     manager->SetConfig(&config);
     runState = object->AddComponent<RunState>();
     manager->runState = runState;
+    connectionCheck = object->AddComponent<ConnectionCheck>();
+    manager->connectionCheck = connectionCheck;
     ui->Initialize(gameData, manager, nullptr);
     manager->ui = ui;
     ui->addMoneyVew = &moneyView->GetObject();
@@ -55,6 +58,7 @@ class GameManagerTest : public testsupport::ServicesFixture {
   AddMoneyView* moneyView = nullptr;
   GameManager* manager = nullptr;
   RunState* runState = nullptr;
+  ConnectionCheck* connectionCheck = nullptr;
 };
 
 TEST_F(GameManagerTest, FirstStartTakesTheFirstLocationAndSkinAndWritesTheBestCase) {
@@ -259,12 +263,12 @@ TEST_F(GameManagerTest, LevelTimerRunsOnlyDuringPlayOutsideTheGiftLevel) {
 
 TEST_F(GameManagerTest, ConnectionCheckFollowsTheTestToggleWhenNoneIsRequired) {
   GameManager& game = MakeManager();
-  game.testConnection = true;
-  game.isTestConnected = false;
+  connectionCheck->testConnection = true;
+  connectionCheck->isTestConnected = false;
   StepSeconds(1.2f);
   // Real-time waits: give the loop real seconds of the headless clock.
   EXPECT_FALSE(game.InternetConnection());
-  game.isTestConnected = true;
+  connectionCheck->isTestConnected = true;
   StepSeconds(1.2f);
   EXPECT_TRUE(game.InternetConnection());
 }

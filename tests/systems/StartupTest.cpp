@@ -6,6 +6,7 @@
 
 #include "app/GameScene.h"
 #include "content/Configuration.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
@@ -135,7 +136,7 @@ TEST_F(StartupTest, RemoteValuesReachTheContentAndTheGameManager) {
   EXPECT_TRUE(config.locations[1].levels[0].obstacles.back().tutorial);
   EXPECT_TRUE(config.locations[1].levels[1].obstacles.back().tutorial);
   EXPECT_FALSE(config.locations[0].levels[0].obstacles.back().tutorial);
-  EXPECT_TRUE(scene.gameManager->internetRequired);
+  EXPECT_TRUE(scene.gameManager->connectionCheck->internetRequired);
   EXPECT_FALSE(config.slowmotion);
   EXPECT_EQ(config.correctSwipeChance, 70);
 }

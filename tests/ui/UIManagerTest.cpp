@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 
 #include "content/Configuration.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
 #include "save/GameData.h"
@@ -56,6 +57,7 @@ class UIManagerTest : public testsupport::ServicesFixture {
     game = object->AddComponent<GameManager>();
     game->SetConfig(&config);
     game->runState = object->AddComponent<RunState>();  // GameOver records the death there
+    game->connectionCheck = object->AddComponent<ConnectionCheck>();
     game->ui = ui;
     ui->Initialize(gameData, game, nullptr);
     game->Initialize(gameData);
@@ -125,16 +127,44 @@ TEST_F(UIManagerTest, TypedShowLeavesClosedScreensAloneButTheObjectFormClosesThe
   EXPECT_EQ(closes, 2);
 }
 
+// The game core names the screens it shows by request; each names its own screen type.
+TEST_F(UIManagerTest, EachGameCoreRequestShowsItsScreenAlone) {
+  using Screen = ScreenNavigator::Screen;
+  const std::pair<Screen, const char*> cases[] = {
+      {Screen::Start, "StartScreen"},
+      {Screen::LevelComplete, "LevelCompleteScreen"},
+      {Screen::Skins, "SkinsScreen"},
+      {Screen::SkinUnlocked, "SkinUnlockedScreen"},
+      {Screen::SkinTrial, "SkinTrialScreen"},
+      {Screen::BonusGame, "BonusGameScreen"},
+      {Screen::BonusCase, "BonusCaseScreen"},
+      {Screen::NextLocation, "NextLocationScreen"},
+      {Screen::CompleteStory, "CompleteStoryScreen"},
+      {Screen::Connection, "ConnectionScreen"},
+  };
+  ScreenNavigator& navigator = *ui;
+  for (const auto& [request, name] : cases) {
+    ui->ShowScreen<ShopScreen>();
+    navigator.ShowScreen(request);
+    EXPECT_EQ(ui->GetActiveScreens(), name);
+    EXPECT_TRUE(navigator.IsActive(request)) << name;
+    EXPECT_TRUE(navigator.IsOpen(request)) << name;
+    EXPECT_FALSE(ui->GetScreen<ShopScreen>()->IsOpen()) << name;
+  }
+  EXPECT_FALSE(navigator.IsActive(Screen::Start));
+  EXPECT_FALSE(navigator.IsOpen(Screen::Start));
+}
+
 TEST_F(UIManagerTest, FirstRunChainAsksTermsThenConsentThenStarts) {
   game->SetState(GameState::Start);
   EXPECT_EQ(ui->GetActiveScreens(), "TermsScreen");
   game->AcceptTerms();
   EXPECT_EQ(ui->GetActiveScreens(), "ConsentScreen");
-  EXPECT_FALSE(game->checkInternetConnection);
+  EXPECT_FALSE(game->connectionCheck->checkInternetConnection);
   game->AcceptConsent(true);
   EXPECT_TRUE(Advertisement::Consent());
   EXPECT_EQ(ui->GetActiveScreens(), "InitialScreen");  // the tutorial is not complete yet
-  EXPECT_TRUE(game->checkInternetConnection);
+  EXPECT_TRUE(game->connectionCheck->checkInternetConnection);
   EXPECT_TRUE(log_.Contains("Report event: persadspopup_request (  accept = True  )"));
 }
 
