@@ -1,35 +1,23 @@
 #include "app/GameScene.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include <glm/vec3.hpp>
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
-#include "engine/animation/Animation.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/ParticleEffect.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusNavigator.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 
 #include "ecs/scene/ConvertToEntity.h"
 
-#include "app/EconomyLayouts.h"
-#include "app/ScreenLayout.h"
-#include "content/SwipeVector.h"
 #include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
@@ -50,16 +38,12 @@
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/CUITrail.h"
-#include "ui/ClueRenderer.h"
-#include "ui/ClueWordLetter.h"
-#include "ui/CoinsCounter.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/InitialScreen.h"
-#include "ui/LeftHandedMirror.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/MenuKeys.h"
@@ -67,7 +51,6 @@
 #include "ui/NoticeView.h"
 #include "ui/PauseScreen.h"
 #include "ui/ReviewScreen.h"
-#include "ui/RoadmapItem.h"
 #include "ui/SettingsScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
@@ -77,6 +60,12 @@
 #include "ui/TermsScreen.h"
 #include "ui/TestUI.h"
 #include "ui/UIManager.h"
+#include "ui/layouts/EconomyLayouts.h"
+#include "ui/layouts/LevelEndLayouts.h"
+#include "ui/layouts/MenuLayouts.h"
+#include "ui/layouts/MessageLayouts.h"
+#include "ui/layouts/PlayLayouts.h"
+#include "ui/layouts/ScreenLayout.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -106,565 +95,6 @@ constexpr engine::Color SkyColor{0.07f, 0.08f, 0.13f, 1.f};
 
 constexpr std::array<const char*, 9> AnchorNames = {
     "None", "Right", "Left", "Up", "Down", "UpRight", "UpLeft", "DownRight", "DownLeft"};
-
-// ---- Screen layouts: the widgets, colours and anchors of app/ScreenLayout.h.
-
-using engine::Color;
-using namespace screenstyle;
-using Align = engine::Text::Alignment;
-
-// A hidden letter cell: a square with an outline and a centred character.
-engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
-  engine::SceneObject* cell =
-      ui.Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
-  engine::Image* background = cell->AddComponent<engine::Image>();
-  background->color = Quiet;
-  background->raycastTarget = false;
-  engine::Outline* outline = cell->AddComponent<engine::Outline>();
-  outline->effectColor = TextColor;
-  outline->effectDistance = {5.f, 5.f};
-  outline->SetEnabled(false);
-  engine::Text* symbol = ui.Stretched("Symbol", cell)->AddComponent<engine::Text>();
-  symbol->fontSize = 72.f;
-  symbol->color = TextColor;
-  ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
-  letter->background = background;
-  letter->outline = outline;
-  letter->symbol = symbol;
-  cell->SetActive(false);
-  return cell;
-}
-
-void LayoutTerms(ScreenLayout& ui, TermsScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  ui.Label("Title", "WELCOME, AGENT", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
-  ui.Label("Body",
-           "Before your first mission, please read and accept our Terms of Use and Privacy "
-           "Policy.",
-           Middle, {0.f, 260.f}, {880.f, 360.f}, 56.f, SoftText);
-  ui.TextButton("TermsLink", "Terms of Use", Middle, {0.f, 20.f}, {600.f, 90.f},
-                [&screen] { screen.ShowTerms(); });
-  ui.TextButton("PrivacyLink", "Privacy Policy", Middle, {0.f, -90.f}, {600.f, 90.f},
-                [&screen] { screen.ShowPrivacyPolicy(); });
-  ui.MakeButton("AcceptButton", "ACCEPT", Bottom, {0.f, 360.f}, WideButton, Accent,
-                [&screen] { screen.Accept(); });
-}
-
-void LayoutConsent(ScreenLayout& ui, ConsentScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  ui.Label("Title", "YOUR DATA", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
-  ui.Label("Body",
-           "May we use your data to show you advertisements that suit you? Either way the game "
-           "stays free.",
-           Middle, {0.f, 200.f}, {880.f, 400.f}, 56.f, SoftText);
-  ui.MakeButton("YesButton", "YES", Bottom, {0.f, 540.f}, WideButton, Accent,
-                [&screen] { screen.Accept(true); });
-  ui.MakeButton("NoButton", "NO", Bottom, {0.f, 340.f}, WideButton, Quiet,
-                [&screen] { screen.Accept(false); });
-}
-
-void LayoutInitial(ScreenLayout& ui, InitialScreen& screen) {
-  ui.Fill("Background", Dim);
-  engine::SceneObject* menu = ui.Stretched("Menu");
-  ui.Label("Title", "LIGHTFOOT", Top, {0.f, -460.f}, {1000.f, 180.f}, 150.f, Warm, menu);
-  ui.Label("Tagline", "Swipe past the lasers at the right moment.", Top, {0.f, -620.f},
-           {900.f, 160.f}, 56.f, SoftText, menu);
-  engine::SceneObject* howTo = ui.Stretched("Tutorial");
-  ui.Label("Title", "HOW TO PLAY", Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f, Warm, howTo);
-  ui.Label("Steps",
-           "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\nDon't "
-           "touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
-           Middle, {0.f, 120.f}, {900.f, 800.f}, 54.f, TextColor, howTo);
-  howTo->SetActive(false);
-  screen.menu = menu;
-  screen.tutorial = howTo;
-  ui.MakeButton("PlayButton", "PLAY", Bottom, {0.f, 300.f}, WideButton, Accent,
-                [&screen] { screen.Play(); });
-}
-
-// Opens the settings over whatever shows.
-void OpenSettings() {
-  UIManager* manager = UIManager::Instance();
-  if (manager) manager->OpenOverlay(manager->GetScreen<SettingsScreen>());
-}
-
-void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
-  engine::SceneObject* menu = ui.Stretched("Menu");
-  screen.menu = menu;
-  // Tapping anywhere that is not another button starts the level.
-  engine::Button* tap = ui.MakeButton(
-      "TapToPlay", "", Middle, {0.f, -200.f}, {1080.f, 1200.f}, Color::Clear(),
-      [&screen] { screen.Play(); }, menu);
-  screen.tapToPlay = &tap->GetObject();
-  ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 260.f}, {900.f, 120.f}, 80.f, TextColor,
-           &tap->GetObject());
-  ui.Panel("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu)->raycastTarget = false;
-  screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
-                                 SoftText, menu, Align::MiddleLeft);
-  ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
-  engine::Text* coins = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f,
-                                 Warm, menu, Align::MiddleLeft);
-  auto* counter = coins->GetObject().AddComponent<CoinsCounter>();
-  counter->counterText = coins;
-  screen.money = counter;
-  screen.level =
-      ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
-  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, menu);
-  screen.roadMap = roadMap;
-  screen.currentLocation =
-      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
-  screen.nextLocation =
-      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
-  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
-  screen.roadmapContent = content;
-  // One bar: its event icon sits on it, and the bar of the level about to be played flashes.
-  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
-  engine::Image* icon =
-      ui.Panel("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
-  icon->raycastTarget = false;
-  auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
-  engine::AnimationClip& pulse = flashing->AddClip({"Flashing", 0.8f, true});
-  pulse.AddTrack("", engine::AnimationClip::Property::Alpha,
-                 engine::Curve({{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}));
-  flashing->clip = "Flashing";
-  auto* item = bar->GetObject().AddComponent<RoadmapItem>();
-  item->image = bar;
-  item->rectTransform = bar->GetObject().GetComponent<engine::RectTransform>();
-  item->eventImage = icon;
-  item->flashing = flashing;
-  bar->GetObject().SetActive(false);
-  screen.roadmapItem = item;
-  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
-  // their colour.
-  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
-                            {"Icons/Skin"}, {"Icons/Gift"}};
-  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
-                                    {1000.f, 150.f}, 120.f, Warm, menu)
-                               ->GetObject();
-
-  engine::Button* settings = ui.MakeButton(
-      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, {300.f, 110.f}, Quiet,
-      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, menu, 44.f);
-  (void)settings;
-  engine::SceneObject* panel =
-      ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, menu);
-  screen.soundButton = ui.MakeButton(
-      "SoundButton", "SOUND", Middle, {0.f, 0.f}, {300.f, 110.f}, Accent,
-      [&screen] { screen.ToggleSound(); }, panel, 44.f);
-  ui.MakeButton(
-      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, {300.f, 110.f}, Quiet,
-      [] { OpenSettings(); }, panel, 44.f);
-  engine::Button* skins = ui.MakeButton(
-      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, {300.f, 110.f}, Quiet, [] {}, menu,
-      44.f);
-  screen.skinsButton = skins;
-  screen.skinsNotificationIcon =
-      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
-}
-
-void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
-  engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
-  screen.progressBar = bar;
-  engine::Image* mark = ui.Panel("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
-  mark->raycastTarget = false;
-  mark->GetObject().SetActive(false);
-  screen.progressItemPrefab = &mark->GetObject();
-  screen.giftLevelTitle =
-      &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
-           ->GetObject();
-  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
-  engine::Image* key =
-      ui.Panel("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
-  key->raycastTarget = false;
-  key->GetObject().SetActive(false);
-  screen.keyPrefab = &key->GetObject();
-  // A glow behind the key row flashes when a key is collected.
-  engine::Image* glow =
-      ui.Panel("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
-  glow->raycastTarget = false;
-  glow->GetTransform().SetSiblingIndex(0);
-  auto* pulse = glow->GetObject().AddComponent<engine::Animation>();
-  engine::AnimationClip& flash = pulse->AddClip({"KeyCounter", 0.4f});
-  flash.AddTrack("", engine::AnimationClip::Property::Alpha,
-                 engine::Curve({{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
-  pulse->clip = "KeyCounter";
-  glow->GetObject().SetActive(false);
-  screen.keyCounterAnimation = pulse;
-  engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
-  time->GetObject().SetActive(false);
-  screen.levelTime = time;
-  engine::Text* message =
-      ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
-  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
-  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
-  message->GetObject().SetActive(false);
-  screen.floatingMessageLabel = message;
-  engine::Image* hint =
-      ui.Panel("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
-  hint->raycastTarget = false;
-  screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
-                                  TextColor, &hint->GetObject());
-  // An arrow beside the hint moves the way to swipe: one animator state per direction.
-  engine::Image* arrow =
-      ui.Panel("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
-  arrow->raycastTarget = false;
-  auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
-  for (int d = 1; d <= 8; ++d) {
-    const auto direction = static_cast<SwipeDirection>(d);
-    const glm::vec2 way = SwipeVector(direction) * 120.f;
-    engine::AnimationClip clip(std::string(SwipeDirectionName(direction)), 0.8f, true);
-    clip.AddTrack("", engine::AnimationClip::Property::PositionX,
-                  engine::Curve::Linear(0.f, 0.f, 0.8f, way.x));
-    clip.AddTrack("", engine::AnimationClip::Property::PositionY,
-                  engine::Curve::Linear(0.f, 150.f, 0.8f, 150.f + way.y));
-    animator->AddState(std::string(SwipeDirectionName(direction)), std::move(clip));
-  }
-  screen.tutorialAnimator = animator;
-  hint->GetObject().SetActive(false);
-  screen.tutorial = &hint->GetObject();
-  // Confetti over the gift level's title.
-  for (float side : {-300.f, 300.f}) {
-    engine::SceneObject* burst = ui.Node("Confetti", Top, {side, -160.f}, {10.f, 10.f});
-    auto* confetti = burst->AddComponent<engine::ParticleEffect>();
-    confetti->burst = 40;
-    confetti->duration = 0.5f;
-    confetti->rate = 0.f;
-    confetti->startSpeed = 500.f;
-    confetti->speedSpread = 0.8f;
-    confetti->gravity = {0.f, -900.f, 0.f};
-    confetti->lifetime = 1.5f;
-    confetti->startSize = 16.f;
-    confetti->color = Warm;
-    screen.giftLevelConfetti.emplace_back(confetti);
-  }
-  engine::Button* test = ui.MakeButton(
-      "TestButton", "WIN", TopLeft, {110.f, -260.f}, {160.f, 90.f}, Quiet,
-      [] {
-        // The debug button completes the level at once; shown only with enableTestButton.
-        if (GameManager* game = GameManager::Instance()) game->Test();
-      },
-      nullptr, 40.f);
-  test->GetObject().SetActive(false);
-  test->GetObject().AddComponent<LeftHandedMirror>();
-  screen.testButton = test;
-  engine::Button* pauseButton = ui.MakeButton(
-      "PauseButton", "II", TopRight, {-100.f, -260.f}, {120.f, 120.f}, Dim,
-      [] {
-        UIManager* manager = UIManager::Instance();
-        if (PauseScreen* pause = manager ? manager->GetScreen<PauseScreen>() : nullptr) {
-          pause->Pause();
-        }
-      },
-      nullptr, 56.f);
-  pauseButton->GetObject().AddComponent<LeftHandedMirror>();
-}
-
-// A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
-engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y) {
-  ui.Label("Caption", caption, Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText);
-  engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet);
-  engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
-  fill->raycastTarget = false;
-  engine::Image* handle =
-      ui.Panel("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
-  handle->raycastTarget = false;
-  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
-  slider->minValue = 0.f;
-  slider->maxValue = 100.f;
-  slider->wholeNumbers = true;
-  slider->fillRect = fill->GetObject().GetComponent<engine::RectTransform>();
-  slider->handleRect = handle->GetObject().GetComponent<engine::RectTransform>();
-  slider->SetValueWithoutNotify(100.f);
-  return slider;
-}
-
-void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
-  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
-  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
-  constexpr glm::vec2 Switch{760.f, 120.f};
-  const auto caption = [](engine::Button* button) {
-    return button->GetObject().GetComponentInChildren<engine::Text>();
-  };
-  screen.shakeLabel = caption(ui.MakeButton(
-      "ShakeButton", "", Middle, {0.f, 140.f}, Switch, Quiet, [&screen] { screen.ToggleShake(); },
-      nullptr, 52.f));
-  screen.contrastLabel = caption(ui.MakeButton(
-      "ContrastButton", "", Middle, {0.f, -10.f}, Switch, Quiet,
-      [&screen] { screen.ToggleHighContrast(); }, nullptr, 52.f));
-  screen.leftHandedLabel = caption(ui.MakeButton(
-      "LeftHandedButton", "", Middle, {0.f, -160.f}, Switch, Quiet,
-      [&screen] { screen.ToggleLeftHanded(); }, nullptr, 52.f));
-  screen.fullscreenLabel = caption(ui.MakeButton(
-      "FullscreenButton", "", Middle, {0.f, -310.f}, Switch, Quiet,
-      [&screen] { screen.ToggleFullscreen(); }, nullptr, 52.f));
-  screen.resetButton = ui.MakeButton(
-      "ResetButton", "RESET PROGRESS", Middle, {0.f, -480.f}, Switch, Danger,
-      [&screen] { screen.AskReset(); }, nullptr, 52.f);
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Accent,
-                [&screen] { screen.Back(); });
-  // The questions of a reset, over the rest (which they shield from the pointer).
-  engine::SceneObject* confirm = ui.Stretched("Confirm");
-  ui.Fill("Shade", Dim, confirm);
-  ui.Panel("Box", Middle, {0.f, 0.f}, {940.f, 700.f}, Backdrop, confirm);
-  screen.confirmLabel =
-      ui.Label("Question", "", Middle, {0.f, 150.f}, {860.f, 300.f}, 56.f, TextColor, confirm);
-  ui.MakeButton(
-      "ConfirmResetButton", "RESET", Middle, {-210.f, -200.f}, {380.f, 130.f}, Danger,
-      [&screen] { screen.AskReset(); }, confirm, 56.f);
-  ui.MakeButton(
-      "CancelButton", "CANCEL", Middle, {210.f, -200.f}, {380.f, 130.f}, Quiet,
-      [&screen] { screen.CancelReset(); }, confirm, 56.f);
-  confirm->SetActive(false);
-  screen.confirmPanel = confirm;
-}
-
-void LayoutPause(ScreenLayout& ui, PauseScreen& screen) {
-  ui.Fill("Background", Backdrop);  // catches the pointer: the HUD beneath takes no clicks
-  engine::SceneObject* menu = ui.Stretched("Menu");
-  screen.menu = menu;
-  ui.Label("Title", "PAUSED", Top, {0.f, -420.f}, {1000.f, 160.f}, 120.f, TextColor, menu);
-  screen.resumeButton = ui.MakeButton(
-      "ResumeButton", "RESUME", Middle, {0.f, 300.f}, WideButton, Accent,
-      [&screen] { screen.Resume(); }, menu);
-  screen.restartButton = ui.MakeButton(
-      "RestartButton", "RESTART", Middle, {0.f, 100.f}, WideButton, Quiet,
-      [&screen] { screen.Restart(); }, menu);
-  screen.settingsButton = ui.MakeButton(
-      "SettingsButton", "SETTINGS", Middle, {0.f, -100.f}, WideButton, Quiet,
-      [] { OpenSettings(); }, menu);
-  screen.quitButton = ui.MakeButton(
-      "QuitButton", "QUIT TO MENU", Middle, {0.f, -300.f}, WideButton, Quiet,
-      [&screen] { screen.QuitToMenu(); }, menu);
-  engine::Text* count =
-      ui.Label("Count", "3", Middle, {0.f, 0.f}, {600.f, 400.f}, 320.f, TextColor);
-  count->GetObject().SetActive(false);
-  screen.countLabel = count;
-}
-
-void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
-  ui.Fill("Background", Dim);
-  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
-  engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
-  ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
-  screen.money = coins;
-  engine::Text* counterText = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f,
-                                       Warm, coins, Align::MiddleLeft);
-  auto* counter = counterText->GetObject().AddComponent<CoinsCounter>();
-  counter->counterText = counterText;
-  screen.coinsCounter = counter;
-  engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
-  ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
-  screen.moneyText =
-      ui.Label("Amount", "0", Middle, {50.f, 0.f}, {400.f, 140.f}, 120.f, TextColor, reward);
-  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
-                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
-
-  // The clue word and the progress towards the next skin.
-  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
-  screen.clueWord = clue;
-  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
-  engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
-  screen.skinProgressGroup = skin;
-  ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
-  // The next skin's silhouette beside the bar; it swells while the bar fills.
-  engine::Image* silhouette = ui.Panel("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f},
-                                       {0.05f, 0.05f, 0.08f, 1.f}, skin);
-  silhouette->raycastTarget = false;
-  screen.skinImage = silhouette;
-  engine::Image* outline =
-      ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
-  screen.clueOutline = &outline->GetObject();
-  ui.Panel("Track", Bottom, {0.f, 45.f}, {600.f, 50.f}, Quiet, skin);
-  engine::Image* fill = ui.Panel("Fill", Bottom, {0.f, 45.f}, {600.f, 50.f}, Accent, skin);
-  fill->type = engine::Image::Type::Filled;
-  screen.skinFill = fill;
-  screen.skinProgress =
-      ui.Label("Percent", "0%", Bottom, {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
-  screen.skinsCommingSoon = &ui.Label("ComingSoon", "NEW SKINS COMING SOON", Bottom, {0.f, 45.f},
-                                      {700.f, 60.f}, 48.f, SoftText, skin)
-                                 ->GetObject();
-  screen.unknownSkin = &ui.Label("MysterySkin", "A MYSTERY SKIN!", Bottom, {0.f, 45.f},
-                                 {700.f, 60.f}, 56.f, Warm, skin)
-                            ->GetObject();
-  screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
-  screen.jackpotAmount =
-      ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
-  // The jackpot's amount rises and fades when it is paid.
-  auto* jackpotClip = screen.jackpotAmount->GetObject().AddComponent<engine::Animation>();
-  engine::AnimationClip& rise = jackpotClip->AddClip({"JackpotAmount", 0.8f});
-  rise.AddTrack("", engine::AnimationClip::Property::PositionY,
-                engine::Curve::Linear(0.f, -60.f, 0.8f, 40.f));
-  rise.AddTrack("", engine::AnimationClip::Property::Alpha,
-                engine::Curve::Linear(0.f, 1.f, 0.8f, 0.f));
-  screen.jackpotMoneyAnimation = jackpotClip;
-
-  // The multiplier bar: five zones under a swinging pointer.
-  engine::SceneObject* barGroup = ui.Node("BonusBar", Middle, {0.f, -200.f}, {900.f, 90.f});
-  const float zones[] = {0.f, 0.16f, 0.379f, 0.597f, 0.82f, 1.f};
-  const int multipliers[] = {3, 4, 5, 4, 3};
-  for (int i = 0; i < 5; ++i) {
-    const float from = zones[i] * 900.f, to = zones[i + 1] * 900.f;
-    const Color color = multipliers[i] == 5 ? Warm : multipliers[i] == 4 ? Accent : Quiet;
-    engine::Image* zone = ui.Panel("Zone", {0.f, 0.5f}, {(from + to) * 0.5f, 0.f},
-                                   {to - from - 4.f, 70.f}, color, barGroup);
-    ui.Label("Multiplier", "X" + std::to_string(multipliers[i]), Middle, {0.f, 0.f},
-             {to - from, 70.f}, 40.f, {0.f, 0.f, 0.f, 0.8f}, &zone->GetObject());
-  }
-  // The slider sits on its own child: the screen hides the bar through the slider's parent.
-  engine::SceneObject* pointer = ui.Stretched("Pointer", barGroup);
-  engine::Slider* slider = pointer->AddComponent<engine::Slider>();
-  engine::SceneObject* handleArea = ui.Stretched("HandleArea", pointer);
-  engine::SceneObject* handle =
-      ui.Node("Handle", {0.f, 0.5f}, {0.f, 0.f}, {16.f, 110.f}, handleArea);
-  handle->AddComponent<engine::Image>()->color = TextColor;
-  slider->handleRect = handle->GetComponent<engine::RectTransform>();
-  screen.bonusMultiplier = slider;
-  screen.bonusBarSpeed = 0.012f;
-
-  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM X3", Bottom, {0.f, 520.f},
-                                           WideButton, Accent, [&screen] { screen.GetReward(); });
-  screen.claimButtonText =
-      screen.claimRewardButton->GetObject().GetComponentInChildren<engine::Text>();
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 360.f},
-                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
-  screen.nextButton = ui.MakeButton("NextButton", "NEXT", Bottom, {0.f, 520.f}, WideButton, Accent,
-                                    [&screen] { screen.Continue(false); });
-  screen.continueTutorialButton =
-      ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 520.f}, WideButton, Accent,
-                    [&screen] { screen.Continue(false); });
-}
-
-void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
-  ui.Fill("Background", {0.18f, 0.02f, 0.04f, 0.8f});
-  ui.Label("Title", "MISSION FAILED", Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f, Danger);
-  screen.failedMessageText =
-      ui.Label("FailedMessage", "", Middle, {0.f, 250.f}, {900.f, 120.f}, 64.f, TextColor);
-  screen.restartButton = ui.MakeButton("RestartButton", "RESTART", Bottom, {0.f, 560.f}, WideButton,
-                                       Accent, [&screen] { screen.Restart(); });
-  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, {600.f, 110.f},
-                [&screen] { screen.Skip(); });
-}
-
-// A clue model template for ClueRenderer, kept hidden under the screen: the whole seal's pulse
-// on its root, its four quarter pieces under the first child, each popping in with
-// "ClueCombined".
-engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
-  using Property = engine::AnimationClip::Property;
-  engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
-  auto* whole = root->AddComponent<engine::Animation>();
-  engine::AnimationClip& pulse = whole->AddClip({"CluePulse", 0.6f});
-  const engine::Curve swell({{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}});
-  pulse.AddTrack("", Property::ScaleX, swell);
-  pulse.AddTrack("", Property::ScaleY, swell);
-  whole->clip = "CluePulse";
-  engine::SceneObject* pieces = ui.Stretched("Pieces", root);
-  const Color colors[] = {Warm, Accent, Accent, Warm};
-  for (int i = 0; i < 4; ++i) {
-    const glm::vec2 at{i % 2 == 0 ? -31.f : 31.f, i < 2 ? 31.f : -31.f};
-    engine::Image* piece = ui.Panel("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
-    piece->raycastTarget = false;
-    auto* pop = piece->GetObject().AddComponent<engine::Animation>();
-    engine::AnimationClip& clip = pop->AddClip({"ClueCombined", 0.3f});
-    const engine::Curve grow({{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}});
-    clip.AddTrack("", Property::ScaleX, grow);
-    clip.AddTrack("", Property::ScaleY, grow);
-  }
-  root->SetActive(false);
-  return root;
-}
-
-void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
-  ui.Label("Caption", "THE CLUE", Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f, SoftText);
-  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
-  screen.clueWord = clue;
-  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
-  // The clue model between the word and the icon: a seal of four pieces that come together
-  // one after another when the screen opens, then pulse as a whole.
-  engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {124.f, 124.f});
-  auto* renderer = model->AddComponent<ClueRenderer>();
-  screen.clueRenderer = renderer;
-  engine::SceneObject* clueTemplate = ClueModelTemplate(ui);
-  engine::Handle<ClueRenderer> shows(renderer);
-  engine::Handle<engine::SceneObject> seal(clueTemplate);
-  screen.OnOpen = [shows, seal] {
-    if (ClueRenderer* shown = shows.Get()) shown->Show(seal.Get());
-  };
-  screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
-  screen.locationName =
-      ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
-  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 360.f}, WideButton, Accent,
-                [&screen] { screen.Continue(); });
-}
-
-void LayoutCompleteStory(ScreenLayout& ui, CompleteStoryScreen& screen) {
-  ui.Fill("Background", Backdrop);
-  ui.Label("Title", "ALL MISSIONS DONE", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
-  ui.Label("Body", "New missions are on their way. Tell us what you think of the game!", Middle,
-           {0.f, 200.f}, {880.f, 360.f}, 56.f, SoftText);
-  screen.goToStore = ui.MakeButton("StoreButton", "RATE THE GAME", Bottom, {0.f, 540.f}, WideButton,
-                                   Accent, [&screen] { screen.Continue(true); });
-  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, {600.f, 110.f},
-                                 [&screen] { screen.Continue(false); });
-}
-
-// The rating dialog over the screens on show: a dimmed backdrop, a card with five star buttons
-// (each star an empty look with its filled look as child 1), rate and later.
-void LayoutReview(ScreenLayout& ui, ReviewScreen& screen) {
-  ui.Fill("Dim", Dim);
-  engine::Image* card = ui.Panel("Card", Middle, {0.f, 0.f}, {920.f, 860.f}, Backdrop);
-  engine::SceneObject* panel = &card->GetObject();
-  ui.Label("Title", "ENJOYING THE GAME?", Top, {0.f, -110.f}, {860.f, 120.f}, 72.f, TextColor,
-           panel);
-  ui.Label("Body", "Tell us with a few stars.", Top, {0.f, -220.f}, {860.f, 90.f}, 48.f, SoftText,
-           panel);
-  for (int i = 0; i < 5; ++i) {
-    const int stars = i + 1;
-    engine::Button* star = ui.MakeButton(
-        "Star", "", Middle, {(static_cast<float>(i) - 2.f) * 160.f, 20.f}, {130.f, 130.f}, Quiet,
-        [&screen, stars] { screen.Rate(stars); }, panel);
-    engine::SceneObject* filled = ui.Stretched("Filled", &star->GetObject());
-    filled->AddComponent<engine::Image>()->color = Warm;
-    filled->GetComponent<engine::Image>()->raycastTarget = false;
-    screen.ratingStars.emplace_back(&star->GetObject());
-  }
-  ui.MakeButton(
-      "RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
-      [&screen] { screen.Rate(); }, panel);
-  ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, {600.f, 110.f},
-                [&screen] { screen.Later(); });
-}
-
-void LayoutMessage(ScreenLayout& ui, const char* title, const char* body, Color background) {
-  ui.Fill("Background", background);
-  ui.Label("Title", title, Middle, {0.f, 120.f}, {1000.f, 130.f}, 96.f, TextColor);
-  ui.Label("Body", body, Middle, {0.f, -60.f}, {880.f, 200.f}, 54.f, SoftText);
-}
-
-void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) { LayoutSkinsScreen(ui.Root(), screen); }
-
-void LayoutBonusGame(ScreenLayout& ui, BonusGameScreen& screen) {
-  LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
-  ui.MakeButton("PlayButton", "OPEN CASES", Bottom, {0.f, 540.f}, WideButton, Accent,
-                [&screen] { screen.Play(); });
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 370.f},
-                                        {600.f, 110.f}, [&screen] { screen.NoThanks(); });
-}
-
-void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
-  LayoutBonusCaseScreen(ui.Root(), screen);
-}
-
-void LayoutSkinUnlocked(ScreenLayout& ui, SkinUnlockedScreen& screen) {
-  LayoutSkinUnlockedScreen(ui.Root(), screen);
-}
-
-void LayoutSkinTrial(ScreenLayout& ui, SkinTrialScreen& screen) {
-  LayoutSkinTrialScreen(ui.Root(), screen);
-}
 
 template <typename Screen>
 Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
@@ -702,14 +132,9 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   AddScreen<NextLocationScreen>(scene, *root, LayoutNextLocation);
   AddScreen<CompleteStoryScreen>(scene, *root, LayoutCompleteStory);
   AddScreen<ReviewScreen>(scene, *root, LayoutReview);
-  AddScreen<ConnectionScreen>(scene, *root, [](ScreenLayout& ui, ConnectionScreen&) {
-    LayoutMessage(ui, "NO CONNECTION", "Check your internet connection to go on.", Backdrop);
-  });
-  AddScreen<DeathScreen>(scene, *root, [](ScreenLayout& ui, DeathScreen&) {
-    ui.Fill("Flash", {0.8f, 0.05f, 0.05f, 0.22f})->raycastTarget = false;
-  });
-  AddScreen<ShopScreen>(
-      scene, *root, [](ScreenLayout& ui, ShopScreen&) { LayoutMessage(ui, "SHOP", "", Backdrop); });
+  AddScreen<ConnectionScreen>(scene, *root, LayoutConnection);
+  AddScreen<DeathScreen>(scene, *root, LayoutDeath);
+  AddScreen<ShopScreen>(scene, *root, LayoutShop);
   // The overlays come last, so they draw over every screen.
   AddScreen<PauseScreen>(scene, *root, LayoutPause);
   AddScreen<SettingsScreen>(scene, *root, LayoutSettings);
@@ -732,9 +157,7 @@ void BuildNoticeView(engine::Scene& scene) {
   object->AddComponent<engine::RectTransform>()->Stretch();
   object->AddComponent<engine::Canvas>()->sortingOrder = 100;
   ScreenLayout ui(scene, *object);
-  NoticeView* view = object->AddComponent<NoticeView>();
-  view->label = ui.Label("Notice", "", Top, {0.f, -70.f}, {1000.f, 110.f}, 30.f, Warm);
-  view->label.Get()->GetObject().SetActive(false);
+  LayoutNoticeView(ui, *object->AddComponent<NoticeView>());
 }
 
 // The player: root (the entity), child 0 the body, child 1 the skin model (made on the first
@@ -763,14 +186,8 @@ TestUI* BuildTestUI(engine::Scene& scene, engine::SceneObject& player, GameManag
   object->AddComponent<engine::Canvas>()->sortingOrder = 90;
   object->SetActive(false);
   ScreenLayout ui(scene, *object);
-  auto line = [&ui](const char* name, float y) {
-    return ui.Label(name, "", TopLeft, {330.f, y}, {620.f, 50.f}, 34.f, Warm, nullptr,
-                    Align::MiddleLeft);
-  };
   TestUI* overlay = object->AddComponent<TestUI>();
-  overlay->animatorClip = line("AnimatorClip", -330.f);
-  overlay->animatorSpeed = line("AnimatorSpeed", -380.f);
-  overlay->isRunning = line("IsRunning", -430.f);
+  LayoutTestUI(ui, *overlay);
   overlay->player = &player;
   overlay->gameManager = &game;
   return overlay;

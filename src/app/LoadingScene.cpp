@@ -17,7 +17,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-#include "app/ScreenLayout.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
 #include "objects/GameComponents.h"
@@ -25,6 +24,7 @@
 #include "services/Loader.h"
 #include "ui/AppReview.h"
 #include "ui/UIManager.h"
+#include "ui/layouts/ScreenLayout.h"
 
 namespace lightfoot {
 

@@ -127,4 +127,10 @@ class ScreenLayout {
   engine::SceneObject& root_;
 };
 
+// A message screen: a full background with a title and a line of text in the middle.
+void LayoutMessage(ScreenLayout& ui, const char* title, const char* body, engine::Color background);
+
+// Opens the settings over whatever shows (the start screen's and the pause menu's buttons).
+void OpenSettings();
+
 }  // namespace lightfoot

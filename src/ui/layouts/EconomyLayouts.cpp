@@ -1,4 +1,4 @@
-#include "app/EconomyLayouts.h"
+#include "ui/layouts/EconomyLayouts.h"
 
 #include <functional>
 #include <string>
@@ -18,15 +18,17 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
-#include "app/ScreenLayout.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
+#include "ui/BonusGameScreen.h"
 #include "ui/CoinsCounter.h"
+#include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
 #include "ui/SkinsListItem.h"
 #include "ui/SkinsScreen.h"
 #include "ui/SkinsTab.h"
+#include "ui/layouts/ScreenLayout.h"
 
 namespace lightfoot {
 
@@ -148,8 +150,7 @@ SkinsListItem* MakeListItem(ScreenLayout& ui) {
 
 }  // namespace
 
-void LayoutSkinsScreen(engine::SceneObject& root, SkinsScreen& screen) {
-  ScreenLayout ui(*root.GetScene(), root);
+void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "SKINS", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
   screen.money = Coins(ui);
@@ -198,15 +199,14 @@ void LayoutSkinsScreen(engine::SceneObject& root, SkinsScreen& screen) {
   screen.unlockRandomButton = ui.MakeButton(
       "UnlockRandomButton", "UNLOCK RANDOM", Bottom, {0.f, 470.f}, WideButton, Warm,
       [&screen] { screen.UnlockRandomSkin(); }, nullptr, CaptionSize);
-  screen.unlockParticles = {Burst(root, "UnlockBurst", Warm, 40),
-                            Burst(root, "UnlockSparks", TextColor, 16)};
+  screen.unlockParticles = {Burst(ui.Root(), "UnlockBurst", Warm, 40),
+                            Burst(ui.Root(), "UnlockSparks", TextColor, 16)};
   ui.MakeButton(
       "BackButton", "BACK", Bottom, {0.f, 260.f}, WideButton, Quiet, [&screen] { screen.Back(); },
       nullptr, CaptionSize);
 }
 
-void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
-  ScreenLayout ui(*root.GetScene(), root);
+void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   ui.Fill("Background", Backdrop);
   ui.Label("Title", "BONUS CASES", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
   screen.money = Coins(ui);
@@ -263,8 +263,15 @@ void LayoutBonusCaseScreen(engine::SceneObject& root, BonusCaseScreen& screen) {
       TextButton(ui, "NoThanksButton", "NO, THANKS", {0.f, 260.f}, [&screen] { screen.Leave(); });
 }
 
-void LayoutSkinUnlockedScreen(engine::SceneObject& root, SkinUnlockedScreen& screen) {
-  ScreenLayout ui(*root.GetScene(), root);
+void LayoutBonusGame(ScreenLayout& ui, BonusGameScreen& screen) {
+  LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
+  ui.MakeButton("PlayButton", "OPEN CASES", Bottom, {0.f, 540.f}, WideButton, Accent,
+                [&screen] { screen.Play(); });
+  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 370.f},
+                                        {600.f, 110.f}, [&screen] { screen.NoThanks(); });
+}
+
+void LayoutSkinUnlocked(ScreenLayout& ui, SkinUnlockedScreen& screen) {
   ui.Fill("Background", Backdrop);
   screen.rarityHeader = Box(ui, "Header", Top, {0.f, -420.f}, {1080.f, 170.f}, Warm);
   screen.rarityText = ui.Label("Rarity", "NEW SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f);
@@ -273,7 +280,7 @@ void LayoutSkinUnlockedScreen(engine::SceneObject& root, SkinUnlockedScreen& scr
   holder->raycastTarget = false;
   screen.unlockedSkinHolder = holder;
   screen.skinName = ui.Label("SkinName", "", Middle, {0.f, -120.f}, {900.f, 120.f}, 80.f);
-  screen.VictoryParticle = Burst(root, "VictoryParticle", Warm, 48);
+  screen.VictoryParticle = Burst(ui.Root(), "VictoryParticle", Warm, 48);
   screen.claimRewardButton = ui.MakeButton(
       "ClaimButton", "CLAIM", Bottom, {0.f, 540.f}, WideButton, Accent,
       [&screen] { screen.Continue(true); }, nullptr, CaptionSize);
@@ -281,8 +288,7 @@ void LayoutSkinUnlockedScreen(engine::SceneObject& root, SkinUnlockedScreen& scr
                                      [&screen] { screen.Continue(false); });
 }
 
-void LayoutSkinTrialScreen(engine::SceneObject& root, SkinTrialScreen& screen) {
-  ScreenLayout ui(*root.GetScene(), root);
+void LayoutSkinTrial(ScreenLayout& ui, SkinTrialScreen& screen) {
   ui.Fill("Background", Backdrop);
   screen.rarityText =
       ui.Label("Rarity", "TRY SKIN", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
@@ -291,12 +297,16 @@ void LayoutSkinTrialScreen(engine::SceneObject& root, SkinTrialScreen& screen) {
   holder->raycastTarget = false;
   screen.unlockedSkinHolder = holder;
   screen.skinName = ui.Label("SkinName", "", Middle, {0.f, -120.f}, {900.f, 120.f}, 80.f);
-  screen.victoryVFX = Burst(root, "VictoryVFX", Accent, 48);
+  screen.victoryVFX = Burst(ui.Root(), "VictoryVFX", Accent, 48);
   screen.claimSkinButton = ui.MakeButton(
       "ClaimButton", "TRY IT", Bottom, {0.f, 540.f}, WideButton, Accent,
       [&screen] { screen.Continue(true); }, nullptr, CaptionSize);
   screen.noThanksButton =
       TextButton(ui, "NoThanksButton", "NO, THANKS", {0.f, 370.f}, [&screen] { screen.Decline(); });
+}
+
+void LayoutShop(ScreenLayout& ui, ShopScreen& /*screen*/) {
+  LayoutMessage(ui, "SHOP", "", Backdrop);
 }
 
 }  // namespace lightfoot

@@ -1,0 +1,226 @@
+#include "ui/layouts/LevelEndLayouts.h"
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "ui/ClueRenderer.h"
+#include "ui/ClueWordLetter.h"
+#include "ui/CoinsCounter.h"
+#include "ui/CompleteStoryScreen.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/LevelFailedScreen.h"
+#include "ui/NextLocationScreen.h"
+#include "ui/layouts/ScreenLayout.h"
+
+namespace lightfoot {
+
+namespace {
+
+using engine::Color;
+using namespace screenstyle;
+using Align = engine::Text::Alignment;
+using Property = engine::AnimationClip::Property;
+
+// A hidden letter cell: a square with an outline and a centred character.
+engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
+  engine::SceneObject* cell =
+      ui.Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
+  engine::Image* background = cell->AddComponent<engine::Image>();
+  background->color = Quiet;
+  background->raycastTarget = false;
+  engine::Outline* outline = cell->AddComponent<engine::Outline>();
+  outline->effectColor = TextColor;
+  outline->effectDistance = {5.f, 5.f};
+  outline->SetEnabled(false);
+  engine::Text* symbol = ui.Stretched("Symbol", cell)->AddComponent<engine::Text>();
+  symbol->fontSize = 72.f;
+  symbol->color = TextColor;
+  ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
+  letter->background = background;
+  letter->outline = outline;
+  letter->symbol = symbol;
+  cell->SetActive(false);
+  return cell;
+}
+
+// A clue model template for ClueRenderer, kept hidden under the screen: the whole seal's pulse
+// on its root, its four quarter pieces under the first child, each popping in with
+// "ClueCombined".
+engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
+  engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
+  auto* whole = root->AddComponent<engine::Animation>();
+  engine::AnimationClip& pulse = whole->AddClip({"CluePulse", 0.6f});
+  const engine::Curve swell({{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}});
+  pulse.AddTrack("", Property::ScaleX, swell);
+  pulse.AddTrack("", Property::ScaleY, swell);
+  whole->clip = "CluePulse";
+  engine::SceneObject* pieces = ui.Stretched("Pieces", root);
+  const Color colors[] = {Warm, Accent, Accent, Warm};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 at{i % 2 == 0 ? -31.f : 31.f, i < 2 ? 31.f : -31.f};
+    engine::Image* piece = ui.Panel("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
+    piece->raycastTarget = false;
+    auto* pop = piece->GetObject().AddComponent<engine::Animation>();
+    engine::AnimationClip& clip = pop->AddClip({"ClueCombined", 0.3f});
+    const engine::Curve grow({{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}});
+    clip.AddTrack("", Property::ScaleX, grow);
+    clip.AddTrack("", Property::ScaleY, grow);
+  }
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
+  ui.Fill("Background", Dim);
+  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
+  engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
+  ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
+  screen.money = coins;
+  engine::Text* counterText = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f,
+                                       Warm, coins, Align::MiddleLeft);
+  auto* counter = counterText->GetObject().AddComponent<CoinsCounter>();
+  counter->counterText = counterText;
+  screen.coinsCounter = counter;
+  engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
+  ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
+  screen.moneyText =
+      ui.Label("Amount", "0", Middle, {50.f, 0.f}, {400.f, 140.f}, 120.f, TextColor, reward);
+  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
+                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
+
+  // The clue word and the progress towards the next skin.
+  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
+  screen.clueWord = clue;
+  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
+  engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
+  screen.skinProgressGroup = skin;
+  ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
+  // The next skin's silhouette beside the bar; it swells while the bar fills.
+  engine::Image* silhouette = ui.Panel("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f},
+                                       {0.05f, 0.05f, 0.08f, 1.f}, skin);
+  silhouette->raycastTarget = false;
+  screen.skinImage = silhouette;
+  engine::Image* outline =
+      ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
+  screen.clueOutline = &outline->GetObject();
+  ui.Panel("Track", Bottom, {0.f, 45.f}, {600.f, 50.f}, Quiet, skin);
+  engine::Image* fill = ui.Panel("Fill", Bottom, {0.f, 45.f}, {600.f, 50.f}, Accent, skin);
+  fill->type = engine::Image::Type::Filled;
+  screen.skinFill = fill;
+  screen.skinProgress =
+      ui.Label("Percent", "0%", Bottom, {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
+  screen.skinsCommingSoon = &ui.Label("ComingSoon", "NEW SKINS COMING SOON", Bottom, {0.f, 45.f},
+                                      {700.f, 60.f}, 48.f, SoftText, skin)
+                                 ->GetObject();
+  screen.unknownSkin = &ui.Label("MysterySkin", "A MYSTERY SKIN!", Bottom, {0.f, 45.f},
+                                 {700.f, 60.f}, 56.f, Warm, skin)
+                            ->GetObject();
+  screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
+  screen.jackpotAmount =
+      ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
+  // The jackpot's amount rises and fades when it is paid.
+  auto* jackpotClip = screen.jackpotAmount->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& rise = jackpotClip->AddClip({"JackpotAmount", 0.8f});
+  rise.AddTrack("", engine::AnimationClip::Property::PositionY,
+                engine::Curve::Linear(0.f, -60.f, 0.8f, 40.f));
+  rise.AddTrack("", engine::AnimationClip::Property::Alpha,
+                engine::Curve::Linear(0.f, 1.f, 0.8f, 0.f));
+  screen.jackpotMoneyAnimation = jackpotClip;
+
+  // The multiplier bar: five zones under a swinging pointer.
+  engine::SceneObject* barGroup = ui.Node("BonusBar", Middle, {0.f, -200.f}, {900.f, 90.f});
+  const float zones[] = {0.f, 0.16f, 0.379f, 0.597f, 0.82f, 1.f};
+  const int multipliers[] = {3, 4, 5, 4, 3};
+  for (int i = 0; i < 5; ++i) {
+    const float from = zones[i] * 900.f, to = zones[i + 1] * 900.f;
+    const Color color = multipliers[i] == 5 ? Warm : multipliers[i] == 4 ? Accent : Quiet;
+    engine::Image* zone = ui.Panel("Zone", {0.f, 0.5f}, {(from + to) * 0.5f, 0.f},
+                                   {to - from - 4.f, 70.f}, color, barGroup);
+    ui.Label("Multiplier", "X" + std::to_string(multipliers[i]), Middle, {0.f, 0.f},
+             {to - from, 70.f}, 40.f, {0.f, 0.f, 0.f, 0.8f}, &zone->GetObject());
+  }
+  // The slider sits on its own child: the screen hides the bar through the slider's parent.
+  engine::SceneObject* pointer = ui.Stretched("Pointer", barGroup);
+  engine::Slider* slider = pointer->AddComponent<engine::Slider>();
+  engine::SceneObject* handleArea = ui.Stretched("HandleArea", pointer);
+  engine::SceneObject* handle =
+      ui.Node("Handle", {0.f, 0.5f}, {0.f, 0.f}, {16.f, 110.f}, handleArea);
+  handle->AddComponent<engine::Image>()->color = TextColor;
+  slider->handleRect = handle->GetComponent<engine::RectTransform>();
+  screen.bonusMultiplier = slider;
+  screen.bonusBarSpeed = 0.012f;
+
+  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM X3", Bottom, {0.f, 520.f},
+                                           WideButton, Accent, [&screen] { screen.GetReward(); });
+  screen.claimButtonText =
+      screen.claimRewardButton->GetObject().GetComponentInChildren<engine::Text>();
+  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 360.f},
+                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
+  screen.nextButton = ui.MakeButton("NextButton", "NEXT", Bottom, {0.f, 520.f}, WideButton, Accent,
+                                    [&screen] { screen.Continue(false); });
+  screen.continueTutorialButton =
+      ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 520.f}, WideButton, Accent,
+                    [&screen] { screen.Continue(false); });
+}
+
+void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
+  ui.Fill("Background", {0.18f, 0.02f, 0.04f, 0.8f});
+  ui.Label("Title", "MISSION FAILED", Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f, Danger);
+  screen.failedMessageText =
+      ui.Label("FailedMessage", "", Middle, {0.f, 250.f}, {900.f, 120.f}, 64.f, TextColor);
+  screen.restartButton = ui.MakeButton("RestartButton", "RESTART", Bottom, {0.f, 560.f}, WideButton,
+                                       Accent, [&screen] { screen.Restart(); });
+  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, {600.f, 110.f},
+                [&screen] { screen.Skip(); });
+}
+
+void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Caption", "THE CLUE", Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f, SoftText);
+  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
+  screen.clueWord = clue;
+  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
+  // The clue model between the word and the icon: a seal of four pieces that come together
+  // one after another when the screen opens, then pulse as a whole.
+  engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {124.f, 124.f});
+  auto* renderer = model->AddComponent<ClueRenderer>();
+  screen.clueRenderer = renderer;
+  engine::SceneObject* clueTemplate = ClueModelTemplate(ui);
+  engine::Handle<ClueRenderer> shows(renderer);
+  engine::Handle<engine::SceneObject> seal(clueTemplate);
+  screen.OnOpen = [shows, seal] {
+    if (ClueRenderer* shown = shows.Get()) shown->Show(seal.Get());
+  };
+  screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
+  screen.locationName =
+      ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
+  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 360.f}, WideButton, Accent,
+                [&screen] { screen.Continue(); });
+}
+
+void LayoutCompleteStory(ScreenLayout& ui, CompleteStoryScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "ALL MISSIONS DONE", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Body", "New missions are on their way. Tell us what you think of the game!", Middle,
+           {0.f, 200.f}, {880.f, 360.f}, 56.f, SoftText);
+  screen.goToStore = ui.MakeButton("StoreButton", "RATE THE GAME", Bottom, {0.f, 540.f}, WideButton,
+                                   Accent, [&screen] { screen.Continue(true); });
+  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, {600.f, 110.f},
+                                 [&screen] { screen.Continue(false); });
+}
+
+}  // namespace lightfoot

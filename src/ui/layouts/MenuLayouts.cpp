@@ -1,0 +1,212 @@
+#include "ui/layouts/MenuLayouts.h"
+
+#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "ui/CoinsCounter.h"
+#include "ui/ConsentScreen.h"
+#include "ui/InitialScreen.h"
+#include "ui/RoadmapItem.h"
+#include "ui/SettingsScreen.h"
+#include "ui/StartScreen.h"
+#include "ui/TermsScreen.h"
+#include "ui/layouts/ScreenLayout.h"
+
+namespace lightfoot {
+
+namespace {
+
+using engine::Color;
+using namespace screenstyle;
+using Align = engine::Text::Alignment;
+
+// A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
+engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y) {
+  ui.Label("Caption", caption, Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText);
+  engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet);
+  engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
+  fill->raycastTarget = false;
+  engine::Image* handle =
+      ui.Panel("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
+  handle->raycastTarget = false;
+  auto* slider = bar->GetObject().AddComponent<engine::Slider>();
+  slider->minValue = 0.f;
+  slider->maxValue = 100.f;
+  slider->wholeNumbers = true;
+  slider->fillRect = fill->GetObject().GetComponent<engine::RectTransform>();
+  slider->handleRect = handle->GetObject().GetComponent<engine::RectTransform>();
+  slider->SetValueWithoutNotify(100.f);
+  return slider;
+}
+
+}  // namespace
+
+void LayoutTerms(ScreenLayout& ui, TermsScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "WELCOME, AGENT", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body",
+           "Before your first mission, please read and accept our Terms of Use and Privacy "
+           "Policy.",
+           Middle, {0.f, 260.f}, {880.f, 360.f}, 56.f, SoftText);
+  ui.TextButton("TermsLink", "Terms of Use", Middle, {0.f, 20.f}, {600.f, 90.f},
+                [&screen] { screen.ShowTerms(); });
+  ui.TextButton("PrivacyLink", "Privacy Policy", Middle, {0.f, -90.f}, {600.f, 90.f},
+                [&screen] { screen.ShowPrivacyPolicy(); });
+  ui.MakeButton("AcceptButton", "ACCEPT", Bottom, {0.f, 360.f}, WideButton, Accent,
+                [&screen] { screen.Accept(); });
+}
+
+void LayoutConsent(ScreenLayout& ui, ConsentScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "YOUR DATA", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body",
+           "May we use your data to show you advertisements that suit you? Either way the game "
+           "stays free.",
+           Middle, {0.f, 200.f}, {880.f, 400.f}, 56.f, SoftText);
+  ui.MakeButton("YesButton", "YES", Bottom, {0.f, 540.f}, WideButton, Accent,
+                [&screen] { screen.Accept(true); });
+  ui.MakeButton("NoButton", "NO", Bottom, {0.f, 340.f}, WideButton, Quiet,
+                [&screen] { screen.Accept(false); });
+}
+
+void LayoutInitial(ScreenLayout& ui, InitialScreen& screen) {
+  ui.Fill("Background", Dim);
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  ui.Label("Title", "LIGHTFOOT", Top, {0.f, -460.f}, {1000.f, 180.f}, 150.f, Warm, menu);
+  ui.Label("Tagline", "Swipe past the lasers at the right moment.", Top, {0.f, -620.f},
+           {900.f, 160.f}, 56.f, SoftText, menu);
+  engine::SceneObject* howTo = ui.Stretched("Tutorial");
+  ui.Label("Title", "HOW TO PLAY", Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f, Warm, howTo);
+  ui.Label("Steps",
+           "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\nDon't "
+           "touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
+           Middle, {0.f, 120.f}, {900.f, 800.f}, 54.f, TextColor, howTo);
+  howTo->SetActive(false);
+  screen.menu = menu;
+  screen.tutorial = howTo;
+  ui.MakeButton("PlayButton", "PLAY", Bottom, {0.f, 300.f}, WideButton, Accent,
+                [&screen] { screen.Play(); });
+}
+
+void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  screen.menu = menu;
+  // Tapping anywhere that is not another button starts the level.
+  engine::Button* tap = ui.MakeButton(
+      "TapToPlay", "", Middle, {0.f, -200.f}, {1080.f, 1200.f}, Color::Clear(),
+      [&screen] { screen.Play(); }, menu);
+  screen.tapToPlay = &tap->GetObject();
+  ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 260.f}, {900.f, 120.f}, 80.f, TextColor,
+           &tap->GetObject());
+  ui.Panel("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu)->raycastTarget = false;
+  screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
+                                 SoftText, menu, Align::MiddleLeft);
+  ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
+  engine::Text* coins = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f,
+                                 Warm, menu, Align::MiddleLeft);
+  auto* counter = coins->GetObject().AddComponent<CoinsCounter>();
+  counter->counterText = coins;
+  screen.money = counter;
+  screen.level =
+      ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
+  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, menu);
+  screen.roadMap = roadMap;
+  screen.currentLocation =
+      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
+  screen.nextLocation =
+      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
+  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
+  screen.roadmapContent = content;
+  // One bar: its event icon sits on it, and the bar of the level about to be played flashes.
+  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
+  engine::Image* icon =
+      ui.Panel("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
+  icon->raycastTarget = false;
+  auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& pulse = flashing->AddClip({"Flashing", 0.8f, true});
+  pulse.AddTrack("", engine::AnimationClip::Property::Alpha,
+                 engine::Curve({{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}));
+  flashing->clip = "Flashing";
+  auto* item = bar->GetObject().AddComponent<RoadmapItem>();
+  item->image = bar;
+  item->rectTransform = bar->GetObject().GetComponent<engine::RectTransform>();
+  item->eventImage = icon;
+  item->flashing = flashing;
+  bar->GetObject().SetActive(false);
+  screen.roadmapItem = item;
+  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
+  // their colour.
+  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
+                            {"Icons/Skin"}, {"Icons/Gift"}};
+  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
+                                    {1000.f, 150.f}, 120.f, Warm, menu)
+                               ->GetObject();
+
+  engine::Button* settings = ui.MakeButton(
+      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, {300.f, 110.f}, Quiet,
+      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, menu, 44.f);
+  (void)settings;
+  engine::SceneObject* panel =
+      ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, menu);
+  screen.soundButton = ui.MakeButton(
+      "SoundButton", "SOUND", Middle, {0.f, 0.f}, {300.f, 110.f}, Accent,
+      [&screen] { screen.ToggleSound(); }, panel, 44.f);
+  ui.MakeButton(
+      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, {300.f, 110.f}, Quiet,
+      [] { OpenSettings(); }, panel, 44.f);
+  engine::Button* skins = ui.MakeButton(
+      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, {300.f, 110.f}, Quiet, [] {}, menu,
+      44.f);
+  screen.skinsButton = skins;
+  screen.skinsNotificationIcon =
+      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
+}
+
+void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
+  ui.Fill("Background", Backdrop);
+  ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
+  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
+  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
+  constexpr glm::vec2 Switch{760.f, 120.f};
+  const auto caption = [](engine::Button* button) {
+    return button->GetObject().GetComponentInChildren<engine::Text>();
+  };
+  screen.shakeLabel = caption(ui.MakeButton(
+      "ShakeButton", "", Middle, {0.f, 140.f}, Switch, Quiet, [&screen] { screen.ToggleShake(); },
+      nullptr, 52.f));
+  screen.contrastLabel = caption(ui.MakeButton(
+      "ContrastButton", "", Middle, {0.f, -10.f}, Switch, Quiet,
+      [&screen] { screen.ToggleHighContrast(); }, nullptr, 52.f));
+  screen.leftHandedLabel = caption(ui.MakeButton(
+      "LeftHandedButton", "", Middle, {0.f, -160.f}, Switch, Quiet,
+      [&screen] { screen.ToggleLeftHanded(); }, nullptr, 52.f));
+  screen.fullscreenLabel = caption(ui.MakeButton(
+      "FullscreenButton", "", Middle, {0.f, -310.f}, Switch, Quiet,
+      [&screen] { screen.ToggleFullscreen(); }, nullptr, 52.f));
+  screen.resetButton = ui.MakeButton(
+      "ResetButton", "RESET PROGRESS", Middle, {0.f, -480.f}, Switch, Danger,
+      [&screen] { screen.AskReset(); }, nullptr, 52.f);
+  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Accent,
+                [&screen] { screen.Back(); });
+  // The questions of a reset, over the rest (which they shield from the pointer).
+  engine::SceneObject* confirm = ui.Stretched("Confirm");
+  ui.Fill("Shade", Dim, confirm);
+  ui.Panel("Box", Middle, {0.f, 0.f}, {940.f, 700.f}, Backdrop, confirm);
+  screen.confirmLabel =
+      ui.Label("Question", "", Middle, {0.f, 150.f}, {860.f, 300.f}, 56.f, TextColor, confirm);
+  ui.MakeButton(
+      "ConfirmResetButton", "RESET", Middle, {-210.f, -200.f}, {380.f, 130.f}, Danger,
+      [&screen] { screen.AskReset(); }, confirm, 56.f);
+  ui.MakeButton(
+      "CancelButton", "CANCEL", Middle, {210.f, -200.f}, {380.f, 130.f}, Quiet,
+      [&screen] { screen.CancelReset(); }, confirm, 56.f);
+  confirm->SetActive(false);
+  screen.confirmPanel = confirm;
+}
+
+}  // namespace lightfoot

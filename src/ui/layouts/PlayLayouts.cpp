@@ -1,0 +1,171 @@
+#include "ui/layouts/PlayLayouts.h"
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "content/SwipeVector.h"
+#include "core/GameManager.h"
+#include "ui/DeathScreen.h"
+#include "ui/GameScreen.h"
+#include "ui/LeftHandedMirror.h"
+#include "ui/PauseScreen.h"
+#include "ui/TestUI.h"
+#include "ui/UIManager.h"
+#include "ui/layouts/ScreenLayout.h"
+
+namespace lightfoot {
+
+namespace {
+
+using engine::Color;
+using namespace screenstyle;
+using Align = engine::Text::Alignment;
+
+}  // namespace
+
+void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
+  engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
+  screen.progressBar = bar;
+  engine::Image* mark = ui.Panel("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
+  mark->raycastTarget = false;
+  mark->GetObject().SetActive(false);
+  screen.progressItemPrefab = &mark->GetObject();
+  screen.giftLevelTitle =
+      &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
+           ->GetObject();
+  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
+  engine::Image* key =
+      ui.Panel("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
+  key->raycastTarget = false;
+  key->GetObject().SetActive(false);
+  screen.keyPrefab = &key->GetObject();
+  // A glow behind the key row flashes when a key is collected.
+  engine::Image* glow =
+      ui.Panel("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
+  glow->raycastTarget = false;
+  glow->GetTransform().SetSiblingIndex(0);
+  auto* pulse = glow->GetObject().AddComponent<engine::Animation>();
+  engine::AnimationClip& flash = pulse->AddClip({"KeyCounter", 0.4f});
+  flash.AddTrack("", engine::AnimationClip::Property::Alpha,
+                 engine::Curve({{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
+  pulse->clip = "KeyCounter";
+  glow->GetObject().SetActive(false);
+  screen.keyCounterAnimation = pulse;
+  engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
+  time->GetObject().SetActive(false);
+  screen.levelTime = time;
+  engine::Text* message =
+      ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
+  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
+  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
+  message->GetObject().SetActive(false);
+  screen.floatingMessageLabel = message;
+  engine::Image* hint =
+      ui.Panel("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
+  hint->raycastTarget = false;
+  screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
+                                  TextColor, &hint->GetObject());
+  // An arrow beside the hint moves the way to swipe: one animator state per direction.
+  engine::Image* arrow =
+      ui.Panel("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
+  arrow->raycastTarget = false;
+  auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
+  for (int d = 1; d <= 8; ++d) {
+    const auto direction = static_cast<SwipeDirection>(d);
+    const glm::vec2 way = SwipeVector(direction) * 120.f;
+    engine::AnimationClip clip(std::string(SwipeDirectionName(direction)), 0.8f, true);
+    clip.AddTrack("", engine::AnimationClip::Property::PositionX,
+                  engine::Curve::Linear(0.f, 0.f, 0.8f, way.x));
+    clip.AddTrack("", engine::AnimationClip::Property::PositionY,
+                  engine::Curve::Linear(0.f, 150.f, 0.8f, 150.f + way.y));
+    animator->AddState(std::string(SwipeDirectionName(direction)), std::move(clip));
+  }
+  screen.tutorialAnimator = animator;
+  hint->GetObject().SetActive(false);
+  screen.tutorial = &hint->GetObject();
+  // Confetti over the gift level's title.
+  for (float side : {-300.f, 300.f}) {
+    engine::SceneObject* burst = ui.Node("Confetti", Top, {side, -160.f}, {10.f, 10.f});
+    auto* confetti = burst->AddComponent<engine::ParticleEffect>();
+    confetti->burst = 40;
+    confetti->duration = 0.5f;
+    confetti->rate = 0.f;
+    confetti->startSpeed = 500.f;
+    confetti->speedSpread = 0.8f;
+    confetti->gravity = {0.f, -900.f, 0.f};
+    confetti->lifetime = 1.5f;
+    confetti->startSize = 16.f;
+    confetti->color = Warm;
+    screen.giftLevelConfetti.emplace_back(confetti);
+  }
+  engine::Button* test = ui.MakeButton(
+      "TestButton", "WIN", TopLeft, {110.f, -260.f}, {160.f, 90.f}, Quiet,
+      [] {
+        // The debug button completes the level at once; shown only with enableTestButton.
+        if (GameManager* game = GameManager::Instance()) game->Test();
+      },
+      nullptr, 40.f);
+  test->GetObject().SetActive(false);
+  test->GetObject().AddComponent<LeftHandedMirror>();
+  screen.testButton = test;
+  engine::Button* pauseButton = ui.MakeButton(
+      "PauseButton", "II", TopRight, {-100.f, -260.f}, {120.f, 120.f}, Dim,
+      [] {
+        UIManager* manager = UIManager::Instance();
+        if (PauseScreen* pause = manager ? manager->GetScreen<PauseScreen>() : nullptr) {
+          pause->Pause();
+        }
+      },
+      nullptr, 56.f);
+  pauseButton->GetObject().AddComponent<LeftHandedMirror>();
+}
+
+void LayoutPause(ScreenLayout& ui, PauseScreen& screen) {
+  ui.Fill("Background", Backdrop);  // catches the pointer: the HUD beneath takes no clicks
+  engine::SceneObject* menu = ui.Stretched("Menu");
+  screen.menu = menu;
+  ui.Label("Title", "PAUSED", Top, {0.f, -420.f}, {1000.f, 160.f}, 120.f, TextColor, menu);
+  screen.resumeButton = ui.MakeButton(
+      "ResumeButton", "RESUME", Middle, {0.f, 300.f}, WideButton, Accent,
+      [&screen] { screen.Resume(); }, menu);
+  screen.restartButton = ui.MakeButton(
+      "RestartButton", "RESTART", Middle, {0.f, 100.f}, WideButton, Quiet,
+      [&screen] { screen.Restart(); }, menu);
+  screen.settingsButton = ui.MakeButton(
+      "SettingsButton", "SETTINGS", Middle, {0.f, -100.f}, WideButton, Quiet,
+      [] { OpenSettings(); }, menu);
+  screen.quitButton = ui.MakeButton(
+      "QuitButton", "QUIT TO MENU", Middle, {0.f, -300.f}, WideButton, Quiet,
+      [&screen] { screen.QuitToMenu(); }, menu);
+  engine::Text* count =
+      ui.Label("Count", "3", Middle, {0.f, 0.f}, {600.f, 400.f}, 320.f, TextColor);
+  count->GetObject().SetActive(false);
+  screen.countLabel = count;
+}
+
+void LayoutDeath(ScreenLayout& ui, DeathScreen& /*screen*/) {
+  ui.Fill("Flash", {0.8f, 0.05f, 0.05f, 0.22f})->raycastTarget = false;
+}
+
+void LayoutTestUI(ScreenLayout& ui, TestUI& overlay) {
+  auto line = [&ui](const char* name, float y) {
+    return ui.Label(name, "", TopLeft, {330.f, y}, {620.f, 50.f}, 34.f, Warm, nullptr,
+                    Align::MiddleLeft);
+  };
+  overlay.animatorClip = line("AnimatorClip", -330.f);
+  overlay.animatorSpeed = line("AnimatorSpeed", -380.f);
+  overlay.isRunning = line("IsRunning", -430.f);
+}
+
+}  // namespace lightfoot
