@@ -3,7 +3,7 @@
 # the first drawn frame of the start screen, at 540 x 960 with Mesa's software renderer: a few
 # runs on whatever cores are free, then as many pinned to two cores. Each run starts from settings
 # that have the first-run questions answered and a save past the tutorial, so the start screen
-# follows the loading scene (whose bar takes about four seconds to fill).
+# follows the loading scene.
 #   bench/start-timing.sh [build-dir] [runs]      (default build/release, 5; needs Xvfb or a display)
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ once() {
   printf '{"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1}' \
     >"$data/settings.prefs.json"
   printf '{"version":1,"completeTutorial":true}' >"$data/gameData.json"
-  # About six seconds of frames: the bar needs four to fill, then the start sequence runs.
+  # Nearly seven seconds of frames: the loading and the start sequence take a few of them.
   "$@" scripts/xvfb-run-tests -- "$build/src/app/lightfoot" --data-dir "$data" --width 540 \
     --height 960 --frames 400 >/dev/null 2>&1
   sed -n 's/.*First frame drawn \([0-9.]*\) s.*/\1/p; s/.*Start screen first drawn \([0-9.]*\) s.*/\1/p' \

@@ -49,6 +49,66 @@ async function swipe(page, direction) {
   await page.touchscreen.touchEnd();
 }
 
+// Records, each frame from the page's start, how full the loading bar shows: the page's own bar
+// while it downloads, then the bar the game draws on the canvas at the same place, until the
+// loading scene is gone (no track in the bar's row). Read back with `barSamples()`.
+function sampleLoadingBar() {
+  window.loadingBar = [];
+  let box = null;
+  const probe = document.createElement('canvas');
+  const sample = () => {
+    const loading = document.getElementById('loading');
+    const bar = document.getElementById('bar');
+    if (loading && bar && getComputedStyle(loading).display !== 'none') {
+      box = bar.getBoundingClientRect();
+      if (box.width > 0) {
+        const fill = document.getElementById('fill').getBoundingClientRect();
+        window.loadingBar.push(['page', fill.width / box.width]);
+      }
+    } else if (box) {
+      const canvas = document.getElementById('canvas');
+      const scale = canvas.width / canvas.clientWidth;
+      const where = canvas.getBoundingClientRect();
+      const width = Math.round(box.width * scale);
+      probe.width = width;
+      probe.height = 1;
+      const context = probe.getContext('2d', { willReadFrequently: true });
+      context.drawImage(canvas, (box.left - where.left) * scale, (box.top + box.height / 2 - where.top) * scale,
+                        width, 1, 0, 0, width, 1);
+      const row = context.getImageData(0, 0, width, 1).data;
+      let full = 0, track = 0;
+      for (let i = 0; i < row.length; i += 4) {
+        const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
+        if (g > r + 80 && g > b + 40) ++full;
+        else if (Math.abs(r - 41) < 12 && Math.abs(g - 46) < 12 && Math.abs(b - 66) < 12) ++track;
+      }
+      if (full + track < width * 0.9) return;  // the loading scene is gone
+      window.loadingBar.push(['game', full / width]);
+    }
+    requestAnimationFrame(sample);
+  };
+  requestAnimationFrame(sample);
+}
+
+// The loading bar never ran backwards from the page's bar to the game's, and was full before the
+// game took over. Resolves to a short account of it.
+async function checkLoadingBar(page) {
+  const samples = await page.evaluate(() => window.loadingBar);
+  const page_ = samples.filter(([from]) => from === 'page');
+  const game = samples.filter(([from]) => from === 'game');
+  if (!game.length) throw new Error('the game never drew its loading bar');
+  for (let i = 1; i < samples.length; ++i) {
+    if (samples[i][1] < samples[i - 1][1] - 0.02) {
+      throw new Error(`the loading bar ran back from ${samples[i - 1].join(' ')} to ${samples[i].join(' ')}`);
+    }
+  }
+  const last = game[game.length - 1][1];
+  if (last < 0.97) throw new Error(`the game took over at a bar of ${last.toFixed(2)}`);
+  const handOver = page_.length ? page_[page_.length - 1][1] : 0;
+  return `${page_.length} page frames up to ${handOver.toFixed(2)}, ${game.length} game frames ` +
+         `from ${game[0][1].toFixed(2)} to ${last.toFixed(2)}`;
+}
+
 // Swipes every move the tutorial asks for until the level ends; resolves to how it ended
 // ("LevelComplete" or "LevelFailed") and the swipes made. With `guess`, an obstacle the game
 // waits at without a tutorial move (slow motion in the first levels) gets a swipe after a few
@@ -141,9 +201,12 @@ async function main() {
     await page.setViewport({ width, height, hasTouch: true });
     const out = new Console(page);
 
+    await page.evaluateOnNewDocument(sampleLoadingBar);
     await page.goto(url);
     const first = await out.waitFor(/First frame on the page ([\d.]+) s after navigation/, 60);
     log(`first frame ${first.match[1]} s after navigation`);
+    const tappable = await out.waitFor(/First screen shown ([\d.]+) s after navigation/, 60);
+    log(`first screen ${tappable.match[1]} s after navigation; loading bar: ${await checkLoadingBar(page)}`);
     // Served as any static host would: the game needs no cross-origin isolation.
     if (await page.evaluate(() => self.crossOriginIsolated)) throw new Error('the page is isolated');
     await out.waitFor(/Game state: Start/, 90);

@@ -1,5 +1,6 @@
 #include "app/LoadingScene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,10 @@ namespace {
 // The loading scene is opaque, unlike the screens that lie over the game.
 constexpr engine::Color LoadingBackdrop{0.05f, 0.06f, 0.1f, 1.f};
 constexpr engine::Color BarTrack{0.16f, 0.18f, 0.26f, 1.f};
+constexpr glm::vec2 BarSize{760.f, 36.f};
+// Bar units per second: below the loader's mark of 0.4, and above it.
+constexpr float CreepPerSecond = 1.f;
+constexpr float RunPerSecond = 3.f;
 
 // The steps of the game scene's load, in order; each runs in a frame of its own. The first waits
 // for the frame after the one that started the load, so that the first drawn frame (the loading
@@ -112,9 +117,20 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   ui.Label("Title", "LIGHTFOOT", Middle, {0.f, 260.f}, {1000.f, 240.f}, 150.f, Warm);
   ui.Label("Caption", "LOADING", Middle, {0.f, -140.f}, {1000.f, 90.f}, 56.f, SoftText);
 
-  engine::Image* track = ui.Panel("ProgressBar", Middle, {0.f, -40.f}, {760.f, 36.f}, BarTrack);
+  // The track, the part the page's download filled (none on the desktop), and the loader's
+  // slider over the rest.
+  engine::Image* track = ui.Panel("ProgressBar", Middle, {0.f, -40.f}, BarSize, BarTrack);
+  const float start = std::clamp(load.barStart, 0.f, 1.f);
+  if (start > 0.f) {
+    auto* done = ui.Fill("Downloaded", Accent, &track->GetObject())
+                     ->GetObject()
+                     .GetComponent<engine::RectTransform>();
+    done->anchorMax.x = start;
+  }
+  engine::SceneObject* rest = ui.Stretched("Rest", &track->GetObject());
+  rest->GetComponent<engine::RectTransform>()->anchorMin.x = start;
   engine::Slider* bar = track->GetObject().AddComponent<engine::Slider>();
-  engine::Image* fill = ui.Fill("Fill", Accent, &track->GetObject());
+  engine::Image* fill = ui.Fill("Fill", Accent, rest);
   bar->fillRect = fill->GetObject().GetComponent<engine::RectTransform>();
   bar->interactable = false;
   bar->SetValue(0.f);
@@ -124,6 +140,10 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
                                     ->GetObject();
 
   Loader* loader = root->AddComponent<Loader>();
+  // Quick bar speeds: the bar creeps to its mark in under half a second and then runs at the
+  // real progress, so it trails the last step of the load by a few frames, not seconds.
+  loader->smoothPercentageMultiplier = CreepPerSecond;
+  loader->progressAnimationMultiplier = RunPerSecond;
   loader->progressBar = bar;
   loader->connectionPopup = popup;
   engine::Handle<engine::SceneObject> loadingRoot(root);

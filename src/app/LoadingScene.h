@@ -25,6 +25,10 @@ struct GameLoad {
   engine::ComponentRegistry registry;
   GameScene scene;   // filled by the game-scene step
   int exitCode = 0;  // 1 when the content was broken (the app then quits)
+  // The share of the loading bar already full when the loading scene first shows, 0 to 1: the
+  // browser page's own bar fills it while the game downloads, and the scene's bar runs on from
+  // there over the rest, so the player sees one bar.
+  float barStart = 0.f;
   // Runs once the game scene has been built (still inactive); the program adds its bot here.
   std::function<void(GameScene&)> onBuilt;
 };

@@ -40,6 +40,7 @@ struct WebGame {
   lightfoot::ServiceSettings services;
   lightfoot::GameLoad load;
   lightfoot::SwipeDirection shownTutorialMove = lightfoot::SwipeDirection::None;
+  bool firstScreenLogged = false;
   bool startScreenLogged = false;
 };
 
@@ -56,6 +57,15 @@ void LogProgressLines(WebGame& web) {
       if (move != lightfoot::SwipeDirection::None)
         engine::Log::Info("Tutorial move: {0}", lightfoot::SwipeDirectionName(move));
     }
+  }
+  // The first screen the player can tap (the terms on a first start): how long the page and
+  // the loading took.
+  if (!web.firstScreenLogged && web.load.scene.ui &&
+      !web.load.scene.ui->GetActiveScreens().empty()) {
+    web.firstScreenLogged = true;
+    engine::Log::Info("First screen shown {0:.3f} s after navigation: {1}",
+                      engine::WebBackend::SecondsSinceNavigation(),
+                      web.load.scene.ui->GetActiveScreens());
   }
   if (!web.startScreenLogged && web.load.scene.ui) {
     // The first start shows the initial screen, later ones the start screen with its roadmap.
@@ -122,6 +132,7 @@ int main() {
   load.connectionProbeUrl = game->services.connectionProbeUrl;
   load.storeUrl = game->services.storeUrl;
   load.reviewEmail = game->services.reviewEmail;
+  load.barStart = engine::WebBackend::PageLoadingBarShare();
   load.onBuilt = [](lightfoot::GameScene&) {
     // Still inactive: the advertising component takes its settings before it wakes.
     if (auto* ads = game->engine->GetScene().FindFirst<lightfoot::Advertisement>(true))

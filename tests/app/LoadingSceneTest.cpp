@@ -8,6 +8,8 @@
 
 #include "engine/App.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 #include "app/LoadingScene.h"
 #include "core/GameManager.h"
@@ -56,8 +58,8 @@ TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServic
   EXPECT_FALSE(load.scene.startup->IsStarted());
   EXPECT_EQ(load.scene.ui->appReview->GetStoreUrl(), "https://store.example.org/lightfoot");
 
-  // The real progress is soon above 0.4, so the bar runs from 0 to full at 0.25 per second in
-  // about four seconds; then the game scene runs its start-up.
+  // The real progress is soon above 0.4, so the bar runs to full at the scene's 3 per second;
+  // then the game scene runs its start-up.
   ASSERT_TRUE(
       StepUntil([this] { return load.scene.gameManager->State() == GameState::Start; }, 600));
   EXPECT_FALSE(handle) << "the loading scene is gone";
@@ -68,6 +70,28 @@ TEST_F(LoadingSceneTest, LoadingShowsFirstThenTheGameSceneTakesOverWithTheServic
   EXPECT_EQ(Scene().FindAll<FirebaseManager>().size(), 1u) << "the game scene's copy went away";
   EXPECT_TRUE(log_.ContainsSubstring("Startup load scene"));
   EXPECT_EQ(load.exitCode, 0);
+}
+
+TEST_F(LoadingSceneTest, ABarTheBrowserPageStartedRunsOnFromWhereThePageLeftIt) {
+  load.barStart = 0.4f;
+  Loader* loader = BuildLoadingScene(Engine(), load);
+  Step();
+  const auto rect = [this](const char* name) {
+    engine::SceneObject* object = Scene().Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object ? object->GetComponent<engine::RectTransform>()->WorldRect() : engine::UiRect{};
+  };
+  const engine::UiRect track = rect("ProgressBar");
+  const engine::UiRect done = rect("Downloaded");
+  EXPECT_FLOAT_EQ(done.min.x, track.min.x);
+  EXPECT_FLOAT_EQ(done.Size().x, 0.4f * 760.f) << "the page's share is full from the first frame";
+  // The loader's own fill starts at the page's share and grows over the rest of the track.
+  const float before = loader->progressBar->Value();
+  EXPECT_FLOAT_EQ(rect("Fill").min.x, done.max.x);
+  EXPECT_NEAR(rect("Fill").Size().x, before * 0.6f * 760.f, 0.5f);
+  ASSERT_TRUE(StepUntil([loader] { return loader->currentValue >= 0.4f; }, 600));
+  EXPECT_NEAR(rect("Fill").Size().x, loader->currentValue * 0.6f * 760.f, 0.5f);
+  EXPECT_FLOAT_EQ(rect("Fill").min.x, done.max.x);
 }
 
 TEST_F(LoadingSceneTest, BrokenContentStopsTheAppBeforeTheGameSceneIsBuilt) {

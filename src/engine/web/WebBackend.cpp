@@ -461,6 +461,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lightfoot_frame_report() { ReportFrameTimes
 
 double WebBackend::SecondsSinceNavigation() { return emscripten_get_now() / 1000.0; }
 
+float WebBackend::PageLoadingBarShare() {
+  const double share = EM_ASM_DOUBLE({ return Number(Module.loadingBarShare) || 0; });
+  return static_cast<float>(std::clamp(share, 0.0, 1.0));
+}
+
 std::unique_ptr<WebBackend> CreateWebBackend(const WebOptions& options) {
   auto backend = std::make_unique<BrowserBackend>(options);
   std::string error;

@@ -26,6 +26,9 @@ class WebBackend : public Backend {
 
   // Seconds since the page began to load (the browser's clock behind performance.now()).
   static double SecondsSinceNavigation();
+  // The share of the loading bar, 0 to 1, that the page's own bar filled while the game
+  // downloaded (Module.loadingBarShare); 0 when the page draws none.
+  static float PageLoadingBarShare();
 };
 
 // Opens the WebGL 2 context on the canvas and the sound device. Returns null, after logging the
