@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,29 +153,40 @@ int ReportReplay(engine::Engine& engine, const lightfoot::ReplayPlayback& playba
   return playback.ReachedEnd() && refused == 0 ? 0 : 1;
 }
 
-}  // namespace
+// Whether the game scene's start-up has run: a replay's frames count from there.
+std::function<bool()> StartupStarted(engine::Engine& engine) {
+  return [&engine] {
+    auto* startup = engine.GetScene().FindFirst<lightfoot::Startup>();
+    return startup && startup->IsStarted();
+  };
+}
 
-int main(int argc, char** argv) {
-  Options options;
-  CLI::App cli{"Lightfoot: swipe past lasers, cameras and flames at the right moment."};
+// The options a run decides on after parsing, kept to read their counts.
+struct ParsedOptions {
+  CLI::Option* autoplay = nullptr;
+  CLI::Option* replay = nullptr;
+  CLI::Option* dataDir = nullptr;
+};
+
+ParsedOptions AddOptions(CLI::App& cli, Options& options) {
+  ParsedOptions parsed;
   cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
   cli.add_option("--frames", options.frames, "Stop after N frames (0: until the game quits)");
   cli.add_option("--seed", options.seed, "Seed of the random generator (default: the clock)");
-  cli.add_option("--data-dir", options.dataDir,
-                 "Folder for settings, progress, analytics and crash reports")
-      ->capture_default_str();
+  parsed.dataDir = cli.add_option("--data-dir", options.dataDir,
+                                  "Folder for settings, progress, analytics and crash reports")
+                       ->capture_default_str();
   cli.add_option("--content", options.contentDir, "Content folder")->capture_default_str();
   cli.add_option("--width", options.desktop.width, "Window width")->capture_default_str();
   cli.add_option("--height", options.desktop.height, "Window height")->capture_default_str();
   cli.add_flag("--fullscreen", options.desktop.fullscreen, "Start in full screen (F11 toggles)");
   cli.add_option("--screenshot", options.desktop.screenshotPath,
                  "Write the last of --frames frames to this PNG file");
-  CLI::Option* autoplay =
-      cli.add_option("--autoplay", options.autoplay,
-                     "Let a bot play (in a window the player watches, or headless): "
-                     "correct moves, or =wrong for wrong moves")
-          ->expected(0, 1)
-          ->check(CLI::IsMember({"", "correct", "wrong"}));
+  parsed.autoplay = cli.add_option("--autoplay", options.autoplay,
+                                   "Let a bot play (in a window the player watches, or headless): "
+                                   "correct moves, or =wrong for wrong moves")
+                        ->expected(0, 1)
+                        ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
   cli.add_option("--reaction-ms", options.reactionMs,
                  "The bot swipes this many milliseconds after an obstacle comes into swipe range "
@@ -189,7 +201,7 @@ int main(int argc, char** argv) {
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
                "Show the debug overlay and the HUD's button that wins the level");
-  CLI::Option* replayOption =
+  parsed.replay =
       cli.add_option("--replay", options.replay,
                      "Play a recorded run back (from the data folder's replays/) in a data "
                      "folder of its own: a new temporary one, or an empty --data-dir")
@@ -200,54 +212,45 @@ int main(int argc, char** argv) {
                        fmt::format("lightfoot {0} (commit {1})", lightfoot::BuildVersion(),
                                    lightfoot::BuildCommit()),
                        "Print the version and the commit it was built from");
-  CLI11_PARSE(cli, argc, argv);
-  const std::string version = lightfoot::BuildVersion();
-  const bool autoplaying = autoplay->count() > 0;
-  const bool replaying = replayOption->count() > 0;
+  return parsed;
+}
 
-  // A replay starts from the data folder files and the seed of the run it recorded, in a
-  // folder of its own so the player's progress is never touched.
-  std::optional<lightfoot::Replay> replay;
-  std::string scratchFolder;
-  std::unique_ptr<lightfoot::ReplayScratchFolder> scratch;
-  // Folders of replays that were killed before they could remove them.
-  std::error_code noTemp;
-  const std::string tempFolder = std::filesystem::temp_directory_path(noTemp).string();
-  if (!noTemp) lightfoot::RemoveAbandonedReplayFolders(tempFolder);
-  if (replaying) {
-    if (autoplaying || options.seed) {
-      fmt::print(stderr, "--replay plays a recorded run; it takes no --autoplay or --seed\n");
-      return 2;
-    }
-    std::string error;
-    replay = lightfoot::Replay::Load(options.replay, error);
-    if (!replay) {
-      fmt::print(stderr, "{0}\n", error);
-      return 2;
-    }
-    if (cli.count("--data-dir") == 0) {
-      scratch = lightfoot::ReplayScratchFolder::Make(tempFolder, error);
-      if (!scratch) {
-        fmt::print(stderr, "{0}\n", error);
-        return 2;
-      }
-      scratchFolder = scratch->Path();
-      options.dataDir = scratchFolder;
-    }
-    if (!replay->RestoreFiles(options.dataDir, error)) {
-      fmt::print(stderr, "{0}\n", error);
-      return 2;
-    }
-    options.seed = replay->seed;
-    options.desktop.playerInput = false;
+// A replay starts from the data folder files and the seed of the run it recorded, in a folder
+// of its own so the player's progress is never touched. False (with the reason on stderr) when
+// the replay cannot be played.
+bool PrepareReplay(Options& options, bool autoplaying, bool dataDirGiven,
+                   const std::string& tempFolder, std::optional<lightfoot::Replay>& replay,
+                   std::unique_ptr<lightfoot::ReplayScratchFolder>& scratch) {
+  if (autoplaying || options.seed) {
+    fmt::print(stderr, "--replay plays a recorded run; it takes no --autoplay or --seed\n");
+    return false;
   }
-  // Watched in a window, the bot's run must stay its own: the window only shows it.
-  if (autoplaying) options.desktop.playerInput = false;
+  std::string error;
+  replay = lightfoot::Replay::Load(options.replay, error);
+  if (!replay) {
+    fmt::print(stderr, "{0}\n", error);
+    return false;
+  }
+  if (!dataDirGiven) {
+    scratch = lightfoot::ReplayScratchFolder::Make(tempFolder, error);
+    if (!scratch) {
+      fmt::print(stderr, "{0}\n", error);
+      return false;
+    }
+    options.dataDir = scratch->Path();
+  }
+  if (!replay->RestoreFiles(options.dataDir, error)) {
+    fmt::print(stderr, "{0}\n", error);
+    return false;
+  }
+  options.seed = replay->seed;
+  options.desktop.playerInput = false;
+  return true;
+}
 
-  // Before any file is read: a file that crashes the game must leave a report.
-  lightfoot::FirebaseManager::InstallCrashReporter(
-      options.dataDir, fmt::format("{0} {1}", version, lightfoot::BuildCommit()));
-
+// The console gets what ForTheConsole lets through (everything with --verbose); the whole log
+// goes to a fresh lightfoot.log in the data folder.
+void OpenLogs(const Options& options) {
   engine::Log::AddSink([console = engine::Log::ConsoleSink(), verbose = options.verbose](
                            engine::LogLevel level, std::string_view line) {
     if (verbose || ForTheConsole(level, line)) console(level, line);
@@ -257,11 +260,32 @@ int main(int argc, char** argv) {
   const std::string logPath = (std::filesystem::path(options.dataDir) / "lightfoot.log").string();
   std::filesystem::remove(logPath, ignored);
   engine::Log::AddSink(engine::Log::FileSink(logPath));
+}
 
-  // Every other run is recorded, starting from the data folder as it is now.
-  lightfoot::ReplayWriter replayWriter;
+// Opens this run's replay file in the data folder and keeps the newest KeptReplays.
+void StartRecording(lightfoot::Replay& recording, lightfoot::ReplayWriter& writer,
+                    const Options& options, std::uint32_t seed, const std::string& contentVersion) {
+  recording.seed = seed;
+  recording.content = contentVersion;
+  recording.version = fmt::format("{0} {1}", lightfoot::BuildVersion(), lightfoot::BuildCommit());
+  const std::string path = lightfoot::NewReplayPath(options.dataDir);
+  std::string error;
+  if (writer.Open(path, recording, error)) {
+    lightfoot::PruneReplays(options.dataDir, KeptReplays);
+    // A crash report names the replay, so the crash can be played again.
+    lightfoot::FirebaseManager::SetCustomKey("replay", path);
+    engine::Log::Info("Recording the replay {0}", path);
+  } else {
+    engine::Log::Warning("{0}; this run is not recorded", error);
+  }
+}
+
+// Seeds the shared generator (with --seed, the replay's seed or the clock) and, given a writer,
+// records this run from the data folder as it is now. Returns the seed.
+std::uint32_t SeedTheRun(const Options& options, const std::optional<lightfoot::Replay>& replay,
+                         lightfoot::ReplayWriter* recordTo) {
   std::optional<lightfoot::Replay> recording;
-  if (!replaying) recording = lightfoot::Replay::Capture(options.dataDir);
+  if (recordTo) recording = lightfoot::Replay::Capture(options.dataDir);
 
   engine::Log::Info("Content folder: {0}", options.contentDir);
 
@@ -275,21 +299,143 @@ int main(int argc, char** argv) {
         "may go another way",
         replay->content, contentVersion);
   }
-  if (recording) {
-    recording->seed = seed;
-    recording->content = contentVersion;
-    recording->version = fmt::format("{0} {1}", version, lightfoot::BuildCommit());
-    const std::string path = lightfoot::NewReplayPath(options.dataDir);
-    std::string error;
-    if (replayWriter.Open(path, *recording, error)) {
-      lightfoot::PruneReplays(options.dataDir, KeptReplays);
-      // A crash report names the replay, so the crash can be played again.
-      lightfoot::FirebaseManager::SetCustomKey("replay", path);
-      engine::Log::Info("Recording the replay {0}", path);
-    } else {
-      engine::Log::Warning("{0}; this run is not recorded", error);
+  if (recording) StartRecording(*recording, *recordTo, options, seed, contentVersion);
+  return seed;
+}
+
+// The frame loop's driver and the parts of it the game scene hands work to.
+struct ChosenBackend {
+  std::unique_ptr<engine::Backend> backend;
+  lightfoot::ReplayPlayback* playback = nullptr;  // set when a replay plays
+  engine::HeadlessBackend* headless = nullptr;    // the bot's script, when the bot plays
+};
+
+// A window unless --headless or none can be opened; a replay plays through its own backend
+// (drawing in the window if there is one), and the bot plays on the headless backend's script
+// (fixed frames, so a watched run is the run it would be headless) while a window draws it.
+ChosenBackend ChooseBackend(engine::Engine& engine, Options& options,
+                            std::optional<lightfoot::Replay>& replay, bool autoplaying,
+                            std::uint32_t seed) {
+  ChosenBackend chosen;
+  if (options.headless && !options.desktop.screenshotPath.empty()) {
+    engine::Log::Warning("--screenshot needs a window; nothing is drawn with --headless");
+  }
+  if (!options.headless) {
+    if (!options.desktop.screenshotPath.empty() && options.frames > 0) {
+      options.desktop.screenshotFrame = static_cast<int>(options.frames);
+    }
+    chosen.backend = engine::CreateDesktopBackend(options.desktop);
+    if (!chosen.backend) {
+      engine::Log::Warning("No window could be opened; running headless instead.");
     }
   }
+  if (replay) {
+    if (!chosen.backend) engine::Log::Info("Running headless (seed {0}).", seed);
+    auto owned = std::make_unique<lightfoot::ReplayPlayback>(
+        std::move(*replay), std::move(chosen.backend), StartupStarted(engine));
+    chosen.playback = owned.get();
+    chosen.backend = std::move(owned);
+  } else if (!chosen.backend || autoplaying) {
+    if (!chosen.backend) engine::Log::Info("Running headless (seed {0}).", seed);
+    auto owned = std::make_unique<engine::HeadlessBackend>();
+    chosen.headless = owned.get();
+    if (chosen.backend) {
+      chosen.backend =
+          std::make_unique<WatchedBackend>(std::move(owned), std::move(chosen.backend));
+    } else {
+      chosen.backend = std::move(owned);
+    }
+  }
+  return chosen;
+}
+
+// The bot that plays --levels levels and prints a line per level.
+void AddAutoPlayer(engine::Engine& engine, lightfoot::GameScene& scene, const Options& options,
+                   engine::HeadlessBackend* headless,
+                   std::optional<lightfoot::ReplayRecorder>& recorder) {
+  auto* bot = engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
+  bot->backend = headless;
+  bot->startup = scene.startup;
+  bot->levels = options.levels;
+  bot->reactionMs = options.reactionMs;
+  bot->errorRate = options.errorRate;
+  bot->watchesOptionalAds = !options.noOptionalAds;
+  bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
+                                          : lightfoot::AutoPlayer::Mode::Correct;
+  if (recorder) {
+    bot->onCommand = [&recorder](const lightfoot::AutoPlayer::Command& command) {
+      recorder->Command(command.name, command.argument);
+    };
+  }
+  bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
+    fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
+    std::fflush(stdout);
+  };
+}
+
+// What the program adds to the game scene once it is built (still inactive): the advertising
+// settings, the debug tools, a replay's command runner and the bot.
+std::function<void(lightfoot::GameScene&)> AddProgramParts(
+    engine::Engine& engine, const Options& options, const lightfoot::ServiceSettings& services,
+    std::optional<lightfoot::ReplayRecorder>& recorder, const ChosenBackend& chosen,
+    bool autoplaying) {
+  return [&engine, &options, &services, &recorder, autoplaying, headless = chosen.headless,
+          playback = chosen.playback](lightfoot::GameScene& scene) {
+    // Still inactive: the advertising component takes its settings before it wakes.
+    if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
+      ads->Configure(services);
+    if (options.debugTools) lightfoot::EnableDebugTools(scene);
+    if (playback) {
+      // Where the bot would be, so its recorded commands run at its place in the frame.
+      auto* runner = engine.GetScene()
+                         .CreateObject("ReplayCommands")
+                         ->AddComponent<lightfoot::ReplayCommandRunner>();
+      runner->playback = playback;
+    }
+    if (autoplaying) AddAutoPlayer(engine, scene, options, headless, recorder);
+  };
+}
+
+// The bot's summary of what it earned and spent and of its session, after its last level.
+void PrintEconomy(engine::Engine& engine) {
+  for (auto* bot : engine.GetScene().FindAll<lightfoot::AutoPlayer>()) {
+    fmt::print("{0}\n", bot->DescribeEconomy());
+    fmt::print("{0}\n", bot->DescribeSession());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App cli{"Lightfoot: swipe past lasers, cameras and flames at the right moment."};
+  const ParsedOptions parsed = AddOptions(cli, options);
+  CLI11_PARSE(cli, argc, argv);
+  const std::string version = lightfoot::BuildVersion();
+  const bool autoplaying = parsed.autoplay->count() > 0;
+  const bool replaying = parsed.replay->count() > 0;
+
+  std::optional<lightfoot::Replay> replay;
+  std::unique_ptr<lightfoot::ReplayScratchFolder> scratch;
+  // Folders of replays that were killed before they could remove them.
+  std::error_code noTemp;
+  const std::string tempFolder = std::filesystem::temp_directory_path(noTemp).string();
+  if (!noTemp) lightfoot::RemoveAbandonedReplayFolders(tempFolder);
+  if (replaying && !PrepareReplay(options, autoplaying, parsed.dataDir->count() > 0, tempFolder,
+                                  replay, scratch)) {
+    return 2;
+  }
+  // Watched in a window, the bot's run must stay its own: the window only shows it.
+  if (autoplaying) options.desktop.playerInput = false;
+
+  // Before any file is read: a file that crashes the game must leave a report.
+  lightfoot::FirebaseManager::InstallCrashReporter(
+      options.dataDir, fmt::format("{0} {1}", version, lightfoot::BuildCommit()));
+  OpenLogs(options);
+
+  // Every other run is recorded, starting from the data folder as it is now.
+  lightfoot::ReplayWriter replayWriter;
+  const std::uint32_t seed = SeedTheRun(options, replay, replaying ? nullptr : &replayWriter);
 
   engine::EngineSettings settings;
   settings.dataPath = options.dataDir;
@@ -306,40 +452,7 @@ int main(int argc, char** argv) {
         engine::Log::Info("Game state: {0}", lightfoot::GameStateName(state));
       });
 
-  std::unique_ptr<engine::Backend> backend;
-  lightfoot::ReplayPlayback* playback = nullptr;
-  if (options.headless && !options.desktop.screenshotPath.empty()) {
-    engine::Log::Warning("--screenshot needs a window; nothing is drawn with --headless");
-  }
-  if (!options.headless) {
-    if (!options.desktop.screenshotPath.empty() && options.frames > 0) {
-      options.desktop.screenshotFrame = static_cast<int>(options.frames);
-    }
-    backend = engine::CreateDesktopBackend(options.desktop);
-    if (!backend) engine::Log::Warning("No window could be opened; running headless instead.");
-  }
-  // The bot plays on the headless backend's script (fixed frames, so a watched run is the run
-  // it would be headless); in a window, the window draws what it plays at its frame rate.
-  engine::HeadlessBackend* headless = nullptr;
-  if (replay) {
-    if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);
-    auto owned = std::make_unique<lightfoot::ReplayPlayback>(
-        std::move(*replay), std::move(backend), [&engine] {
-          auto* startup = engine.GetScene().FindFirst<lightfoot::Startup>();
-          return startup && startup->IsStarted();
-        });
-    playback = owned.get();
-    backend = std::move(owned);
-  } else if (!backend || autoplaying) {
-    if (!backend) engine::Log::Info("Running headless (seed {0}).", seed);
-    auto owned = std::make_unique<engine::HeadlessBackend>();
-    headless = owned.get();
-    if (backend) {
-      backend = std::make_unique<WatchedBackend>(std::move(owned), std::move(backend));
-    } else {
-      backend = std::move(owned);
-    }
-  }
+  ChosenBackend chosen = ChooseBackend(engine, options, replay, autoplaying, seed);
 
   // The app starts in the loading scene; it loads the content (broken content stops it here,
   // before anything of it runs) and builds the game scene while its first frames are drawn.
@@ -350,61 +463,23 @@ int main(int argc, char** argv) {
   load.reviewEmail = services.reviewEmail;
   // The recorder sees what the backend hands over; the bot's commands reach it too.
   std::optional<lightfoot::ReplayRecorder> recorder;
-  if (replayWriter.IsOpen()) {
-    recorder.emplace(*backend, replayWriter, [&engine] {
-      auto* startup = engine.GetScene().FindFirst<lightfoot::Startup>();
-      return startup && startup->IsStarted();
-    });
-  }
-  load.onBuilt = [&engine, &options, &services, &recorder, autoplaying, headless,
-                  playback](lightfoot::GameScene& scene) {
-    // Still inactive: the advertising component takes its settings before it wakes.
-    if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
-      ads->Configure(services);
-    if (options.debugTools) lightfoot::EnableDebugTools(scene);
-    if (playback) {
-      // Where the bot would be, so its recorded commands run at its place in the frame.
-      auto* runner = engine.GetScene()
-                         .CreateObject("ReplayCommands")
-                         ->AddComponent<lightfoot::ReplayCommandRunner>();
-      runner->playback = playback;
-    }
-    if (!autoplaying) return;
-    auto* bot = engine.GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
-    bot->backend = headless;
-    bot->startup = scene.startup;
-    bot->levels = options.levels;
-    bot->reactionMs = options.reactionMs;
-    bot->errorRate = options.errorRate;
-    bot->watchesOptionalAds = !options.noOptionalAds;
-    bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
-                                            : lightfoot::AutoPlayer::Mode::Correct;
-    if (recorder) {
-      bot->onCommand = [&recorder](const lightfoot::AutoPlayer::Command& command) {
-        recorder->Command(command.name, command.argument);
-      };
-    }
-    bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
-      fmt::print("{0}\n", lightfoot::AutoPlayer::Describe(result));
-      std::fflush(stdout);
-    };
-  };
+  if (replayWriter.IsOpen())
+    recorder.emplace(*chosen.backend, replayWriter, StartupStarted(engine));
+  load.onBuilt = AddProgramParts(engine, options, services, recorder, chosen, autoplaying);
   lightfoot::BuildLoadingScene(engine, load);
-  StartTimingBackend timed(recorder ? static_cast<engine::Backend&>(*recorder) : *backend, load);
+  StartTimingBackend timed(recorder ? static_cast<engine::Backend&>(*recorder) : *chosen.backend,
+                           load);
   engine::FrameStats frameStats;
   if (options.frameStats) timed.frameStats = &frameStats;
 
   engine.Run(timed, options.frames);
   if (options.frameStats) fmt::print("frame times ({0}): {1}\n", timed.Name(), frameStats.Report());
-  if (autoplaying) {
-    for (auto* bot : engine.GetScene().FindAll<lightfoot::AutoPlayer>()) {
-      fmt::print("{0}\n", bot->DescribeEconomy());
-      fmt::print("{0}\n", bot->DescribeSession());
-    }
-  }
+  if (autoplaying) PrintEconomy(engine);
   if (recorder) recorder->Finish(engine);
   int exitCode = load.exitCode;
-  if (playback) exitCode = ReportReplay(engine, *playback, options.replay, scratchFolder);
+  if (chosen.playback)
+    exitCode = ReportReplay(engine, *chosen.playback, options.replay,
+                            scratch ? scratch->Path() : std::string());
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
   scratch.reset();

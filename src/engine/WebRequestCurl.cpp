@@ -40,6 +40,65 @@ long TimeoutMilliseconds(float seconds) {
   return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0));
 }
 
+// The transfer's options: no redirects followed by libcurl (each new address meets the same
+// rule in Perform), peers verified, the body capped, time-outs, and the stop check.
+bool Configure(CURL* handle, Transfer& transfer, char* errorText, long timeout) {
+  return curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                          static_cast<curl_off_t>(WebRequest::MaxBodyBytes)) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
+         // Signals are not safe with threads; time-outs then rely on the threaded resolver.
+         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         // Do not wait for a stuck name lookup when the transfer ends early.
+         curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_USERAGENT, "Lightfoot") == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+}
+
+// The response of a transfer that ended with `code` and HTTP `status`.
+WebRequest::Response Outcome(CURLcode code, long status, const char* errorText,
+                             Transfer& transfer) {
+  using Result = WebRequest::Result;
+  const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return WebRequest::Response::Failed(
+        Result::DataProcessingError,
+        "The response is larger than " + std::to_string(WebRequest::MaxBodyBytes) + " bytes",
+        status);
+  }
+  if (code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING) {
+    return WebRequest::Response::Failed(Result::DataProcessingError, detail, status);
+  }
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    return WebRequest::Response::Failed(Result::ConnectionError, "The request was abandoned",
+                                        status);
+  }
+  if (code != CURLE_OK)
+    return WebRequest::Response::Failed(Result::ConnectionError, detail, status);
+
+  WebRequest::Response response;
+  response.responseCode = status;
+  response.text = std::move(transfer.body);
+  if (status >= 400) {
+    response.result = Result::ProtocolError;
+    response.error = "HTTP error " + std::to_string(status);
+  } else {
+    response.result = Result::Success;
+  }
+  return response;
+}
+
 }  // namespace
 
 bool WebRequest::InitializeTransport() {
@@ -70,30 +129,7 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
     return WebRequest::Response::Failed(
         Result::ConnectionError, "Only https addresses and http on this machine can be fetched");
   }
-  // Redirects are followed here, not by libcurl, so that each new address meets the same rule.
-  bool configured =
-      curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes)) ==
-          CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
-      // Signals are not safe with threads; time-outs then rely on the threaded resolver.
-      curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      // Do not wait for a stuck name lookup when the transfer ends early.
-      curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_USERAGENT, "Lightfoot") == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop) == CURLE_OK &&
-      curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
-  if (!configured)
+  if (!Configure(handle, transfer, errorText, timeout))
     return WebRequest::Response::Failed(Result::ConnectionError,
                                         "libcurl rejected the request options");
 
@@ -130,33 +166,7 @@ WebRequest::Response WebRequest::Perform(const std::string& url, float timeoutSe
     }
     address = target;
   }
-  const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-
-  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    return WebRequest::Response::Failed(
-        Result::DataProcessingError,
-        "The response is larger than " + std::to_string(MaxBodyBytes) + " bytes", status);
-  }
-  if (code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING) {
-    return WebRequest::Response::Failed(Result::DataProcessingError, detail, status);
-  }
-  if (code == CURLE_ABORTED_BY_CALLBACK) {
-    return WebRequest::Response::Failed(Result::ConnectionError, "The request was abandoned",
-                                        status);
-  }
-  if (code != CURLE_OK)
-    return WebRequest::Response::Failed(Result::ConnectionError, detail, status);
-
-  Response response;
-  response.responseCode = status;
-  response.text = std::move(transfer.body);
-  if (status >= 400) {
-    response.result = Result::ProtocolError;
-    response.error = "HTTP error " + std::to_string(status);
-  } else {
-    response.result = Result::Success;
-  }
-  return response;
+  return Outcome(code, status, errorText, transfer);
 }
 
 }  // namespace engine

@@ -142,74 +142,99 @@ struct Move {
   Keys keys;
 };
 
+// The poses of the moves below that no other move shares. Idle breathes in to this.
+Pose Breathe() {
+  return With({{C::HipsY, 0.94f},
+               {C::TorsoX, 4.f},
+               {C::ShoulderLZ, -9.f},
+               {C::ShoulderRZ, 9.f},
+               {C::HeadX, 3.f}});
+}
+// Death: the body buckles...
+Pose Collapse() {
+  return With({{C::HipsY, 0.62f},
+               {C::TorsoX, 40.f},
+               {C::HipLX, -30.f},
+               {C::HipRX, -20.f},
+               {C::KneeL, 90.f},
+               {C::KneeR, 80.f},
+               {C::ShoulderLX, -40.f},
+               {C::ShoulderRX, -50.f},
+               {C::ElbowL, -90.f},
+               {C::ElbowR, -80.f},
+               {C::HeadX, 25.f}});
+}
+// ...and ends slumped forward (also the end of DeathGreenCloud).
+Pose Slump() {
+  return With({{C::HipsY, 0.4f},
+               {C::TorsoX, 65.f},
+               {C::HipLX, -10.f},
+               {C::HipRX, -5.f},
+               {C::KneeL, 100.f},
+               {C::KneeR, 100.f},
+               {C::ShoulderLX, 10.f},
+               {C::ShoulderRX, 5.f},
+               {C::ShoulderLZ, -20.f},
+               {C::ShoulderRZ, 20.f},
+               {C::HeadX, 35.f}});
+}
+// DeathRedCamera: hands up in the spotlight.
+Pose HandsUp() {
+  return With({{C::ShoulderLZ, -160.f},
+               {C::ShoulderRZ, 160.f},
+               {C::ElbowL, -25.f},
+               {C::ElbowR, -25.f},
+               {C::TorsoX, -6.f},
+               {C::HeadX, -10.f},
+               {C::Spot, 1.f}});
+}
+// DeathGreenCloud: doubled over, arms clutched.
+Pose Clutch() {
+  return With({{C::HipsY, 0.7f},
+               {C::TorsoX, 45.f},
+               {C::KneeL, 60.f},
+               {C::KneeR, 70.f},
+               {C::HipLX, -30.f},
+               {C::HipRX, -35.f},
+               {C::ShoulderLX, -70.f},
+               {C::ShoulderRX, -70.f},
+               {C::ElbowL, -120.f},
+               {C::ElbowR, -120.f},
+               {C::HeadX, 30.f}});
+}
+// Victory: arms up.
+Pose VictoryPose() {
+  return With({{C::ShoulderLZ, -145.f},
+               {C::ShoulderRZ, 145.f},
+               {C::ElbowL, -10.f},
+               {C::ElbowR, -10.f},
+               {C::HeadX, -15.f},
+               {C::TorsoX, -4.f}});
+}
+// KnockBack: thrown back.
+Pose Knocked() {
+  return With({{C::HipsY, 0.85f},
+               {C::HipsX, -18.f},
+               {C::TorsoX, -22.f},
+               {C::HeadX, -20.f},
+               {C::ShoulderLX, -60.f},
+               {C::ShoulderRX, -60.f},
+               {C::ShoulderLZ, -30.f},
+               {C::ShoulderRZ, 30.f},
+               {C::KneeL, 30.f},
+               {C::KneeR, 20.f},
+               {C::HipLX, -20.f}});
+}
+
 const std::vector<Move>& Moves() {
   static const std::vector<Move> moves = [] {
     const Pose rest = AgentClips::Rest();
-    const Pose breathe = With({{C::HipsY, 0.94f},
-                               {C::TorsoX, 4.f},
-                               {C::ShoulderLZ, -9.f},
-                               {C::ShoulderRZ, 9.f},
-                               {C::HeadX, 3.f}});
+    const Pose breathe = Breathe();
     const Pose jump1 = Crouch(), jump2 = Tuck();
     const Pose slide = SlidePose();
-    const Pose collapse = With({{C::HipsY, 0.62f},
-                                {C::TorsoX, 40.f},
-                                {C::HipLX, -30.f},
-                                {C::HipRX, -20.f},
-                                {C::KneeL, 90.f},
-                                {C::KneeR, 80.f},
-                                {C::ShoulderLX, -40.f},
-                                {C::ShoulderRX, -50.f},
-                                {C::ElbowL, -90.f},
-                                {C::ElbowR, -80.f},
-                                {C::HeadX, 25.f}});
-    const Pose slump = With({{C::HipsY, 0.4f},
-                             {C::TorsoX, 65.f},
-                             {C::HipLX, -10.f},
-                             {C::HipRX, -5.f},
-                             {C::KneeL, 100.f},
-                             {C::KneeR, 100.f},
-                             {C::ShoulderLX, 10.f},
-                             {C::ShoulderRX, 5.f},
-                             {C::ShoulderLZ, -20.f},
-                             {C::ShoulderRZ, 20.f},
-                             {C::HeadX, 35.f}});
-    const Pose handsUp = With({{C::ShoulderLZ, -160.f},
-                               {C::ShoulderRZ, 160.f},
-                               {C::ElbowL, -25.f},
-                               {C::ElbowR, -25.f},
-                               {C::TorsoX, -6.f},
-                               {C::HeadX, -10.f},
-                               {C::Spot, 1.f}});
-    const Pose clutch = With({{C::HipsY, 0.7f},
-                              {C::TorsoX, 45.f},
-                              {C::KneeL, 60.f},
-                              {C::KneeR, 70.f},
-                              {C::HipLX, -30.f},
-                              {C::HipRX, -35.f},
-                              {C::ShoulderLX, -70.f},
-                              {C::ShoulderRX, -70.f},
-                              {C::ElbowL, -120.f},
-                              {C::ElbowR, -120.f},
-                              {C::HeadX, 30.f}});
-    const Pose victory = With({{C::ShoulderLZ, -145.f},
-                               {C::ShoulderRZ, 145.f},
-                               {C::ElbowL, -10.f},
-                               {C::ElbowR, -10.f},
-                               {C::HeadX, -15.f},
-                               {C::TorsoX, -4.f}});
-    const Pose cheer = With({{C::HipsY, 1.04f}}, victory);
-    const Pose knocked = With({{C::HipsY, 0.85f},
-                               {C::HipsX, -18.f},
-                               {C::TorsoX, -22.f},
-                               {C::HeadX, -20.f},
-                               {C::ShoulderLX, -60.f},
-                               {C::ShoulderRX, -60.f},
-                               {C::ShoulderLZ, -30.f},
-                               {C::ShoulderRZ, 30.f},
-                               {C::KneeL, 30.f},
-                               {C::KneeR, 20.f},
-                               {C::HipLX, -20.f}});
+    const Pose collapse = Collapse(), slump = Slump(), handsUp = HandsUp(), clutch = Clutch();
+    const Pose victory = VictoryPose(), cheer = With({{C::HipsY, 1.04f}}, victory);
+    const Pose knocked = Knocked();
     const Pose runA = RunA(), runPass = RunPass();
     return std::vector<Move>{
         {"Idle", 1.f, true, {{0.f, rest}, {0.5f, breathe}, {1.f, rest}}},

@@ -424,8 +424,66 @@ void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width,
   glBindVertexArray(0);
 }
 
+namespace {
+
+// The six planes of a view, pointing inwards and normalised, so a point's signed distance to
+// each is dot(normal, point) + w.
+std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& viewProjection) {
+  std::array<glm::vec4, 6> planes;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec4 row{viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
+                        viewProjection[3][i]};
+    const glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+                      viewProjection[3][3]};
+    planes[static_cast<size_t>(2 * i)] = w + row;
+    planes[static_cast<size_t>(2 * i + 1)] = w - row;
+  }
+  for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+  return planes;
+}
+
+}  // namespace
+
 void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
                               glm::ivec4 viewport) {
+  ClearView(camera, viewport);
+  const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
+  const glm::mat4 view = camera.ViewMatrix();
+  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+  const glm::vec3 eye = camera.GetTransform().Position();
+  SetMeshUniforms(scene, settings, camera, viewProjection, eye);
+
+  std::vector<Blended> blended;
+  opaque_.clear();
+  CollectMeshes(scene, settings, camera, viewProjection, eye, blended);
+  // Opaque surfaces near to far: the depth test then skips most of the hidden pixels, which the
+  // software renderer would otherwise shade and overwrite.
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance < b.distance; });
+  for (const Blended& entry : opaque_) DrawMesh(entry, settings);
+  opaque_.clear();
+  // See-through surfaces last, far to near, without writing depth.
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  glDisable(GL_CULL_FACE);
+  for (const Blended& entry : blended) DrawMesh(entry, settings);
+
+  // Lines as ribbons that face the camera, particles as camera-facing squares.
+  const glm::mat4 cameraWorld = camera.GetTransform().LocalToWorldMatrix();
+  const glm::vec3 cameraRight = glm::normalize(glm::vec3(cameraWorld[0]));
+  const glm::vec3 cameraUp = glm::normalize(glm::vec3(cameraWorld[1]));
+  for (auto& scratch : colorScratch_) scratch.clear();
+  CollectLines(scene, camera, eye, cameraUp);
+  CollectParticles(scene, cameraRight, cameraUp);
+  DrawColorVertices(colorScratch_[2], viewProjection, MaterialKind::Unlit);
+  DrawColorVertices(colorScratch_[1], viewProjection, MaterialKind::Transparent);
+  DrawColorVertices(colorScratch_[0], viewProjection, MaterialKind::Additive);
+  SetBlend(MaterialKind::Lit);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::ClearView(const Camera& camera, glm::ivec4 viewport) {
   glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
   glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
   glEnable(GL_SCISSOR_TEST);
@@ -435,12 +493,11 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   glClearColor(background.r, background.g, background.b, 1.f);
   glClear(camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
                                   : GL_DEPTH_BUFFER_BIT);
+}
 
-  const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
-  const glm::mat4 view = camera.ViewMatrix();
-  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
-  const glm::vec3 eye = camera.GetTransform().Position();
-
+void GlRenderer::SetMeshUniforms(const Scene& scene, const RenderSettings& settings,
+                                 const Camera& camera, const glm::mat4& viewProjection,
+                                 glm::vec3 eye) {
   // Lights: the camera's directional light (or a soft default from above) and point lights.
   glm::vec3 lightDirection = glm::normalize(glm::vec3{0.3f, -1.f, 0.5f});
   glm::vec3 lightColor{0.8f};
@@ -477,48 +534,18 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   glUniform2f(mesh_.fogRange, settings.fogStart,
               1.f / std::max(settings.fogEnd - settings.fogStart, 0.001f));
   glUniform3f(mesh_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+}
 
+void GlRenderer::CollectMeshes(Scene& scene, const RenderSettings& settings, const Camera& camera,
+                               const glm::mat4& viewProjection, glm::vec3 eye,
+                               std::vector<Blended>& blended) {
   // What the camera cannot see is not sent: outside the view's planes, or (with fog) so far
   // that it is wholly fog-coloured over a background of the fog's colour, or black when additive.
-  std::array<glm::vec4, 6> planes;
-  for (int i = 0; i < 3; ++i) {
-    const glm::vec4 row{viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
-                        viewProjection[3][i]};
-    const glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
-                      viewProjection[3][3]};
-    planes[static_cast<size_t>(2 * i)] = w + row;
-    planes[static_cast<size_t>(2 * i + 1)] = w - row;
-  }
-  for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+  const std::array<glm::vec4, 6> planes = ViewPlanes(viewProjection);
+  const Color& background = camera.backgroundColor;
   const bool fogHides = settings.fog && std::abs(background.r - settings.fogColor.r) < 0.004f &&
                         std::abs(background.g - settings.fogColor.g) < 0.004f &&
                         std::abs(background.b - settings.fogColor.b) < 0.004f;
-
-  std::vector<Blended> blended;
-  opaque_.clear();
-  auto draw = [&](const Blended& entry) {
-    const MeshRenderer& renderer = *entry.renderer;
-    const GpuMesh& mesh = *entry.mesh;
-    const glm::mat4& model = entry.model;
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    const Color color = renderer.FinalColor();
-    const MaterialKind kind = renderer.material.kind;
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
-    glUniform1f(mesh_.alpha, color.a);
-    glUniform3f(mesh_.emission, renderer.material.emission.r, renderer.material.emission.g,
-                renderer.material.emission.b);
-    glUniform1i(mesh_.lit, kind == MaterialKind::Lit ? 1 : 0);
-    glUniform1i(mesh_.fogMode, !settings.fog ? 0 : kind == MaterialKind::Additive ? 2 : 1);
-    // A lit or unlit surface faded below full alpha (breaking glass) blends like a transparent one.
-    SetBlend(kind == MaterialKind::Additive || color.a >= 0.999f ? kind
-                                                                 : MaterialKind::Transparent);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    ++stats_.meshes;
-  };
   for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
     if (!renderer->IsLive() || renderer->mesh == MeshKind::None || !camera.Sees(renderer->layer))
       continue;
@@ -544,34 +571,45 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
     const float distance = glm::length(renderer->GetTransform().Position() - eye);
     (blend ? blended : opaque_).push_back({renderer, mesh, model, distance});
   }
-  // Opaque surfaces near to far: the depth test then skips most of the hidden pixels, which the
-  // software renderer would otherwise shade and overwrite.
-  std::stable_sort(opaque_.begin(), opaque_.end(),
-                   [](const Blended& a, const Blended& b) { return a.distance < b.distance; });
-  for (const Blended& entry : opaque_) draw(entry);
-  opaque_.clear();
-  // See-through surfaces last, far to near, without writing depth.
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-  glDisable(GL_CULL_FACE);
-  for (const Blended& entry : blended) draw(entry);
+}
 
-  // Lines as ribbons that face the camera, particles as camera-facing squares.
-  const glm::mat4 cameraWorld = camera.GetTransform().LocalToWorldMatrix();
-  const glm::vec3 cameraRight = glm::normalize(glm::vec3(cameraWorld[0]));
-  const glm::vec3 cameraUp = glm::normalize(glm::vec3(cameraWorld[1]));
-  for (auto& scratch : colorScratch_) scratch.clear();
-  auto bucket = [this](MaterialKind kind) -> std::vector<ColorVertex>& {
-    return colorScratch_[kind == MaterialKind::Additive      ? 0
-                         : kind == MaterialKind::Transparent ? 1
-                                                             : 2];
-  };
+void GlRenderer::DrawMesh(const Blended& entry, const RenderSettings& settings) {
+  const MeshRenderer& renderer = *entry.renderer;
+  const GpuMesh& mesh = *entry.mesh;
+  const glm::mat4& model = entry.model;
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+  const Color color = renderer.FinalColor();
+  const MaterialKind kind = renderer.material.kind;
+  glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
+  glUniform1f(mesh_.alpha, color.a);
+  glUniform3f(mesh_.emission, renderer.material.emission.r, renderer.material.emission.g,
+              renderer.material.emission.b);
+  glUniform1i(mesh_.lit, kind == MaterialKind::Lit ? 1 : 0);
+  glUniform1i(mesh_.fogMode, !settings.fog ? 0 : kind == MaterialKind::Additive ? 2 : 1);
+  // A lit or unlit surface faded below full alpha (breaking glass) blends like a transparent one.
+  SetBlend(kind == MaterialKind::Additive || color.a >= 0.999f ? kind : MaterialKind::Transparent);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  ++stats_.meshes;
+}
+
+std::vector<GlRenderer::ColorVertex>& GlRenderer::ColorBucket(MaterialKind kind) {
+  return colorScratch_[kind == MaterialKind::Additive      ? 0
+                       : kind == MaterialKind::Transparent ? 1
+                                                           : 2];
+}
+
+void GlRenderer::CollectLines(Scene& scene, const Camera& camera, glm::vec3 eye,
+                              glm::vec3 cameraUp) {
   for (LineRenderer* line : scene.FindAll<LineRenderer>()) {
     if (!line->IsLive() || line->positions.size() < 2 || !camera.Sees(line->layer)) continue;
     const std::vector<glm::vec3> points = line->WorldPositions();
     float total = 0.f;
     for (size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
-    std::vector<ColorVertex>& out = bucket(line->material.kind);
+    std::vector<ColorVertex>& out = ColorBucket(line->material.kind);
     const glm::vec4 tint = Vec(line->material.color);
     float walked = 0.f;
     for (size_t i = 1; i < points.size(); ++i) {
@@ -594,6 +632,9 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
       out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }
   }
+}
+
+void GlRenderer::CollectParticles(Scene& scene, glm::vec3 cameraRight, glm::vec3 cameraUp) {
   for (ParticleEffect* effect : scene.FindAll<ParticleEffect>()) {
     // Effects on UI objects are drawn with the UI, in reference units (RenderUi).
     if (!effect->IsLive() || effect->GetObject().GetComponent<RectTransform>()) continue;
@@ -614,12 +655,6 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
       out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }
   }
-  DrawColorVertices(colorScratch_[2], viewProjection, MaterialKind::Unlit);
-  DrawColorVertices(colorScratch_[1], viewProjection, MaterialKind::Transparent);
-  DrawColorVertices(colorScratch_[0], viewProjection, MaterialKind::Additive);
-  SetBlend(MaterialKind::Lit);
-  glEnable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::DrawColorVertices(const std::vector<ColorVertex>& vertices,
@@ -845,55 +880,60 @@ void GlRenderer::RenderUi(int width, int height) {
   uiBatches_.clear();
   const ReferenceFrame frame =
       ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
-  for (SceneObject* object : UiObjectsInDrawOrder()) {
-    const RectTransform* rectTransform = object->GetComponent<RectTransform>();
-    if (!rectTransform) continue;
-    const Image* image = object->GetComponent<Image>();
-    const RawImage* raw = object->GetComponent<RawImage>();
-    const Text* text = object->GetComponent<Text>();
-    const ParticleEffect* particles = object->GetComponent<ParticleEffect>();
-    if (image && !image->IsLive()) image = nullptr;
-    if (raw && !raw->IsLive()) raw = nullptr;
-    if (text && !text->IsLive()) text = nullptr;
-    if (particles && (!particles->IsLive() || particles->ParticleCount() == 0)) particles = nullptr;
-    if (!image && !raw && !text && !particles) continue;
-    const UiRect rect = rectTransform->WorldRect();
-    uiScissor_ = {0, 0, -1, -1};
-    if (const std::optional<UiRect> clip = RectMask::ClipOf(*object)) {
-      const glm::vec2 lo = glm::floor(frame.ToWindow(clip->min));
-      const glm::vec2 hi = glm::ceil(frame.ToWindow(clip->max));
-      uiScissor_ = {static_cast<int>(lo.x), static_cast<int>(lo.y),
-                    std::max(0, static_cast<int>(hi.x - lo.x)),
-                    std::max(0, static_cast<int>(hi.y - lo.y))};
-      if (uiScissor_.z == 0 || uiScissor_.w == 0) continue;
-    }
-
-    // The outline: the graphic drawn in the outline colour, shifted to the four diagonals.
-    const Outline* outline = object->GetComponent<Outline>();
-    if (outline && outline->IsLive()) {
-      glm::vec4 color = Vec(outline->effectColor);
-      const glm::vec2 d = outline->effectDistance * frame.scale;
-      for (glm::vec2 shift : {glm::vec2{d.x, d.y}, glm::vec2{-d.x, d.y}, glm::vec2{d.x, -d.y},
-                              glm::vec2{-d.x, -d.y}}) {
-        if (image) UiImage(*image, rect, frame, shift, &color);
-        if (raw)
-          UiQuad(frame.ToWindow(rect.min) + shift, frame.ToWindow(rect.max) + shift, {0, 0}, {1, 1},
-                 color, 0, 0);
-        if (text) UiText(*text, rect, frame, shift, &color);
-      }
-    }
-    if (image) UiImage(*image, rect, frame, {0, 0}, nullptr);
-    if (raw) {
-      const GLuint texture = raw->texture ? TextureOf(raw->texture->id) : 0;
-      // Off-screen targets are stored bottom row first: v is 0 at the bottom.
-      UiQuad(frame.ToWindow(rect.min), frame.ToWindow(rect.max), {0, 0}, {1, 1}, Vec(raw->color),
-             texture ? 1 : 0, texture);
-    }
-    if (text) UiText(*text, rect, frame, {0, 0}, nullptr);
-    if (particles) UiParticles(*particles, rect, frame);
-  }
+  for (SceneObject* object : UiObjectsInDrawOrder()) AddUiObject(*object, frame);
   if (uiVertices_.empty()) return;
+  DrawUiBatches(width, height);
+}
 
+void GlRenderer::AddUiObject(const SceneObject& object, const ReferenceFrame& frame) {
+  const RectTransform* rectTransform = object.GetComponent<RectTransform>();
+  if (!rectTransform) return;
+  const Image* image = object.GetComponent<Image>();
+  const RawImage* raw = object.GetComponent<RawImage>();
+  const Text* text = object.GetComponent<Text>();
+  const ParticleEffect* particles = object.GetComponent<ParticleEffect>();
+  if (image && !image->IsLive()) image = nullptr;
+  if (raw && !raw->IsLive()) raw = nullptr;
+  if (text && !text->IsLive()) text = nullptr;
+  if (particles && (!particles->IsLive() || particles->ParticleCount() == 0)) particles = nullptr;
+  if (!image && !raw && !text && !particles) return;
+  const UiRect rect = rectTransform->WorldRect();
+  uiScissor_ = {0, 0, -1, -1};
+  if (const std::optional<UiRect> clip = RectMask::ClipOf(object)) {
+    const glm::vec2 lo = glm::floor(frame.ToWindow(clip->min));
+    const glm::vec2 hi = glm::ceil(frame.ToWindow(clip->max));
+    uiScissor_ = {static_cast<int>(lo.x), static_cast<int>(lo.y),
+                  std::max(0, static_cast<int>(hi.x - lo.x)),
+                  std::max(0, static_cast<int>(hi.y - lo.y))};
+    if (uiScissor_.z == 0 || uiScissor_.w == 0) return;
+  }
+
+  // The outline: the graphic drawn in the outline colour, shifted to the four diagonals.
+  const Outline* outline = object.GetComponent<Outline>();
+  if (outline && outline->IsLive()) {
+    glm::vec4 color = Vec(outline->effectColor);
+    const glm::vec2 d = outline->effectDistance * frame.scale;
+    for (glm::vec2 shift :
+         {glm::vec2{d.x, d.y}, glm::vec2{-d.x, d.y}, glm::vec2{d.x, -d.y}, glm::vec2{-d.x, -d.y}}) {
+      if (image) UiImage(*image, rect, frame, shift, &color);
+      if (raw)
+        UiQuad(frame.ToWindow(rect.min) + shift, frame.ToWindow(rect.max) + shift, {0, 0}, {1, 1},
+               color, 0, 0);
+      if (text) UiText(*text, rect, frame, shift, &color);
+    }
+  }
+  if (image) UiImage(*image, rect, frame, {0, 0}, nullptr);
+  if (raw) {
+    const GLuint texture = raw->texture ? TextureOf(raw->texture->id) : 0;
+    // Off-screen targets are stored bottom row first: v is 0 at the bottom.
+    UiQuad(frame.ToWindow(rect.min), frame.ToWindow(rect.max), {0, 0}, {1, 1}, Vec(raw->color),
+           texture ? 1 : 0, texture);
+  }
+  if (text) UiText(*text, rect, frame, {0, 0}, nullptr);
+  if (particles) UiParticles(*particles, rect, frame);
+}
+
+void GlRenderer::DrawUiBatches(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);

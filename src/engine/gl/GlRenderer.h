@@ -28,6 +28,7 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Scene;
+class SceneObject;
 class Text;
 class Image;
 class ParticleEffect;
@@ -99,11 +100,26 @@ class GlRenderer {
     GLint Uniform(const char* name);
   };
 
+  // One camera's view: clear, mesh uniforms, meshes (opaque near to far, blended far to near),
+  // then lines and world particles as coloured triangles.
   void RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
                     glm::ivec4 viewport);
+  void ClearView(const Camera& camera, glm::ivec4 viewport);
+  void SetMeshUniforms(const Scene& scene, const RenderSettings& settings, const Camera& camera,
+                       const glm::mat4& viewProjection, glm::vec3 eye);
+  // The meshes the camera sees: opaque ones into opaque_, blended ones into `blended`.
+  void CollectMeshes(Scene& scene, const RenderSettings& settings, const Camera& camera,
+                     const glm::mat4& viewProjection, glm::vec3 eye, std::vector<Blended>& blended);
+  void DrawMesh(const Blended& entry, const RenderSettings& settings);
+  std::vector<ColorVertex>& ColorBucket(MaterialKind kind);
+  void CollectLines(Scene& scene, const Camera& camera, glm::vec3 eye, glm::vec3 cameraUp);
+  void CollectParticles(Scene& scene, glm::vec3 cameraRight, glm::vec3 cameraUp);
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection,
                          MaterialKind kind);
   void RenderUi(int width, int height);
+  // One UI object's graphics (with their outline) into the UI batches.
+  void AddUiObject(const SceneObject& object, const ReferenceFrame& frame);
+  void DrawUiBatches(int width, int height);
   void DrawScenePicture(glm::ivec4 letterBox, int width, int height);
   void UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, int mode,
               GLuint texture);

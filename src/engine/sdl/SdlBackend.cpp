@@ -130,6 +130,12 @@ class SdlBackend final : public DesktopBackend {
 
  private:
   void UpdateDrawableSize();
+  // The parts of PumpEvents, by the kind of event.
+  void OnWindowEvent(Engine& engine, const SDL_WindowEvent& window);
+  void OnPointerEvent(InputState& input, const SDL_Event& event);
+  void OnKeyDown(Engine& engine, InputState& input, const SDL_Keysym& key);
+  void OnControllerEvent(InputState& input, const SDL_Event& event);
+  void OnStickMoved(InputState& input);
   void OpenAudio();
   void OpenController(int index);
   void StartSwipe(KeySwipe::Direction direction);
@@ -374,28 +380,7 @@ bool SdlBackend::PumpEvents(Engine& engine) {
         keepRunning = false;
         break;
       case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED:
-            UpdateDrawableSize();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine.NotifyFocus(true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.NotifyFocus(false);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            engine.NotifyPause(true);
-            if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 1);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            if (engine.GetApp().paused) engine.NotifyPause(false);
-            if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
-            break;
-          default:
-            break;
-        }
+        OnWindowEvent(engine, event.window);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         engine.NotifyPause(true);
@@ -404,108 +389,21 @@ bool SdlBackend::PumpEvents(Engine& engine) {
         engine.NotifyPause(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
-            !fingerHeld_ && !swipe_.Busy()) {
-          mouseHeld_ = true;
-          input.QueuePress(MouseToPointer(event.button.x, event.button.y));
-        }
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
-          mouseHeld_ = false;
-          input.QueueRelease(MouseToPointer(event.button.x, event.button.y));
-        }
-        break;
       case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerHeld_ && !swipe_.Busy()) {
-          input.QueueMove(MouseToPointer(event.motion.x, event.motion.y));
-        }
-        break;
       case SDL_FINGERDOWN:
-        if (!fingerHeld_ && !mouseHeld_ && !swipe_.Busy()) {
-          fingerHeld_ = true;
-          finger_ = event.tfinger.fingerId;
-          input.QueuePress({event.tfinger.x * static_cast<float>(drawableWidth_),
-                            (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_)});
-        }
-        break;
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
-        if (fingerHeld_ && event.tfinger.fingerId == finger_) {
-          const glm::vec2 at{event.tfinger.x * static_cast<float>(drawableWidth_),
-                             (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_)};
-          if (event.type == SDL_FINGERUP) {
-            fingerHeld_ = false;
-            input.QueueRelease(at);
-          } else {
-            input.QueueMove(at);
-          }
-        }
+        OnPointerEvent(input, event);
         break;
       case SDL_KEYDOWN:
-        if (event.key.repeat) break;
-        switch (event.key.keysym.sym) {
-          case SDLK_F11:
-            engine.GetApp().fullscreen = !engine.GetApp().fullscreen;
-            break;
-          case SDLK_ESCAPE:
-          case SDLK_AC_BACK:
-            // The game decides: pause in play, back in menus, quit on the start screen.
-            input.QueueKey(Key::Back);
-            break;
-          case SDLK_TAB:
-            input.QueueKey((event.key.keysym.mod & KMOD_SHIFT) ? Key::Previous : Key::Next);
-            break;
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER:
-          case SDLK_SPACE:
-            input.QueueKey(Key::Submit);
-            break;
-          default:
-            if (auto direction = DirectionOfKey(event.key.keysym.sym)) Steer(input, *direction);
-            break;
-        }
+        if (!event.key.repeat) OnKeyDown(engine, input, event.key.keysym);
         break;
       case SDL_CONTROLLERDEVICEADDED:
-        if (!controller_) OpenController(event.cdevice.which);
-        break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) ==
-                               event.cdevice.which) {
-          SDL_GameControllerClose(controller_);
-          controller_ = nullptr;
-        }
-        break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (auto direction = DirectionOfButton(event.cbutton.button)) {
-          Steer(input, *direction);
-        } else if (auto key = KeyOfButton(event.cbutton.button)) {
-          input.QueueKey(*key);
-        }
-        break;
       case SDL_CONTROLLERAXISMOTION:
-        if (controller_ && (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-                            event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
-          // One swipe per push of the stick: it fires past 60 % and re-arms under 30 %.
-          const glm::vec2 stick{
-              SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f,
-              -SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f};
-          if (stickArmed_) {
-            if (auto direction = KeySwipe::FromVector(stick, 0.6f)) {
-              stickArmed_ = false;
-              // In menus a slanted push counts along its stronger axis.
-              if (input.keysSteerFocus && !KeyOfDirection(*direction)) {
-                const glm::vec2 axis = std::abs(stick.x) >= std::abs(stick.y)
-                                           ? glm::vec2{stick.x, 0.f}
-                                           : glm::vec2{0.f, stick.y};
-                direction = KeySwipe::FromVector(axis, 0.f);
-              }
-              Steer(input, *direction);
-            }
-          } else if (glm::length(stick) < 0.3f) {
-            stickArmed_ = true;
-          }
-        }
+        OnControllerEvent(input, event);
         break;
       default:
         break;
@@ -514,6 +412,152 @@ bool SdlBackend::PumpEvents(Engine& engine) {
   swipe_.Feed(input);
   ApplyFullscreen(engine);
   return keepRunning;
+}
+
+void SdlBackend::OnWindowEvent(Engine& engine, const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      UpdateDrawableSize();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine.NotifyFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine.NotifyFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine.NotifyPause(true);
+      if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 1);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (engine.GetApp().paused) engine.NotifyPause(false);
+      if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::OnPointerEvent(InputState& input, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+          !fingerHeld_ && !swipe_.Busy()) {
+        mouseHeld_ = true;
+        input.QueuePress(MouseToPointer(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+        mouseHeld_ = false;
+        input.QueueRelease(MouseToPointer(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerHeld_ && !swipe_.Busy()) {
+        input.QueueMove(MouseToPointer(event.motion.x, event.motion.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      if (!fingerHeld_ && !mouseHeld_ && !swipe_.Busy()) {
+        fingerHeld_ = true;
+        finger_ = event.tfinger.fingerId;
+        input.QueuePress({event.tfinger.x * static_cast<float>(drawableWidth_),
+                          (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_)});
+      }
+      break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      if (fingerHeld_ && event.tfinger.fingerId == finger_) {
+        const glm::vec2 at{event.tfinger.x * static_cast<float>(drawableWidth_),
+                           (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_)};
+        if (event.type == SDL_FINGERUP) {
+          fingerHeld_ = false;
+          input.QueueRelease(at);
+        } else {
+          input.QueueMove(at);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::OnKeyDown(Engine& engine, InputState& input, const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_F11:
+      engine.GetApp().fullscreen = !engine.GetApp().fullscreen;
+      break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      // The game decides: pause in play, back in menus, quit on the start screen.
+      input.QueueKey(Key::Back);
+      break;
+    case SDLK_TAB:
+      input.QueueKey((key.mod & KMOD_SHIFT) ? Key::Previous : Key::Next);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      input.QueueKey(Key::Submit);
+      break;
+    default:
+      if (auto direction = DirectionOfKey(key.sym)) Steer(input, *direction);
+      break;
+  }
+}
+
+void SdlBackend::OnControllerEvent(InputState& input, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) OpenController(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) ==
+                             event.cdevice.which) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (auto direction = DirectionOfButton(event.cbutton.button)) {
+        Steer(input, *direction);
+      } else if (auto key = KeyOfButton(event.cbutton.button)) {
+        input.QueueKey(*key);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (controller_ && (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+        OnStickMoved(input);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::OnStickMoved(InputState& input) {
+  // One swipe per push of the stick: it fires past 60 % and re-arms under 30 %.
+  const glm::vec2 stick{
+      SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f,
+      -SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f};
+  if (stickArmed_) {
+    if (auto direction = KeySwipe::FromVector(stick, 0.6f)) {
+      stickArmed_ = false;
+      // In menus a slanted push counts along its stronger axis.
+      if (input.keysSteerFocus && !KeyOfDirection(*direction)) {
+        const glm::vec2 axis = std::abs(stick.x) >= std::abs(stick.y) ? glm::vec2{stick.x, 0.f}
+                                                                      : glm::vec2{0.f, stick.y};
+        direction = KeySwipe::FromVector(axis, 0.f);
+      }
+      Steer(input, *direction);
+    }
+  } else if (glm::length(stick) < 0.3f) {
+    stickArmed_ = true;
+  }
 }
 
 void SdlBackend::DrawBareFrame() {

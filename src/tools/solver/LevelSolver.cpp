@@ -1,6 +1,7 @@
 #include "tools/solver/LevelSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,9 @@ struct ChildAnswer {
   float judgedDistance = 0.f;
 };
 
+// The release frames that clear the obstacle ahead, by the value of the swipe direction.
+using ClearingByDirection = std::array<std::vector<int>, 9>;
+
 std::string KindOf(const std::string& id) {
   const std::string folder = ObstacleId::Parse(id).folder;
   if (folder == "Obstacles/Destructible") return "Destructible";
@@ -143,24 +147,24 @@ class LevelRun {
     const Configuration::Level& level = game_->GetCurrentLevel();
     report.speed = config_.GameSpeed() * game_->GetLevelSpeed();
     report.passable = true;
-    for (std::size_t k = 0; k < level.obstacles.size(); ++k) {
+    for (std::size_t obstacleIndex = 0; obstacleIndex < level.obstacles.size(); ++obstacleIndex) {
       ObstacleReport obstacle;
-      obstacle.index = static_cast<int>(k);
-      obstacle.id = level.GetObstacleId(k).value_or("");
+      obstacle.index = static_cast<int>(obstacleIndex);
+      obstacle.id = level.GetObstacleId(obstacleIndex).value_or("");
       obstacle.kind = KindOf(obstacle.id);
-      if (!WaitReady(static_cast<int>(k))) {
-        report.failure =
-            fmt::format("obstacle {0} ({1}) never came within swipe range", k, obstacle.id);
+      if (!WaitReady(static_cast<int>(obstacleIndex))) {
+        report.failure = fmt::format("obstacle {0} ({1}) never came within swipe range",
+                                     obstacleIndex, obstacle.id);
         report.passable = false;
         report.obstacles.push_back(obstacle);
         break;
       }
-      SearchObstacle(static_cast<int>(k), obstacle);
+      SearchObstacle(static_cast<int>(obstacleIndex), obstacle);
       report.obstacles.push_back(obstacle);
       if (!obstacle.passable) {
         report.passable = false;
         report.failure = fmt::format("obstacle {0} ({1}, {2}) cannot be passed: no swipe clears it",
-                                     k, obstacle.id, obstacle.kind);
+                                     obstacleIndex, obstacle.id, obstacle.kind);
         break;
       }
       // Play the chosen swipe here, in the level's own process.
@@ -289,28 +293,29 @@ class LevelRun {
   const RunState& Run() const { return *scene_.runState; }
   bool Tutorial() const { return Run().isTutorial && Run().tutorialMove != SwipeDirection::None; }
 
-  // Whether a swipe may now be taken for obstacle k.
-  bool Ready(int k) const {
+  // Whether a swipe may now be taken for the obstacle of that index.
+  bool Ready(int obstacleIndex) const {
     const Player* player = ThePlayer();
-    if (!player || player->passedObstacles != k || !Ahead()) return false;
+    if (!player || player->passedObstacles != obstacleIndex || !Ahead()) return false;
     if (Tutorial()) return true;
     return player->isInSwipeRange || (config_.allowJumpOutOfRange && Ahead()->selected);
   }
 
-  bool WaitReady(int k) {
+  bool WaitReady(int obstacleIndex) {
     for (int frame = 0; frame < ReadyCap; ++frame) {
       if (game_->State() != GameState::Play || Dead()) return false;
-      if (Ready(k)) return true;
+      if (Ready(obstacleIndex)) return true;
       Step(1);
     }
     return false;
   }
 
-  // Plays on from here until obstacle k is cleared, the character dies, or time runs out.
-  ChildAnswer RunCandidate(int k, SwipeDirection direction, int offset) {
+  // Plays on from here, releasing `direction` after `releaseFrame` frames, until the obstacle of
+  // that index is cleared, the character dies, or time runs out.
+  ChildAnswer RunCandidate(int obstacleIndex, SwipeDirection direction, int releaseFrame) {
     ChildAnswer answer;
     const std::uint64_t start = frames_;
-    Step(offset);
+    Step(releaseFrame);
     if (Dead()) {
       answer.outcome = static_cast<int>(Outcome::Died);
     } else {
@@ -336,7 +341,7 @@ class LevelRun {
           answer.outcome = static_cast<int>(Outcome::Cleared);
           break;
         }
-        if (Passed() > k && ++clearedFor >= AliveAfterPass) {
+        if (Passed() > obstacleIndex && ++clearedFor >= AliveAfterPass) {
           answer.outcome = static_cast<int>(Outcome::Cleared);
           break;
         }
@@ -347,7 +352,7 @@ class LevelRun {
   }
 
   // Plays on without a swipe: how many frames the window stays open.
-  ChildAnswer RunWithoutSwipe(int k) {
+  ChildAnswer RunWithoutSwipe(int obstacleIndex) {
     ChildAnswer answer;
     const std::uint64_t start = frames_;
     answer.end = WindowCap;
@@ -357,7 +362,7 @@ class LevelRun {
         answer.end = frame + 1;
         break;
       }
-      if (Dead() || Passed() > k || game_->State() != GameState::Play) {
+      if (Dead() || Passed() > obstacleIndex || game_->State() != GameState::Play) {
         answer.end = std::max(frame, 1);
         break;
       }
@@ -374,19 +379,23 @@ class LevelRun {
 
   // Plays `direction` at every release frame around the good timing window of the no-swipe run
   // `open` that the search has not played yet (`played`); returns the distance of the first
-  // swipe judged inside the window that does not clear obstacle k, or nothing when every such
+  // swipe judged inside the window that does not clear the obstacle, or nothing when every such
   // swipe clears it.
-  std::optional<float> LateInGoodWindow(int k, SwipeDirection direction, const ChildAnswer& open,
+  std::optional<float> LateInGoodWindow(int obstacleIndex, SwipeDirection direction,
+                                        const ChildAnswer& open,
                                         std::map<int, ChildAnswer>& played) {
-    // A swipe queued at offset o is judged with the flags of frame o + 2 of the no-swipe run;
-    // one more frame on each side is played, since each copy reports how its swipe was judged.
+    // A swipe released after n frames is judged with the flags of frame n + 2 of the no-swipe
+    // run; one more frame on each side is played, since each copy reports how its swipe was
+    // judged.
     constexpr int ReleaseLead = 3;
-    for (int o = std::max(open.goodFirst - ReleaseLead, 0); o < open.goodLast; ++o) {
-      auto at = played.find(o);
+    for (int releaseFrame = std::max(open.goodFirst - ReleaseLead, 0); releaseFrame < open.goodLast;
+         ++releaseFrame) {
+      auto at = played.find(releaseFrame);
       if (at == played.end()) {
-        const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
+        const ChildAnswer answer =
+            InChild([&] { return RunCandidate(obstacleIndex, direction, releaseFrame); });
         frames_ += static_cast<std::uint64_t>(answer.frames);
-        at = played.emplace(o, answer).first;
+        at = played.emplace(releaseFrame, answer).first;
       }
       const ChildAnswer& answer = at->second;
       if (answer.judgedGood && answer.outcome != static_cast<int>(Outcome::Cleared)) {
@@ -396,107 +405,136 @@ class LevelRun {
     return std::nullopt;
   }
 
-  void SearchObstacle(int k, ObstacleReport& report) {
+  // Measures the window of the obstacle ahead (obstacle `obstacleIndex` of the level), finds
+  // the release frames at which each move clears it, and chooses the swipe to play.
+  void SearchObstacle(int obstacleIndex, ObstacleReport& report) {
     const Obstacle* ahead = Ahead();
     report.declared = ahead->moves;
     // A tutorial obstacle holds the game and accepts only its prescribed move once its panel is
     // up, so its other moves are no measure of the geometry.
     const auto& records = game_->GetCurrentLevel().obstacles;
-    report.tutorial =
-        Tutorial() || (static_cast<std::size_t>(k) < records.size() && records[k].tutorial);
+    report.tutorial = Tutorial() || (static_cast<std::size_t>(obstacleIndex) < records.size() &&
+                                     records[obstacleIndex].tutorial);
     // The move that also collects the obstacle's clue letter or key.
     const SwipeDirection important =
         ahead->importantMove != SwipeDirection::None ? ahead->importantMove : Run().importantMove;
     const SwipeDirection prescribed = Run().tutorialMove;
 
     // A copy that gives no answer (killed by its alarm on a busy machine) is asked once more.
-    ChildAnswer open = InChild([&] { return RunWithoutSwipe(k); });
-    if (open.end == 0) open = InChild([&] { return RunWithoutSwipe(k); });
+    ChildAnswer open = InChild([&] { return RunWithoutSwipe(obstacleIndex); });
+    if (open.end == 0) open = InChild([&] { return RunWithoutSwipe(obstacleIndex); });
     frames_ += static_cast<std::uint64_t>(open.frames);
     report.waits = open.waits != 0;
-    const int end = std::max(open.end, 1);
-    report.framesTried = end;
+    const int windowEnd = std::max(open.end, 1);
+    report.framesTried = windowEnd;
 
-    std::vector<std::vector<int>> clearing(9);
+    ClearingByDirection clearing;
     // The declared moves first; the others only when none of those clears the obstacle, to find
     // out whether it can be passed at all.
     bool anyClears = false;
     for (int pass = 0; pass < 2; ++pass) {
-      for (int d = 1; d <= 8; ++d) {
-        const auto direction = static_cast<SwipeDirection>(d);
+      for (int directionValue = 1; directionValue <= 8; ++directionValue) {
+        const auto direction = static_cast<SwipeDirection>(directionValue);
         const bool declared = std::find(report.declared.begin(), report.declared.end(),
                                         direction) != report.declared.end();
         if (Tutorial() && direction != prescribed) continue;
         if ((pass == 0) != (declared || report.tutorial) || (pass == 1 && anyClears)) continue;
-        std::map<int, bool> tried;          // release frame -> clears
         std::map<int, ChildAnswer> played;  // the release frames actually played
-        auto clears = [&](int o) {
-          if (auto at = tried.find(o); at != tried.end()) return at->second;
-          const ChildAnswer answer = InChild([&] { return RunCandidate(k, direction, o); });
-          frames_ += static_cast<std::uint64_t>(answer.frames);
-          played.emplace(o, answer);
-          return tried[o] = answer.outcome == static_cast<int>(Outcome::Cleared);
-        };
-        if (declared || report.tutorial) {
-          // Every SampleStep-th frame and the last one; where two neighbouring samples disagree,
-          // the edge between them is found by bisection. Frames between two samples that agree
-          // are taken to agree with them.
-          std::vector<int> samples;
-          for (int o = 0; o < end; o += SampleStep) samples.push_back(o);
-          if (samples.back() != end - 1) samples.push_back(end - 1);
-          for (int o : samples) clears(o);
-          for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-            int low = samples[i];
-            int high = samples[i + 1];
-            const bool lowClears = clears(low);
-            if (lowClears == clears(high)) {
-              for (int o = low + 1; o < high; ++o) tried[o] = lowClears;
-              continue;
-            }
-            while (high - low > 1) {
-              const int middle = (low + high) / 2;
-              (clears(middle) == lowClears ? low : high) = middle;
-            }
-            for (int o = samples[i] + 1; o < samples[i + 1]; ++o) {
-              if (!tried.count(o)) tried[o] = o <= low ? lowClears : !lowClears;
-            }
-          }
-        } else {
-          // Moves the content does not declare are sampled once: their windows are not reported.
-          clears(end / 2);
-        }
-        for (const auto& [o, cleared] : tried) {
-          if (cleared) clearing[d].push_back(o);
-        }
-        anyClears = anyClears || !clearing[d].empty();
-        ObstacleReport::Move move;
-        move.direction = direction;
-        move.declared = declared;
-        move.window = static_cast<int>(clearing[d].size());
-        if (!clearing[d].empty()) {
-          move.firstFrame = clearing[d].front();
-          move.lastFrame = clearing[d].back();
-        }
-        report.moves.push_back(move);
-        if (declared && !report.tutorial && clearing[d].empty()) {
-          report.faults.push_back(
-              fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", k,
-                          report.id, SwipeDirectionName(direction)));
-        } else if (declared && !report.tutorial && open.goodFirst >= 0) {
-          // A declared move swiped at the moment the game praises must clear the obstacle:
-          // every release frame the game judges inside the good timing window is played, not
-          // only the samples (an obstacle that does not wait for the swipe can catch a late one).
-          if (const auto late = LateInGoodWindow(k, direction, open, played)) {
-            report.faults.push_back(fmt::format(
-                "obstacle {0} ({1}): the declared move {2} does not clear it when swiped "
-                "inside the good timing window ({3:.2f} units before it)",
-                k, report.id, SwipeDirectionName(direction), *late));
-          }
-        }
+        std::vector<int>& frames = clearing[static_cast<std::size_t>(directionValue)];
+        frames = ClearingFrames(obstacleIndex, direction, declared || report.tutorial, windowEnd,
+                                played);
+        anyClears = anyClears || !frames.empty();
+        ReportMove(obstacleIndex, direction, declared, frames, open, played, report);
       }
     }
+    ChooseSwipe(important, clearing, report);
+  }
 
-    // The clue's move first (it also collects the letter), then the widest declared window.
+  // The release frames (counted from now) at which `direction` clears obstacle
+  // `obstacleIndex`, which a copy clears when released there. With `sampleWindow` the window
+  // [0, windowEnd) is sampled every SampleStep-th frame and at its last one, and where two
+  // neighbouring samples disagree the edge between them is found by bisection; frames between
+  // two samples that agree are taken to agree with them. Without it (moves the content does not
+  // declare, whose windows are not reported) the move is tried once, mid-window. `played` gets
+  // every copy's answer by its release frame.
+  std::vector<int> ClearingFrames(int obstacleIndex, SwipeDirection direction, bool sampleWindow,
+                                  int windowEnd, std::map<int, ChildAnswer>& played) {
+    std::map<int, bool> tried;  // release frame -> clears
+    auto clears = [&](int releaseFrame) {
+      if (auto at = tried.find(releaseFrame); at != tried.end()) return at->second;
+      const ChildAnswer answer =
+          InChild([&] { return RunCandidate(obstacleIndex, direction, releaseFrame); });
+      frames_ += static_cast<std::uint64_t>(answer.frames);
+      played.emplace(releaseFrame, answer);
+      return tried[releaseFrame] = answer.outcome == static_cast<int>(Outcome::Cleared);
+    };
+    if (sampleWindow) {
+      std::vector<int> samples;
+      for (int releaseFrame = 0; releaseFrame < windowEnd; releaseFrame += SampleStep)
+        samples.push_back(releaseFrame);
+      if (samples.back() != windowEnd - 1) samples.push_back(windowEnd - 1);
+      for (int releaseFrame : samples) clears(releaseFrame);
+      for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        int low = samples[i];
+        int high = samples[i + 1];
+        const bool lowClears = clears(low);
+        if (lowClears == clears(high)) {
+          for (int between = low + 1; between < high; ++between) tried[between] = lowClears;
+          continue;
+        }
+        while (high - low > 1) {
+          const int middle = (low + high) / 2;
+          (clears(middle) == lowClears ? low : high) = middle;
+        }
+        for (int between = samples[i] + 1; between < samples[i + 1]; ++between) {
+          if (!tried.count(between)) tried[between] = between <= low ? lowClears : !lowClears;
+        }
+      }
+    } else {
+      clears(windowEnd / 2);
+    }
+    std::vector<int> clearing;
+    for (const auto& [releaseFrame, cleared] : tried) {
+      if (cleared) clearing.push_back(releaseFrame);
+    }
+    return clearing;
+  }
+
+  // Adds the move's window to the report, and a fault when a declared move does not clear the
+  // obstacle: at no release frame, or at one the game judges inside the good timing window.
+  void ReportMove(int obstacleIndex, SwipeDirection direction, bool declared,
+                  const std::vector<int>& clearing, const ChildAnswer& open,
+                  std::map<int, ChildAnswer>& played, ObstacleReport& report) {
+    ObstacleReport::Move move;
+    move.direction = direction;
+    move.declared = declared;
+    move.window = static_cast<int>(clearing.size());
+    if (!clearing.empty()) {
+      move.firstFrame = clearing.front();
+      move.lastFrame = clearing.back();
+    }
+    report.moves.push_back(move);
+    if (declared && !report.tutorial && clearing.empty()) {
+      report.faults.push_back(
+          fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", obstacleIndex,
+                      report.id, SwipeDirectionName(direction)));
+    } else if (declared && !report.tutorial && open.goodFirst >= 0) {
+      // A declared move swiped at the moment the game praises must clear the obstacle: every
+      // release frame the game judges inside the good timing window is played, not only the
+      // samples (an obstacle that does not wait for the swipe can catch a late one).
+      if (const auto late = LateInGoodWindow(obstacleIndex, direction, open, played)) {
+        report.faults.push_back(
+            fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it when swiped "
+                        "inside the good timing window ({3:.2f} units before it)",
+                        obstacleIndex, report.id, SwipeDirectionName(direction), *late));
+      }
+    }
+  }
+
+  // The clue's move first (it also collects the letter), then the widest declared window,
+  // released at the middle of its clearing frames. No move clears: the report stays impassable.
+  static void ChooseSwipe(SwipeDirection important, const ClearingByDirection& clearing,
+                          ObstacleReport& report) {
     const ObstacleReport::Move* best = nullptr;
     for (const auto& move : report.moves) {
       if (move.window == 0) continue;
@@ -507,7 +545,7 @@ class LevelRun {
       if (better) best = &move;
     }
     if (!best) return;
-    const std::vector<int>& frames = clearing[static_cast<int>(best->direction)];
+    const std::vector<int>& frames = clearing[static_cast<std::size_t>(best->direction)];
     report.passable = true;
     report.chosen = best->direction;
     report.chosenFrame = frames[frames.size() / 2];
@@ -550,30 +588,30 @@ class LevelRun {
 
 Json ToJson(const LevelReport& level) {
   Json obstacles = Json::array();
-  for (const auto& o : level.obstacles) {
+  for (const auto& obstacle : level.obstacles) {
     Json moves = Json::array();
-    for (const auto& m : o.moves) {
-      moves.push_back({{"direction", static_cast<int>(m.direction)},
-                       {"declared", m.declared},
-                       {"window", m.window},
-                       {"first", m.firstFrame},
-                       {"last", m.lastFrame}});
+    for (const auto& move : obstacle.moves) {
+      moves.push_back({{"direction", static_cast<int>(move.direction)},
+                       {"declared", move.declared},
+                       {"window", move.window},
+                       {"first", move.firstFrame},
+                       {"last", move.lastFrame}});
     }
     Json declared = Json::array();
-    for (auto d : o.declared) declared.push_back(static_cast<int>(d));
-    obstacles.push_back({{"index", o.index},
-                         {"id", o.id},
-                         {"kind", o.kind},
+    for (auto direction : obstacle.declared) declared.push_back(static_cast<int>(direction));
+    obstacles.push_back({{"index", obstacle.index},
+                         {"id", obstacle.id},
+                         {"kind", obstacle.kind},
                          {"declared", declared},
                          {"moves", moves},
-                         {"framesTried", o.framesTried},
-                         {"waits", o.waits},
-                         {"tutorial", o.tutorial},
-                         {"chosen", static_cast<int>(o.chosen)},
-                         {"chosenFrame", o.chosenFrame},
-                         {"window", o.window},
-                         {"passable", o.passable},
-                         {"faults", o.faults}});
+                         {"framesTried", obstacle.framesTried},
+                         {"waits", obstacle.waits},
+                         {"tutorial", obstacle.tutorial},
+                         {"chosen", static_cast<int>(obstacle.chosen)},
+                         {"chosenFrame", obstacle.chosenFrame},
+                         {"window", obstacle.window},
+                         {"passable", obstacle.passable},
+                         {"faults", obstacle.faults}});
   }
   return {{"location", level.location}, {"level", level.level},
           {"passable", level.passable}, {"speed", level.speed},
@@ -590,31 +628,31 @@ LevelReport FromJson(const Json& json) {
   level.tightestWindow = json.value("tightestWindow", 0);
   level.failure = json.value("failure", "");
   level.frames = json.value("frames", std::uint64_t{0});
-  for (const Json& o : json.value("obstacles", Json::array())) {
+  for (const Json& entry : json.value("obstacles", Json::array())) {
     ObstacleReport obstacle;
-    obstacle.index = o.value("index", 0);
-    obstacle.id = o.value("id", "");
-    obstacle.kind = o.value("kind", "");
-    for (const Json& d : o.value("declared", Json::array())) {
-      obstacle.declared.push_back(static_cast<SwipeDirection>(d.get<int>()));
+    obstacle.index = entry.value("index", 0);
+    obstacle.id = entry.value("id", "");
+    obstacle.kind = entry.value("kind", "");
+    for (const Json& direction : entry.value("declared", Json::array())) {
+      obstacle.declared.push_back(static_cast<SwipeDirection>(direction.get<int>()));
     }
-    for (const Json& m : o.value("moves", Json::array())) {
+    for (const Json& moveEntry : entry.value("moves", Json::array())) {
       ObstacleReport::Move move;
-      move.direction = static_cast<SwipeDirection>(m.value("direction", 0));
-      move.declared = m.value("declared", false);
-      move.window = m.value("window", 0);
-      move.firstFrame = m.value("first", -1);
-      move.lastFrame = m.value("last", -1);
+      move.direction = static_cast<SwipeDirection>(moveEntry.value("direction", 0));
+      move.declared = moveEntry.value("declared", false);
+      move.window = moveEntry.value("window", 0);
+      move.firstFrame = moveEntry.value("first", -1);
+      move.lastFrame = moveEntry.value("last", -1);
       obstacle.moves.push_back(move);
     }
-    obstacle.framesTried = o.value("framesTried", 0);
-    obstacle.waits = o.value("waits", false);
-    obstacle.tutorial = o.value("tutorial", false);
-    obstacle.chosen = static_cast<SwipeDirection>(o.value("chosen", 0));
-    obstacle.chosenFrame = o.value("chosenFrame", -1);
-    obstacle.window = o.value("window", 0);
-    obstacle.passable = o.value("passable", false);
-    obstacle.faults = o.value("faults", std::vector<std::string>{});
+    obstacle.framesTried = entry.value("framesTried", 0);
+    obstacle.waits = entry.value("waits", false);
+    obstacle.tutorial = entry.value("tutorial", false);
+    obstacle.chosen = static_cast<SwipeDirection>(entry.value("chosen", 0));
+    obstacle.chosenFrame = entry.value("chosenFrame", -1);
+    obstacle.window = entry.value("window", 0);
+    obstacle.passable = entry.value("passable", false);
+    obstacle.faults = entry.value("faults", std::vector<std::string>{});
     level.obstacles.push_back(obstacle);
   }
   return level;
