@@ -24,6 +24,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -80,29 +81,31 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto processClock = std::chrono::steady_clock::now();
-  const double startedBeforeMain = SecondsSinceProcessStart();
+struct BenchOptions {
   int width = 540, height = 960, frames = 300, warmup = 60;
   std::string mode = "play", screenshot;
   int location = -1, level = 0, renderScale = 100;
-  CLI::App cli{"Frame times of the game scene in a window."};
-  cli.add_option("--width", width);
-  cli.add_option("--height", height);
-  cli.add_option("--frames", frames, "Frames measured")->check(CLI::PositiveNumber);
-  cli.add_option("--warmup", warmup, "Frames run before measuring (after the level starts)");
-  cli.add_option("--mode", mode, "menu, play, or the level failed / complete screens")
-      ->check(CLI::IsMember({"menu", "play", "failed", "complete"}));
-  cli.add_option("--screenshot", screenshot);
-  cli.add_option("--location", location, "Index of the location to play (default: the saved one)");
-  cli.add_option("--level", level, "Level of that location");
-  cli.add_option("--render-scale", renderScale, "Percent of the window's pixels the 3D scene has")
-      ->check(CLI::Range(50, 100));
-  CLI11_PARSE(cli, argc, argv);
+};
 
-  // A fresh data folder with the first-run questions answered, so the menu comes up at once.
+void AddOptions(CLI::App& cli, BenchOptions& options) {
+  cli.add_option("--width", options.width);
+  cli.add_option("--height", options.height);
+  cli.add_option("--frames", options.frames, "Frames measured")->check(CLI::PositiveNumber);
+  cli.add_option("--warmup", options.warmup,
+                 "Frames run before measuring (after the level starts)");
+  cli.add_option("--mode", options.mode, "menu, play, or the level failed / complete screens")
+      ->check(CLI::IsMember({"menu", "play", "failed", "complete"}));
+  cli.add_option("--screenshot", options.screenshot);
+  cli.add_option("--location", options.location,
+                 "Index of the location to play (default: the saved one)");
+  cli.add_option("--level", options.level, "Level of that location");
+  cli.add_option("--render-scale", options.renderScale,
+                 "Percent of the window's pixels the 3D scene has")
+      ->check(CLI::Range(50, 100));
+}
+
+// A fresh data folder with the first-run questions answered, so the menu comes up at once.
+std::filesystem::path MakeDataFolder(int renderScale) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / fmt::format("lf-frames-{0}", getpid());
   std::filesystem::create_directories(data);
@@ -110,15 +113,135 @@ int main(int argc, char** argv) {
       R"({{"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1,)"
       R"("render_scale":{0}}})",
       renderScale);
+  return data;
+}
+
+// Through the start sequence until a screen shows over the corridor.
+void RunToFirstScreen(engine::Engine& engine, engine::DesktopBackend& backend,
+                      const lightfoot::GameScene& scene) {
+  for (int i = 0; i < 600 && !(scene.startup->IsStarted() && scene.ui->GetActiveScreens() != "");
+       ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Run(backend, 1);
+    // LF_BENCH_TRACE=1 lists the slow frames of the start (the start sequence's frame).
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (std::getenv("LF_BENCH_TRACE") && took > 5.0) {
+      std::fprintf(stderr, "start frame %d took %.1f ms\n", i, took);
+    }
+  }
+}
+
+// From the first screen to what the mode measures: the menu, a level in play, or the level
+// failed / complete screens over it.
+void EnterMode(engine::Engine& engine, engine::DesktopBackend& backend,
+               const lightfoot::GameScene& scene, lightfoot::Configuration& config,
+               const BenchOptions& options) {
+  lightfoot::GameManager& game = *scene.gameManager;
+  if (options.location >= 0 && options.location < static_cast<int>(config.locations.size())) {
+    game.SetLocation(&config.locations[static_cast<size_t>(options.location)]);
+    game.SetLevel(options.level);
+  }
+  if (options.mode == "menu") {
+    // A returning player's menu: the start screen with the roadmap.
+    scene.gameData->Progress().completeTutorial = true;
+    game.ShowStartScreen();
+  } else {
+    game.Play();
+  }
+  // Run(0) would run until the game quits.
+  if (options.warmup > 0) engine.Run(backend, static_cast<std::uint64_t>(options.warmup));
+  if (options.mode == "failed") {
+    game.GameOver(lightfoot::TriggerType::Laser);
+    engine.Run(backend, 150);  // through the death screen
+  } else if (options.mode == "complete") {
+    if (auto* screen = scene.ui->GetScreen<lightfoot::LevelCompleteScreen>()) {
+      screen->SetLevelReward(40);
+    }
+    game.CompleteLevel();
+    game.ShowCompleteScreen();
+    engine.Run(backend, 150);  // until the no-thanks button shows
+  }
+}
+
+// The game's frame times, then the bare frame's in the same window at the same size (ms), and
+// the processor time per frame of each.
+struct Measured {
+  std::vector<double> times, bare;
+  double gameCpu = 0.0, bareCpu = 0.0;
+};
+
+Measured MeasureFrames(engine::Engine& engine, engine::DesktopBackend& backend,
+                       const BenchOptions& options) {
+  Measured measured;
+  const int frames = options.frames;
+  measured.times.reserve(static_cast<size_t>(frames));
+  const double cpuBefore = ProcessCpuMs();
+  for (int i = 0; i < frames; ++i) {
+    if (!options.screenshot.empty() && i == frames - 1) {
+      backend.RequestScreenshot(options.screenshot, 1);
+    }
+    const auto before = std::chrono::steady_clock::now();
+    engine.Run(backend, 1);
+    measured.times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count());
+  }
+  measured.gameCpu = (ProcessCpuMs() - cpuBefore) / frames;
+  measured.bare.reserve(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto before = std::chrono::steady_clock::now();
+    backend.DrawBareFrame();
+    measured.bare.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count());
+  }
+  measured.bareCpu = (ProcessCpuMs() - cpuBefore) / frames - measured.gameCpu;
+  return measured;
+}
+
+void PrintReport(const BenchOptions& options, const Measured& measured, glm::ivec2 drawable,
+                 const std::string& screens, const std::string& state, double firstFrame) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const std::vector<double>& times = measured.times;
+  double total = 0.0;
+  for (double t : times) total += t;
+  fmt::print(
+      "mode {0} {1}x{2}: median {3:.2f} ms, p90 {4:.2f} ms, {5:.0f} fps over {6} frames "
+      "(screens: {7}; state {8}); first frame {9:.3f} s after process start; peak RSS {10:.1f} "
+      "MB\n",
+      options.mode, drawable.x, drawable.y, Percentile(times, 0.5), Percentile(times, 0.9),
+      1000.0 * static_cast<double>(times.size()) / total, times.size(), screens, state, firstFrame,
+      static_cast<double>(usage.ru_maxrss) / 1024.0);
+  const double bareMedian = Percentile(measured.bare, 0.5);
+  fmt::print("bare frame {0}x{1}: median {2:.2f} ms, p90 {3:.2f} ms\n", drawable.x, drawable.y,
+             bareMedian, Percentile(measured.bare, 0.9));
+  fmt::print("processor time per frame (all threads): game {0:.2f} ms, bare {1:.2f} ms\n",
+             measured.gameCpu, measured.bareCpu);
+  fmt::print("ratio to bare frame: {0:.2f}\n",
+             bareMedian > 0.0 ? Percentile(times, 0.5) / bareMedian : 0.0);
+}
+
+}  // namespace
+
+// A benchmark that fails stops with the exception's message.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
+  const auto processClock = std::chrono::steady_clock::now();
+  const double startedBeforeMain = SecondsSinceProcessStart();
+  BenchOptions options;
+  CLI::App cli{"Frame times of the game scene in a window."};
+  AddOptions(cli, options);
+  CLI11_PARSE(cli, argc, argv);
+  const std::filesystem::path data = MakeDataFolder(options.renderScale);
 
   // Where the time to the first frame goes, phase by phase.
   std::vector<std::pair<const char*, double>> phases;
-  auto mark = [&](const char* phase) {
-    phases.emplace_back(
-        phase,
-        startedBeforeMain +
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - processClock).count());
+  auto sinceStart = [&] {
+    return startedBeforeMain +
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - processClock).count();
   };
+  auto mark = [&](const char* phase) { phases.emplace_back(phase, sinceStart()); };
   mark("main");
   lightfoot::Extensions::Seed(7);
   engine::EngineSettings settings;
@@ -138,13 +261,13 @@ int main(int argc, char** argv) {
       lightfoot::BuildGameScene(engine, config, services.connectionProbeUrl);
 
   mark("scene");
-  engine::DesktopOptions options;
-  options.width = width;
-  options.height = height;
-  options.vsync = false;
-  options.limitFrameRate = false;
-  options.audio = false;
-  std::unique_ptr<engine::DesktopBackend> backend = engine::CreateDesktopBackend(options);
+  engine::DesktopOptions desktop;
+  desktop.width = options.width;
+  desktop.height = options.height;
+  desktop.vsync = false;
+  desktop.limitFrameRate = false;
+  desktop.audio = false;
+  std::unique_ptr<engine::DesktopBackend> backend = engine::CreateDesktopBackend(desktop);
   if (!backend) {
     std::fprintf(stderr, "bench_game_frames: no window (is DISPLAY set?)\n");
     return 1;
@@ -152,96 +275,19 @@ int main(int argc, char** argv) {
   mark("window");
   engine.Run(*backend, 1);
   mark("frame");
-  const double firstFrame =
-      startedBeforeMain +
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - processClock).count();
+  const double firstFrame = sinceStart();
 
-  // Through the start sequence to the menu, then (for play) into the level.
-  for (int i = 0; i < 600 && !(scene.startup->IsStarted() && scene.ui->GetActiveScreens() != "");
-       ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Run(*backend, 1);
-    // LF_BENCH_TRACE=1 lists the slow frames of the start (the start sequence's frame).
-    const double took =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (std::getenv("LF_BENCH_TRACE") && took > 5.0) {
-      std::fprintf(stderr, "start frame %d took %.1f ms\n", i, took);
-    }
-  }
+  RunToFirstScreen(engine, *backend, scene);
   mark("screen");  // the frame that first shows a screen over the corridor
-  lightfoot::GameManager& game = *scene.gameManager;
-  if (location >= 0 && location < static_cast<int>(config.locations.size())) {
-    game.SetLocation(&config.locations[static_cast<size_t>(location)]);
-    game.SetLevel(level);
-  }
-  if (mode == "menu") {
-    // A returning player's menu: the start screen with the roadmap.
-    scene.gameData->Progress().completeTutorial = true;
-    game.ShowStartScreen();
-  } else {
-    game.Play();
-  }
-  // Run(0) would run until the game quits.
-  if (warmup > 0) engine.Run(*backend, static_cast<std::uint64_t>(warmup));
-  if (mode == "failed") {
-    game.GameOver(lightfoot::TriggerType::Laser);
-    engine.Run(*backend, 150);  // through the death screen
-  } else if (mode == "complete") {
-    if (auto* screen = scene.ui->GetScreen<lightfoot::LevelCompleteScreen>()) {
-      screen->SetLevelReward(40);
-    }
-    game.CompleteLevel();
-    game.ShowCompleteScreen();
-    engine.Run(*backend, 150);  // until the no-thanks button shows
-  }
-
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(frames));
-  const double cpuBefore = ProcessCpuMs();
-  for (int i = 0; i < frames; ++i) {
-    if (!screenshot.empty() && i == frames - 1) backend->RequestScreenshot(screenshot, 1);
-    const auto before = std::chrono::steady_clock::now();
-    engine.Run(*backend, 1);
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
-            .count());
-  }
-  const double gameCpu = (ProcessCpuMs() - cpuBefore) / frames;
-  // The bare frame in the same window, at the same size, right after.
-  std::vector<double> bare;
-  bare.reserve(static_cast<size_t>(frames));
-  for (int i = 0; i < frames; ++i) {
-    const auto before = std::chrono::steady_clock::now();
-    backend->DrawBareFrame();
-    bare.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
-            .count());
-  }
-  const double bareCpu = (ProcessCpuMs() - cpuBefore) / frames - gameCpu;
+  EnterMode(engine, *backend, scene, config, options);
+  const Measured measured = MeasureFrames(engine, *backend, options);
   const std::string screens = scene.ui->GetActiveScreens();
   const std::string state(lightfoot::GameStateName(scene.gameManager->State()));
-  int drawableWidth = 0, drawableHeight = 0;
-  backend->DrawableSize(drawableWidth, drawableHeight);
+  glm::ivec2 drawable{0, 0};
+  backend->DrawableSize(drawable.x, drawable.y);
   engine.Shutdown();
   lightfoot::FirebaseManager::Shutdown();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  double total = 0.0;
-  for (double t : times) total += t;
-  fmt::print(
-      "mode {0} {1}x{2}: median {3:.2f} ms, p90 {4:.2f} ms, {5:.0f} fps over {6} frames "
-      "(screens: {7}; state {8}); first frame {9:.3f} s after process start; peak RSS {10:.1f} "
-      "MB\n",
-      mode, drawableWidth, drawableHeight, Percentile(times, 0.5), Percentile(times, 0.9),
-      1000.0 * static_cast<double>(times.size()) / total, times.size(), screens, state, firstFrame,
-      static_cast<double>(usage.ru_maxrss) / 1024.0);
-  const double bareMedian = Percentile(bare, 0.5);
-  fmt::print("bare frame {0}x{1}: median {2:.2f} ms, p90 {3:.2f} ms\n", drawableWidth,
-             drawableHeight, bareMedian, Percentile(bare, 0.9));
-  fmt::print("processor time per frame (all threads): game {0:.2f} ms, bare {1:.2f} ms\n", gameCpu,
-             bareCpu);
-  fmt::print("ratio to bare frame: {0:.2f}\n",
-             bareMedian > 0.0 ? Percentile(times, 0.5) / bareMedian : 0.0);
+  PrintReport(options, measured, drawable, screens, state, firstFrame);
   std::string timeline;
   for (const auto& [phase, at] : phases) timeline += fmt::format(" {0} {1:.3f}", phase, at);
   fmt::print("first frame timeline (s after process start):{0}\n", timeline);

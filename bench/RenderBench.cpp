@@ -64,8 +64,9 @@ void BuildScene(engine::Scene& scene) {
     engine::SceneObject* icon = scene.CreateObject("Icon", &canvas->GetTransform());
     auto* rect = icon->AddComponent<engine::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = {40.f + static_cast<float>(i % 20) * 52.f,
-                              60.f + static_cast<float>(i / 20) * 24.f};
+    const int column = i % 20, row = i / 20;
+    rect->anchoredPosition = {40.f + static_cast<float>(column) * 52.f,
+                              60.f + static_cast<float>(row) * 24.f};
     rect->sizeDelta = {44, 18};
     icon->AddComponent<engine::Image>()->color = {1, 1, 1, 0.35f};
   }

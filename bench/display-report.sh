@@ -13,9 +13,9 @@ run() {
 }
 
 for size in "540 960" "1080 1920"; do
-  set -- $size
+  width=${size% *} height=${size#* }
   for mode in menu play; do
-    run "$build/bench/bench_game_frames" --width "$1" --height "$2" --mode "$mode" --frames 600
+    run "$build/bench/bench_game_frames" --width "$width" --height "$height" --mode "$mode" --frames 600
   done
 done
 

@@ -14,7 +14,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT INT TERM
 
 once() {
-  rm -rf "$data"/*
+  rm -rf "${data:?}"/*
   printf '{"initialLaunch":1,"music":1,"prefsVersion":1,"sound":1,"terms":1,"consent":1}' \
     >"$data/settings.prefs.json"
   printf '{"version":1,"completeTutorial":true}' >"$data/gameData.json"

@@ -406,7 +406,9 @@ void PrintEconomy(engine::Engine& engine) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception that leaves main aborts the game, and the crash reporter installed at its start
+// writes the report of that abort (naming the replay): the record a crash should leave.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   Options options;
   CLI::App cli{"Lightfoot: swipe past lasers, cameras and flames at the right moment."};
   const ParsedOptions parsed = AddOptions(cli, options);

@@ -85,7 +85,9 @@ class RemoteConfigService {
   const std::string& Source() const { return source_; }
 
  private:
-  struct FetchResult {
+  // The implicit destructor is not a throw risk: json's destructor moves nested values into a
+  // vector before freeing them, which throws only when memory runs out.
+  struct FetchResult {  // NOLINT(bugprone-exception-escape)
     bool succeeded = false;
     nlohmann::json values;  // a JSON object when succeeded
     std::string error;

@@ -89,7 +89,9 @@ int ClearPrefs(const std::string& dataFolder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An authoring tool run by hand and by the build's tests: an exception stops it with the
+// exception's message and a failing exit code.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const auto sink = engine::Log::AddSink(engine::Log::ConsoleSink());
 
   CLI::App app{"Lightfoot authoring tool"};

@@ -69,9 +69,8 @@ void SkinsListItem::UpdateItem() {
                                                   : fmt::format("LVL {0}", skin_->levelsToUnlock);
   }
   SetShown(unlockLabel, skin_->rarity != Rarity::Epic && unknown);
-  if (unlocked) {
-    SetShown(icon, true);
-  } else if (unknown) {
+  // A skin not yet known shows the question mark until it is unlocked; every other one its icon.
+  if (unknown && !unlocked) {
     SetShown(unknownIcon, true);
   } else {
     SetShown(icon, true);

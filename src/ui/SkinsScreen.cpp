@@ -161,8 +161,9 @@ void SkinsScreen::LoadSkins() {
     engine::SceneObject* copy = scene.Instantiate(prefab->GetObject(), &parent->GetTransform());
     const int slot = static_cast<int>(i) % skinsPerPage;
     if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
-      rect->anchoredPosition = {static_cast<float>(slot % GridColumns - 1) * itemSpacing,
-                                static_cast<float>(1 - slot / GridColumns) * itemSpacing};
+      const int column = slot % GridColumns, row = slot / GridColumns;
+      rect->anchoredPosition = {static_cast<float>(column - 1) * itemSpacing,
+                                static_cast<float>(1 - row) * itemSpacing};
     }
     copy->SetActive(true);
     SkinsListItem* item = copy->GetComponent<SkinsListItem>();

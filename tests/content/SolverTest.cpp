@@ -104,7 +104,7 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class SolverGoodWindow : public testing::TestWithParam<WindowCase> {};
 
-TEST_P(SolverGoodWindow, PlaysEveryDeclaredMoveSwipedInsideTheWindow) {
+TEST_P(SolverGoodWindow, PlaysEveryDeclaredMoveInTheWindow) {
   const WindowCase& c = GetParam();
   testsupport::TempDir dir;
   const std::filesystem::path content = dir.Path() / "content";
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     GridThenPane, SolverGoodWindow,
     testing::Values(
         // The installed window ends before the beam can catch a jump.
-        WindowCase{"InstalledWindow", 0.f, 0.f, 0, nullptr},
+        WindowCase{"Installed", 0.f, 0.f, 0, nullptr},
         // A window that runs on to 0.6 units before the pane praises jumps that die.
-        WindowCase{"WindowUpToThePane", 3.5f, 0.6f, 1,
+        WindowCase{"UpToThePane", 3.5f, 0.6f, 1,
                    "location vault level 1: obstacle 1 (DESTR1): the declared move Up does not "
                    "clear it when swiped inside the good timing window"}),
     [](const testing::TestParamInfo<WindowCase>& param) { return param.param.name; });

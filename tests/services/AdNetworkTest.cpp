@@ -37,7 +37,7 @@ class AdNetworkTest : public testing::TestWithParam<bool> {
   std::atomic<int> showFailures{0};
 };
 
-TEST_P(AdNetworkTest, ALoadIsAnsweredAtTheFirstAdvancePastItsLatency) {
+TEST_P(AdNetworkTest, TheFirstAdvancePastTheLatencyAnswersALoad) {
   network.Load(ad);
   network.Advance(0.49);
   EXPECT_EQ(loaded, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class EngineFixture : public ::testing::Test {
   // Runs `frames` frames through the headless backend (scripted events included).
   void Step(int frames = 1) { engine_->Run(backend_, static_cast<std::uint64_t>(frames)); }
   void StepSeconds(float seconds) {
-    int frames = static_cast<int>(seconds / backend_.GetFrameTime() + 0.5f);
+    const int frames = static_cast<int>(std::lround(seconds / backend_.GetFrameTime()));
     Step(frames < 1 ? 1 : frames);
   }
   // The number of the frame that runs next.

@@ -58,7 +58,7 @@ class EconomyScreenShotTest : public testsupport::ScreenShotFixture {
   Configuration config;
 };
 
-TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsItsTabsItemsPreviewsAndBuyingOptions) {
+TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsTabsItemsPreviewsAndBuyingOptions) {
   scene.gameManager->SetMoney(800);
   scene.gameData->ExploreSkin("Brannock");
   scene.gameManager->OpenSkins();

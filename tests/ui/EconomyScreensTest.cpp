@@ -392,7 +392,7 @@ TEST_F(EconomyScreensTest, TabsItemsAndCellsPlayTheirClips) {
   EXPECT_FALSE(log_.ContainsSubstring("has no clip"));
 }
 
-TEST_F(EconomyScreensTest, UnlockingASkinBurstsInItsPreviewAndOpeningACellOverTheCell) {
+TEST_F(EconomyScreensTest, UnlockingASkinBurstsInItsPreviewAndOpeningACellOverIt) {
   Start();
   Game().SetMoney(500);
   Game().OpenSkins();
@@ -570,7 +570,7 @@ TEST_F(EconomyScreensTest, AWonSkinOpensOnItsPageAndTheArrowsMoveOnePage) {
   EXPECT_EQ(screen.page, 0);
 }
 
-TEST_F(EconomyScreensTest, AFailedRandomSkinAdvertisementThenACoinOneUnlocksNothingAndPaysOnce) {
+TEST_F(EconomyScreensTest, AFailedRandomSkinAdThenACoinAdUnlocksNothingAndPaysOnce) {
   Start();
   Game().OpenSkins();
   Step();

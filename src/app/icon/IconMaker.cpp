@@ -141,7 +141,8 @@ bool DrawWithRenderer(const std::string& out, int size, std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Run by the build: an exception stops it with the exception's message, which fails the step.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   std::string out;
   bool cpu = false;
   int size = DefaultSize;

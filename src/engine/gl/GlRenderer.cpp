@@ -430,13 +430,14 @@ namespace {
 // each is dot(normal, point) + w.
 std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& viewProjection) {
   std::array<glm::vec4, 6> planes;
-  for (int i = 0; i < 3; ++i) {
-    const glm::vec4 row{viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
-                        viewProjection[3][i]};
-    const glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
-                      viewProjection[3][3]};
-    planes[static_cast<size_t>(2 * i)] = w + row;
-    planes[static_cast<size_t>(2 * i + 1)] = w - row;
+  const glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+                    viewProjection[3][3]};
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row{viewProjection[0][axis], viewProjection[1][axis], viewProjection[2][axis],
+                        viewProjection[3][axis]};
+    const auto first = static_cast<size_t>(axis) * 2;
+    planes[first] = w + row;
+    planes[first + 1] = w - row;
   }
   for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
   return planes;
