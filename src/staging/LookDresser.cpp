@@ -179,6 +179,173 @@ engine::SceneObject* AddPiece(engine::TemplateStore& templates, engine::SceneObj
   return piece;
 }
 
+// A pane of glass of size `size` (centred) as a cracked grid of panes; the rows the agent runs
+// through split again into triangles.
+void AddGlassShards(engine::TemplateStore& templates, engine::SceneObject& frags, glm::vec3 size,
+                    const engine::Material& material) {
+  const float w = size.x, h = size.y, left = -w * 0.5f, bottom = -h * 0.5f;
+  const int columns = std::clamp(static_cast<int>(std::lround(w / 1.3f)), 2, 5);
+  constexpr int Rows = 4;
+  const float cw = w / static_cast<float>(columns), ch = h / Rows;
+  auto corner = [&](int c, int r) {
+    const bool edgeX = c == 0 || c == columns, edgeY = r == 0 || r == Rows;
+    return glm::vec2{
+        left + cw * (static_cast<float>(c) + (edgeX ? 0.f : 0.5f * Jitter(c, r, 1))),
+        bottom + ch * (static_cast<float>(r) + (edgeY ? 0.f : 0.4f * Jitter(c, r, 2)))};
+  };
+  for (int r = 0; r < Rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const glm::vec2 a = corner(c, r), b = corner(c + 1, r), d = corner(c + 1, r + 1),
+                      e = corner(c, r + 1);
+      std::vector<std::vector<glm::vec2>> shards;
+      if (r < 2) {
+        const bool flip = (c + r) % 2 == 1;
+        shards = flip ? std::vector<std::vector<glm::vec2>>{{a, b, d}, {a, d, e}}
+                      : std::vector<std::vector<glm::vec2>>{{a, b, e}, {b, d, e}};
+      } else {
+        shards = {{a, b, d, e}};
+      }
+      for (std::vector<glm::vec2>& shard : shards) {
+        glm::vec2 centre{0.f};
+        for (const glm::vec2& p : shard) centre += p;
+        centre /= static_cast<float>(shard.size());
+        for (glm::vec2& p : shard) p = (p - centre) * 0.94f;  // hairline cracks between
+        engine::SceneObject* piece =
+            AddPiece(templates, frags, {centre.x, centre.y, 0.f}, material);
+        auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+        renderer->mesh = MeshKind::Custom;
+        renderer->customMesh = ShardMesh(shard);
+      }
+    }
+  }
+}
+
+// A wall of size `size` (centred): bricks where the agent breaks through, big slabs above the
+// camera's view.
+void AddWallBricks(engine::TemplateStore& templates, engine::SceneObject& frags, glm::vec3 size,
+                   const engine::Material& material) {
+  const float w = size.x, h = size.y, left = -w * 0.5f, bottom = -h * 0.5f;
+  const int columns = std::clamp(static_cast<int>(std::lround(w / 1.f)), 2, 6);
+  const float cw = w / static_cast<float>(columns);
+  const float brick = std::min(0.8f, h / 6.f);
+  struct Row {
+    float y0, y1;
+    int split;
+  };
+  const Row rows[] = {{0.f, brick, 1},
+                      {brick, 2.f * brick, 1},
+                      {2.f * brick, 3.f * brick, 1},
+                      {3.f * brick, 3.f * brick + (h - 3.f * brick) * 0.5f, 2},
+                      {3.f * brick + (h - 3.f * brick) * 0.5f, h, 2}};
+  int rowIndex = 0;
+  for (const Row& row : rows) {
+    const float offset = rowIndex++ % 2 == 1 ? cw * 0.5f : 0.f;
+    for (float x = left - offset; x < left + w - 1e-3f; x += cw * static_cast<float>(row.split)) {
+      const float x0 = std::max(x, left),
+                  x1 = std::min(x + cw * static_cast<float>(row.split), left + w);
+      if (x1 - x0 < 0.05f) continue;
+      engine::SceneObject* piece = AddPiece(
+          templates, frags, {(x0 + x1) * 0.5f, bottom + (row.y0 + row.y1) * 0.5f, 0.f}, material);
+      piece->GetComponent<engine::MeshRenderer>()->mesh = MeshKind::Box;
+      piece->GetTransform().localScale = {(x1 - x0) * 0.96f, (row.y1 - row.y0) * 0.94f, size.z};
+    }
+  }
+}
+
+// The floor takes the location's colour; the pattern lies just above it. Broad tiles rather than
+// thin lines: the floor between them shows as the lines.
+void AddFloorPattern(engine::TemplateStore& templates, engine::SceneObject& lane,
+                     engine::SceneObject& dressing, const LaneFrame& f, const LocationLook& look) {
+  const float w = f.halfWidth, z0 = f.zStart, len = f.length;
+  if (engine::MeshRenderer* floor = RendererAt(lane, "Floor")) floor->material.color = look.floor;
+  Merged pattern;
+  // High enough above the floor that the depth buffer tells them apart far down the corridor.
+  constexpr float PatternLift = 0.015f;
+  switch (look.pattern) {
+    case LocationLook::FloorPattern::Stripes:
+      for (float z = z0 + 1.f; z + 1.5f < z0 + len; z += 5.f)
+        for (float x : {-0.8f, 0.8f})
+          pattern.Add(MeshKind::Plane, {x, PatternLift, z + 0.75f}, {0.09f, 1.f, 1.8f});
+      break;
+    case LocationLook::FloorPattern::Tiles: {
+      constexpr float Cell = 1.1f;
+      int row = 0;
+      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell, ++row)
+        for (int column = row % 2; column < 4; column += 2)
+          pattern.Add(
+              MeshKind::Plane,
+              {-w + Cell * (static_cast<float>(column) + 0.5f), PatternLift, z + Cell * 0.5f},
+              {Cell, 1.f, Cell});
+      break;
+    }
+    case LocationLook::FloorPattern::Grid: {
+      constexpr float Cell = 1.4f, Gap = 0.07f;
+      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell)
+        for (int column = 0; column < 3; ++column)
+          pattern.Add(
+              MeshKind::Plane,
+              {(static_cast<float>(column) - 1.f) * (w * 2.f / 3.f), PatternLift, z + Cell * 0.5f},
+              {w * 2.f / 3.f - Gap, 1.f, Cell - Gap});
+      break;
+    }
+  }
+  const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
+  AddMesh(
+      templates, dressing, "FloorPattern", pattern, look.floorPattern, MaterialKind::Lit,
+      middle + glm::vec3{0.f, 0.02f, 0.f},
+      {look.floorPattern.r * 0.35f, look.floorPattern.g * 0.35f, look.floorPattern.b * 0.35f, 0.f});
+}
+
+// Panels on the walls: the walls take the panel colour and short glowing seams mark them out.
+// Nothing long and thin runs along the corridor: the software renderer pays for every block of
+// pixels such a sliver crosses, which costs more than whole walls.
+void AddWallPanels(engine::TemplateStore& templates, engine::SceneObject& lane,
+                   engine::SceneObject& dressing, const LaneFrame& f, const LocationLook& look) {
+  const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
+  for (const char* wall : {"wallLeft", "wallRight"})
+    if (engine::MeshRenderer* renderer = RendererAt(lane, wall))
+      renderer->material.color = look.wallPanel;
+  constexpr float Panel = 4.f;
+  Merged trims;
+  for (float side : {-1.f, 1.f}) {
+    for (float z = z0; z < z0 + len - 0.01f; z += Panel)
+      // A quad facing into the corridor (the quad faces -z; turned to face -x or +x).
+      trims.Add(MeshKind::Quad, {side * (w - 0.005f), h * 0.45f, z}, {0.05f, h * 0.7f, 1.f},
+                glm::rotate(glm::mat4(1.f), glm::radians(side * 90.f), {0.f, 1.f, 0.f}));
+  }
+  const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
+  AddMesh(templates, dressing, "WallTrim", trims, look.wallTrim, MaterialKind::Unlit,
+          middle + glm::vec3{0.f, h * 0.5f, 0.f});
+}
+
+// Ceiling beams across the corridor above the camera's height on posts over the walls, with
+// lamps under them; a pipe along each wall and a cabinet now and then.
+void AddCeilingAndProps(engine::TemplateStore& templates, engine::SceneObject& dressing,
+                        const LaneFrame& f, const LocationLook& look) {
+  const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
+  constexpr float BeamHeight = 5.4f, BeamEvery = 16.f;
+  Merged beams, lamps, props;
+  for (float z = z0 + 4.f; z < z0 + len; z += BeamEvery) {
+    beams.Box({0.f, BeamHeight, z}, {2.f * w + 0.6f, 0.16f, 0.3f});
+    for (float side : {-1.f, 1.f})
+      beams.Box({side * (w + 0.1f), (h + BeamHeight) * 0.5f, z}, {0.18f, BeamHeight - h, 0.22f});
+    lamps.Box({0.f, BeamHeight - 0.12f, z}, {2.2f, 0.06f, 0.16f});
+  }
+  for (float side : {-1.f, 1.f}) {
+    for (float z = z0 + 5.f + (side > 0 ? 8.f : 0.f); z < z0 + len - 1.f; z += 16.f)
+      props.Box({side * (w - 0.07f), 0.95f, z}, {0.14f, 0.7f, 0.55f});
+    for (float z = z0 + 9.f + (side > 0 ? 4.f : 0.f); z < z0 + len - 1.f; z += 16.f)
+      props.Box({side * (w - 0.05f), 1.9f, z}, {0.1f, 0.35f, 0.9f});
+  }
+  const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
+  AddMesh(templates, dressing, "CeilingBeams", beams, look.beam, MaterialKind::Lit,
+          middle + glm::vec3{0.f, BeamHeight, 0.f});
+  AddMesh(templates, dressing, "CeilingLights", lamps, look.lamp, MaterialKind::Unlit,
+          middle + glm::vec3{0.f, BeamHeight, 0.f});
+  AddMesh(templates, dressing, "Props", props, look.prop, MaterialKind::Lit,
+          middle + glm::vec3{0.f, h * 0.5f, 0.f});
+}
+
 }  // namespace
 
 bool LookDresser::DressBreakable(engine::SceneObject& breakable, engine::TemplateStore& templates) {
@@ -201,71 +368,10 @@ bool LookDresser::DressBreakable(engine::SceneObject& breakable, engine::Templat
       renderer->mesh = MeshKind::None;
 
   const engine::Material material = solid->material;
-  const float w = size.x, h = size.y, left = -w * 0.5f, bottom = -h * 0.5f;
   if (glass) {
-    // A cracked grid of panes; the rows the agent runs through split again into triangles.
-    const int columns = std::clamp(static_cast<int>(std::lround(w / 1.3f)), 2, 5);
-    constexpr int Rows = 4;
-    const float cw = w / static_cast<float>(columns), ch = h / Rows;
-    auto corner = [&](int c, int r) {
-      const bool edgeX = c == 0 || c == columns, edgeY = r == 0 || r == Rows;
-      return glm::vec2{
-          left + cw * (static_cast<float>(c) + (edgeX ? 0.f : 0.5f * Jitter(c, r, 1))),
-          bottom + ch * (static_cast<float>(r) + (edgeY ? 0.f : 0.4f * Jitter(c, r, 2)))};
-    };
-    for (int r = 0; r < Rows; ++r) {
-      for (int c = 0; c < columns; ++c) {
-        const glm::vec2 a = corner(c, r), b = corner(c + 1, r), d = corner(c + 1, r + 1),
-                        e = corner(c, r + 1);
-        std::vector<std::vector<glm::vec2>> shards;
-        if (r < 2) {
-          const bool flip = (c + r) % 2 == 1;
-          shards = flip ? std::vector<std::vector<glm::vec2>>{{a, b, d}, {a, d, e}}
-                        : std::vector<std::vector<glm::vec2>>{{a, b, e}, {b, d, e}};
-        } else {
-          shards = {{a, b, d, e}};
-        }
-        for (std::vector<glm::vec2>& shard : shards) {
-          glm::vec2 centre{0.f};
-          for (const glm::vec2& p : shard) centre += p;
-          centre /= static_cast<float>(shard.size());
-          for (glm::vec2& p : shard) p = (p - centre) * 0.94f;  // hairline cracks between
-          engine::SceneObject* piece =
-              AddPiece(templates, frags->GetObject(), {centre.x, centre.y, 0.f}, material);
-          auto* renderer = piece->GetComponent<engine::MeshRenderer>();
-          renderer->mesh = MeshKind::Custom;
-          renderer->customMesh = ShardMesh(shard);
-        }
-      }
-    }
+    AddGlassShards(templates, frags->GetObject(), size, material);
   } else {
-    // Bricks where the agent breaks through, big slabs above the camera's view.
-    const int columns = std::clamp(static_cast<int>(std::lround(w / 1.f)), 2, 6);
-    const float cw = w / static_cast<float>(columns);
-    const float brick = std::min(0.8f, h / 6.f);
-    struct Row {
-      float y0, y1;
-      int split;
-    };
-    const Row rows[] = {{0.f, brick, 1},
-                        {brick, 2.f * brick, 1},
-                        {2.f * brick, 3.f * brick, 1},
-                        {3.f * brick, 3.f * brick + (h - 3.f * brick) * 0.5f, 2},
-                        {3.f * brick + (h - 3.f * brick) * 0.5f, h, 2}};
-    int rowIndex = 0;
-    for (const Row& row : rows) {
-      const float offset = rowIndex++ % 2 == 1 ? cw * 0.5f : 0.f;
-      for (float x = left - offset; x < left + w - 1e-3f; x += cw * static_cast<float>(row.split)) {
-        const float x0 = std::max(x, left),
-                    x1 = std::min(x + cw * static_cast<float>(row.split), left + w);
-        if (x1 - x0 < 0.05f) continue;
-        engine::SceneObject* piece =
-            AddPiece(templates, frags->GetObject(),
-                     {(x0 + x1) * 0.5f, bottom + (row.y0 + row.y1) * 0.5f, 0.f}, material);
-        piece->GetComponent<engine::MeshRenderer>()->mesh = MeshKind::Box;
-        piece->GetTransform().localScale = {(x1 - x0) * 0.96f, (row.y1 - row.y0) * 0.94f, size.z};
-      }
-    }
+    AddWallBricks(templates, frags->GetObject(), size, material);
   }
   frags->Setup();
   frags->GetObject().AddComponent<Shatter>()->kind =
@@ -276,9 +382,8 @@ bool LookDresser::DressBreakable(engine::SceneObject& breakable, engine::Templat
 void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& templates,
                             const LocationLook& look) {
   if (lane.GetTransform().Find("Dressing")) return;
-  const LaneFrame f = FrameOf(lane);
+  const LaneFrame frame = FrameOf(lane);
   engine::SceneObject* dressing = templates.CreateChild(lane, "Dressing");
-  const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
 
   // The lane's long boxes (floor, walls, stripe) get vertices along their length.
   for (engine::Transform* child : lane.GetTransform().Children()) {
@@ -287,84 +392,9 @@ void LookDresser::DressLane(engine::SceneObject& lane, engine::TemplateStore& te
     renderer->mesh = MeshKind::Custom;
     renderer->customMesh = LongBox(static_cast<int>(std::ceil(child->localScale.z / 4.f)));
   }
-
-  // The floor takes the location's colour; the pattern lies just above it.
-  if (engine::MeshRenderer* floor = RendererAt(lane, "Floor")) floor->material.color = look.floor;
-  Merged pattern;
-  // High enough above the floor that the depth buffer tells them apart far down the corridor.
-  constexpr float Lift = 0.015f;
-  // Broad tiles rather than thin lines: the floor between them shows as the lines.
-  switch (look.pattern) {
-    case LocationLook::FloorPattern::Stripes:
-      for (float z = z0 + 1.f; z + 1.5f < z0 + len; z += 5.f)
-        for (float x : {-0.8f, 0.8f})
-          pattern.Add(MeshKind::Plane, {x, Lift, z + 0.75f}, {0.09f, 1.f, 1.8f});
-      break;
-    case LocationLook::FloorPattern::Tiles: {
-      constexpr float Cell = 1.1f;
-      int row = 0;
-      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell, ++row)
-        for (int column = row % 2; column < 4; column += 2)
-          pattern.Add(MeshKind::Plane,
-                      {-w + Cell * (static_cast<float>(column) + 0.5f), Lift, z + Cell * 0.5f},
-                      {Cell, 1.f, Cell});
-      break;
-    }
-    case LocationLook::FloorPattern::Grid: {
-      constexpr float Cell = 1.4f, Gap = 0.07f;
-      for (float z = z0; z + Cell * 0.5f < z0 + len; z += Cell)
-        for (int column = 0; column < 3; ++column)
-          pattern.Add(MeshKind::Plane,
-                      {(static_cast<float>(column) - 1.f) * (w * 2.f / 3.f), Lift, z + Cell * 0.5f},
-                      {w * 2.f / 3.f - Gap, 1.f, Cell - Gap});
-      break;
-    }
-  }
-  const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
-  AddMesh(
-      templates, *dressing, "FloorPattern", pattern, look.floorPattern, MaterialKind::Lit,
-      middle + glm::vec3{0.f, 0.02f, 0.f},
-      {look.floorPattern.r * 0.35f, look.floorPattern.g * 0.35f, look.floorPattern.b * 0.35f, 0.f});
-
-  // Panels on the walls: the walls take the panel colour and short glowing seams mark them out.
-  // Nothing long and thin runs along the corridor: the software renderer pays for every block of
-  // pixels such a sliver crosses, which costs more than whole walls.
-  for (const char* wall : {"wallLeft", "wallRight"})
-    if (engine::MeshRenderer* renderer = RendererAt(lane, wall))
-      renderer->material.color = look.wallPanel;
-  constexpr float Panel = 4.f;
-  Merged trims;
-  for (float side : {-1.f, 1.f}) {
-    for (float z = z0; z < z0 + len - 0.01f; z += Panel)
-      // A quad facing into the corridor (the quad faces -z; turned to face -x or +x).
-      trims.Add(MeshKind::Quad, {side * (w - 0.005f), h * 0.45f, z}, {0.05f, h * 0.7f, 1.f},
-                glm::rotate(glm::mat4(1.f), glm::radians(side * 90.f), {0.f, 1.f, 0.f}));
-  }
-  AddMesh(templates, *dressing, "WallTrim", trims, look.wallTrim, MaterialKind::Unlit,
-          middle + glm::vec3{0.f, h * 0.5f, 0.f});
-
-  // Ceiling beams across the corridor above the camera's height on posts over the walls, with
-  // lamps under them; a pipe along each wall and a cabinet now and then.
-  constexpr float BeamHeight = 5.4f, BeamEvery = 16.f;
-  Merged beams, lamps, props;
-  for (float z = z0 + 4.f; z < z0 + len; z += BeamEvery) {
-    beams.Box({0.f, BeamHeight, z}, {2.f * w + 0.6f, 0.16f, 0.3f});
-    for (float side : {-1.f, 1.f})
-      beams.Box({side * (w + 0.1f), (h + BeamHeight) * 0.5f, z}, {0.18f, BeamHeight - h, 0.22f});
-    lamps.Box({0.f, BeamHeight - 0.12f, z}, {2.2f, 0.06f, 0.16f});
-  }
-  for (float side : {-1.f, 1.f}) {
-    for (float z = z0 + 5.f + (side > 0 ? 8.f : 0.f); z < z0 + len - 1.f; z += 16.f)
-      props.Box({side * (w - 0.07f), 0.95f, z}, {0.14f, 0.7f, 0.55f});
-    for (float z = z0 + 9.f + (side > 0 ? 4.f : 0.f); z < z0 + len - 1.f; z += 16.f)
-      props.Box({side * (w - 0.05f), 1.9f, z}, {0.1f, 0.35f, 0.9f});
-  }
-  AddMesh(templates, *dressing, "CeilingBeams", beams, look.beam, MaterialKind::Lit,
-          middle + glm::vec3{0.f, BeamHeight, 0.f});
-  AddMesh(templates, *dressing, "CeilingLights", lamps, look.lamp, MaterialKind::Unlit,
-          middle + glm::vec3{0.f, BeamHeight, 0.f});
-  AddMesh(templates, *dressing, "Props", props, look.prop, MaterialKind::Lit,
-          middle + glm::vec3{0.f, h * 0.5f, 0.f});
+  AddFloorPattern(templates, lane, *dressing, frame, look);
+  AddWallPanels(templates, lane, *dressing, frame, look);
+  AddCeilingAndProps(templates, *dressing, frame, look);
 }
 
 void LookDresser::DressObstacle(engine::SceneObject& obstacle, engine::TemplateStore& templates) {
