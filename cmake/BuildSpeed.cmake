@@ -17,6 +17,17 @@ option(LF_UNITY_TESTS "Compile each test program's files together, eight to a un
 option(LF_UNITY_LIBS "Compile each library's and program's files together" ON)
 set(LF_UNITY_LIB_BATCH 8 CACHE STRING "Files of a library or program compiled together in one unit")
 
+# lld links a test program (a quarter of a gigabyte with the sanitizers' debug information) in
+# a third of the time GNU ld takes, and the build links some thirty programs per preset.
+option(LF_LLD "Link with lld when it is installed" ON)
+if(LF_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" LF_HAVE_LLD)
+  if(LF_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 set(LF_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <filesystem> <fstream> <functional>
   <map> <memory> <optional> <string> <string_view> <unordered_map> <utility> <vector>

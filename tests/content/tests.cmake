@@ -38,4 +38,11 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
   add_test(NAME solve_fixture_content
            COMMAND lightfoot-tool --content ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content solve)
   set_tests_properties(solve_installed_content solve_fixture_content PROPERTIES TIMEOUT 300)
+elseif(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
+  # Under the thread sanitizer one short level: the solver's forked copies of a process whose
+  # service workers have run (a fork under the sanitizer costs tens of milliseconds).
+  add_test(NAME solve_fixture_tutorial
+           COMMAND lightfoot-tool --content ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content solve
+                   --location tutorial --jobs 1)
+  set_tests_properties(solve_fixture_tutorial PROPERTIES TIMEOUT 300 LABELS threads)
 endif()

@@ -22,7 +22,7 @@ void Listen(engine::Subscription& subscription, engine::Event<int>& event, Calls
       event, [&calls, label](int value) { calls.push_back(label + " " + std::to_string(value)); });
 }
 
-TEST(SubscriptionTest, AHandlerRunsUntilItsSubscriptionEndsAndResubscribingPutsItLast) {
+TEST(SubscriptionTest, AHandlerRunsUntilItsSubscriptionEndsAndComesBackLast) {
   engine::Event<int> event;
   Calls calls;
   engine::Subscription first, other;
@@ -107,7 +107,7 @@ class HearingComponent : public engine::ComponentOf<HearingComponent> {
 
 class SubscriptionSceneTest : public testsupport::EngineFixture {};
 
-TEST_F(SubscriptionSceneTest, ACopiedComponentHearsForItselfAndItsEndLeavesTheOriginalHearing) {
+TEST_F(SubscriptionSceneTest, ACopyHearsForItselfAndItsEndLeavesTheOriginalHearing) {
   Calls calls;
   engine::SceneObject* original = Scene().CreateObject("original");
   original->AddComponent<HearingComponent>()->calls = &calls;
@@ -125,7 +125,7 @@ TEST_F(SubscriptionSceneTest, ACopiedComponentHearsForItselfAndItsEndLeavesTheOr
   EXPECT_TRUE(Broadcaster::OnAnnounce.Empty());
 }
 
-TEST_F(SubscriptionSceneTest, AHandlerMayEndItsSubscriptionAndAnEnginesEndLeavesNothingToRemove) {
+TEST_F(SubscriptionSceneTest, AHandlerMayEndItselfAndAnEnginesEndLeavesNothing) {
   Calls calls;
   engine::Subscription once, stays;
   once.Subscribe(Broadcaster::OnAnnounce, [&](int value) {

@@ -265,7 +265,7 @@ void CountProgressWrite(const std::string& path) {
 
 // A kill after any change loses at most the last second: every change of the record reaches the
 // disk within a second without any save being asked for, and a burst of changes writes once.
-TEST_F(GameDataKeepingTest, EveryChangeReachesTheDiskWithinASecondAndABurstWritesOnce) {
+TEST_F(GameDataKeepingTest, EveryChangeIsOnDiskWithinASecondAndABurstWritesOnce) {
   GameData& data = Start();
   gProgressWrites = 0;
   engine::SetAtomicWriteListener(&CountProgressWrite);

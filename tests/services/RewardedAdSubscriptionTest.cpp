@@ -36,7 +36,7 @@ class RewardedAdSubscriptionTest : public testsupport::EngineFixture {
                                                          Advertisement::Placement::Type::Rewarded};
 };
 
-TEST_F(RewardedAdSubscriptionTest, EachRequestIsAnsweredOnceHoweverOftenThePlayerAsked) {
+TEST_F(RewardedAdSubscriptionTest, EachRequestIsAnsweredOnceHoweverOftenAsked) {
   AskingScreen& screen = MakeScreen("Screen");
   screen.Ask();
   screen.Ask();
@@ -65,7 +65,7 @@ TEST_F(RewardedAdSubscriptionTest, EachRequestIsAnsweredOnceHoweverOftenThePlaye
   EXPECT_TRUE(Advertisement::OnRewardedFailed.Empty());
 }
 
-TEST_F(RewardedAdSubscriptionTest, ACopiedScreenDoesNotWaitAndADestroyedOneHearsNothing) {
+TEST_F(RewardedAdSubscriptionTest, ACopyDoesNotWaitAndADestroyedScreenHearsNothing) {
   AskingScreen& original = MakeScreen("Original");
   original.Ask();
   AskingScreen& copy = *Scene().Instantiate(original.GetObject())->GetComponent<AskingScreen>();
