@@ -25,6 +25,8 @@ using AddCommand = ToolCommand (*)(CLI::App& app, const ToolOptions& options);
 ToolCommand AddImportCommand(CLI::App& app, const ToolOptions& options);
 ToolCommand AddValidateCommand(CLI::App& app, const ToolOptions& options);
 ToolCommand AddSolveCommand(CLI::App& app, const ToolOptions& options);
+// `generate --curve FILE`: level-table rows from a difficulty curve, each proved by the solver.
+ToolCommand AddGenerateCommand(CLI::App& app, const ToolOptions& options);
 // `crash-report FILE [--executable PATH]`: a crash report of the game with its frames resolved.
 ToolCommand AddCrashReportCommand(CLI::App& app, const ToolOptions& options);
 

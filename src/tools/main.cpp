@@ -10,6 +10,9 @@
 //   lightfoot-tool validate                    content checks plus link fixing and key checks
 //   lightfoot-tool solve [--location ID] [--csv FILE]
 //                                              prove every level passable, report the windows
+//   lightfoot-tool generate --curve FILE [--location ID] [--out FILE] [--seed N]
+//                                              level-table rows from a difficulty curve, each
+//                                              proved passable by the solver
 //   lightfoot-tool crash-report FILE           a crash report with its frames resolved
 //
 // Exit code 0 on success, 1 when the content is broken or a file cannot be written, 2 on a bad
@@ -112,9 +115,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
   // Commands kept in files of their own; add new ones to this list.
   constexpr lightfoot::tool::AddCommand commandFiles[] = {
-      lightfoot::tool::AddImportCommand,
-      lightfoot::tool::AddValidateCommand,
-      lightfoot::tool::AddSolveCommand,
+      lightfoot::tool::AddImportCommand,      lightfoot::tool::AddValidateCommand,
+      lightfoot::tool::AddSolveCommand,       lightfoot::tool::AddGenerateCommand,
       lightfoot::tool::AddCrashReportCommand,
   };
   std::vector<lightfoot::tool::ToolCommand> commands;

@@ -4,6 +4,7 @@ lf_test(test_content
   content/ContentPlayabilityTest.cpp
   content/GoogleSheetsTest.cpp
   content/CsvRowSourceTest.cpp
+  content/GeneratorTest.cpp
   content/ImportToolTest.cpp
   content/LevelImportTest.cpp
   content/SolverTest.cpp
@@ -29,7 +30,7 @@ add_test(NAME InstalledContent.ConfigMatchesTheLevelTables
                  --tool $<TARGET_FILE:lightfoot-tool>)
 
 find_package(OpenSSL REQUIRED)
-target_link_libraries(test_content PRIVATE lf_sheets OpenSSL::Crypto)
+target_link_libraries(test_content PRIVATE lf_sheets lf_solver OpenSSL::Crypto)
 
 # The solver proves the installed content and the fixture content passable.
 # Left out of sanitizer builds, where a whole solve takes minutes; scripts/test runs both builds.

@@ -711,7 +711,12 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
   for (const auto& location : config.locations) {
     if (!options.location.empty() && location.id != options.location) continue;
     for (std::size_t l = 0; l < location.levels.size(); ++l) {
-      jobs.push_back({location.id, static_cast<int>(l), "", -1});
+      const int level = static_cast<int>(l);
+      if (!options.levels.empty() &&
+          std::find(options.levels.begin(), options.levels.end(), level) == options.levels.end()) {
+        continue;
+      }
+      jobs.push_back({location.id, level, "", -1});
     }
   }
   if (jobs.empty()) {

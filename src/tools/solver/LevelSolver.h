@@ -47,8 +47,9 @@ struct LevelReport {
 
 struct SolverOptions {
   std::string contentFolder;
-  std::string location;  // only this location; empty: all
-  int jobs = 2;          // levels solved at the same time
+  std::string location;     // only this location; empty: all
+  std::vector<int> levels;  // only these levels (zero-based) of each location; empty: all
+  int jobs = 2;             // levels solved at the same time
   std::uint32_t seed = 1;
 };
 
