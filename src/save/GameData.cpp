@@ -317,14 +317,16 @@ void GameData::OnAppQuit() {
   if (progress_) Save();
 }
 
-void GameData::OnFrame() {
+void GameData::OnFrame() { SaveIfChanged(engine::Time::AppDeltaTime()); }
+
+void GameData::SaveIfChanged(float seconds) {
   ReportWriteFailures();
   if (!progress_ || savingBlocked_) return;
   if (progress_->Fingerprint() == savedFingerprint_) {
     changedFor_ = -1.f;
     return;
   }
-  changedFor_ = changedFor_ < 0.f ? 0.f : changedFor_ + engine::Time::AppDeltaTime();
+  changedFor_ = changedFor_ < 0.f ? 0.f : changedFor_ + seconds;
   if (changedFor_ >= SaveDelaySeconds) SaveInBackground();
 }
 

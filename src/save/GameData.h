@@ -162,8 +162,12 @@ class GameData : public engine::ComponentOf<GameData> {
   void OnAppPause(bool paused) override;
   void OnAppQuit() override;
   // Writes the record in the background once it has changed and SaveDelaySeconds have passed
-  // (on the app's clock, which also runs while the game is held).
+  // (on the app's clock, which also runs while the game is held): SaveIfChanged with the frame's
+  // time.
   void OnFrame() override;
+  // One frame's look at the record, `seconds` after the last: a fingerprint, and the save when a
+  // change has waited long enough.
+  void SaveIfChanged(float seconds);
   void OnDestroy() override;
 
   // The full path of the progress file (recomputed from the data folder each time).

@@ -62,14 +62,14 @@ int GameData::Data::CompletedLevelsCount() const {
 
 namespace {
 
-// FNV-1a, 64 bits, fed field by field.
+// A 64-bit hash fed a whole value at a time (FNV-1a's steps on words; texts byte by byte). It
+// runs on every frame, so it stays a few multiplications per field.
 class Hash {
  public:
   void Add(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ ^= (value >> (8 * i)) & 0xffu;
-      hash_ *= 1099511628211ull;
-    }
+    hash_ ^= value;
+    hash_ *= 1099511628211ull;
+    hash_ ^= hash_ >> 29;
   }
   void Add(const std::optional<std::string>& text) {
     Add(text ? text->size() + 1 : 0);  // unset and empty differ

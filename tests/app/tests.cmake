@@ -8,8 +8,13 @@ lf_test(test_app
   app/SettingsTest.cpp
   app/LoadingSceneTest.cpp
   app/ReplayFileTest.cpp
+  app/NothingEarnedIsLostTest.cpp
 )
 target_link_libraries(test_app PRIVATE lf_app)
+# The cases of hostile files run the game and the tool as players and designers do.
+add_dependencies(test_app lightfoot lightfoot-tool)
+target_compile_definitions(test_app PRIVATE LF_GAME_PATH="$<TARGET_FILE:lightfoot>"
+                                            LF_TOOL_PATH="$<TARGET_FILE:lightfoot-tool>")
 
 # The game program run as a separate process: command line, console output, data folder.
 lf_test(test_game_program
