@@ -159,7 +159,9 @@ void CheckLevelDurations(const Configuration& config, Checker& check) {
   };
   for (std::size_t l = 0; l < config.locations.size(); ++l) {
     const auto& location = config.locations[l];
-    const double levelSpeed = speed * (1 + location.gameSpeedMultiplier / 100);
+    // As GameManager::GetLevelSpeed: whole hundreds of the multiplier.
+    const int wholeHundreds = location.gameSpeedMultiplier / 100;
+    const double levelSpeed = speed * (1 + wholeHundreds);
     for (std::size_t i = 0; i < location.levels.size(); ++i) {
       const auto& level = location.levels[i];
       double length = 0.0;

@@ -232,7 +232,9 @@ int GameManager::GetLevelObstaclesCount() {
 
 float GameManager::GetLevelSpeed() const {
   const int multiplier = location_ ? location_->gameSpeedMultiplier : 0;
-  return 1.f + static_cast<float>(multiplier / 100);
+  // The speed counts whole hundreds of the multiplier: 150 is twice the speed, 99 the base one.
+  const int wholeHundreds = multiplier / 100;
+  return 1.f + static_cast<float>(wholeHundreds);
 }
 
 float GameManager::FrameDependentDelta() { return engine::Time::TimeScale() * 0.02f; }

@@ -159,7 +159,8 @@ void GameManager::ShowStartScreen() {
   if (!screens) return;
   const SkinsEconomy* economy = skinsEconomy.Get();
   const Screen menu = economy && economy->CheckTrial() ? Screen::SkinTrial : Screen::Start;
-  if (screens->IsActive(Screen::CompleteStory)) {
+  // Leaving the story's end screen goes to the menu, although the last level is still completed.
+  if (screens->IsActive(Screen::CompleteStory)) {  // NOLINT(bugprone-branch-clone)
     screens->ShowScreen(menu);
   } else if (IsLastLevel() && IsLevelCompleted()) {
     screens->ShowScreen(Screen::CompleteStory);

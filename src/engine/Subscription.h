@@ -33,6 +33,8 @@ class Subscription {
  public:
   Subscription() = default;
   Subscription(const Subscription& /*other*/) noexcept {}
+  // A copy holds no handler, so assigning one (itself included) changes nothing.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   Subscription& operator=(const Subscription& /*other*/) noexcept { return *this; }
   Subscription(Subscription&& other) noexcept { other.Unsubscribe(); }
   Subscription& operator=(Subscription&& other) noexcept {

@@ -58,7 +58,8 @@ TEST(SubscriptionTest, MovingOutRemovesTheHandlerAndTheTargetKeepsOnlyItsOwn) {
   Listen(target, event, calls, "target");
 
   engine::Subscription constructed(std::move(source));
-  EXPECT_FALSE(source.IsSubscribed());
+  // What a moved-from subscription holds is the point of the test.
+  EXPECT_FALSE(source.IsSubscribed());  // NOLINT(bugprone-use-after-move)
   EXPECT_FALSE(constructed.IsSubscribed());
   event.Invoke(1);
 

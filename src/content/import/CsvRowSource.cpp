@@ -24,6 +24,42 @@ std::string Normalised(std::string_view text) {
   return result;
 }
 
+// Where `text` first leaves UTF-8, as the message for the author; empty when it is UTF-8.
+std::string NotUtf8(std::string_view text) {
+  const auto bad = engine::FirstInvalidUtf8(text);
+  if (!bad) return {};
+  const auto line =
+      1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*bad), '\n');
+  return fmt::format("line {}: not UTF-8 (byte 0x{:02X}); save the table as UTF-8", line,
+                     static_cast<unsigned char>(text[*bad]));
+}
+
+// One character of a quoted cell, at `at`: a doubled quote is a quote, a single one ends the
+// quotes. Returns how many characters it took.
+std::size_t TakeQuoted(std::string_view text, std::size_t at, std::string& cell, bool& quoted,
+                       int& line) {
+  const char c = text[at];
+  if (c != '"') {
+    if (c == '\n') ++line;
+    cell += c;
+    return 1;
+  }
+  if (at + 1 < text.size() && text[at + 1] == '"') {
+    cell += '"';
+    return 2;
+  }
+  quoted = false;
+  return 1;
+}
+
+// Spreadsheet exports end with rows of empty cells ("" or ",,,,"): they are not rows.
+void DropEmptyTailRows(TableRows& records) {
+  while (!records.empty() && std::all_of(records.back().begin(), records.back().end(),
+                                         [](const std::string& c) { return c.empty(); })) {
+    records.pop_back();
+  }
+}
+
 }  // namespace
 
 CsvRowSource::CsvRowSource(std::string path, std::vector<std::string> header)
@@ -43,15 +79,9 @@ const std::vector<std::string>& CsvRowSource::RangesHeader() {
 bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string* error) {
   records.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  auto lineAt = [&](std::size_t offset) {
-    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-  };
   // The cells end up in the content's JSON, which holds only UTF-8.
-  if (const auto bad = engine::FirstInvalidUtf8(text)) {
-    if (error) {
-      *error = fmt::format("line {}: not UTF-8 (byte 0x{:02X}); save the table as UTF-8",
-                           lineAt(*bad), static_cast<unsigned char>(text[*bad]));
-    }
+  if (std::string problem = NotUtf8(text); !problem.empty()) {
+    if (error) *error = std::move(problem);
     return false;
   }
   TableRow record;
@@ -82,17 +112,7 @@ bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string*
       return false;
     }
     if (quoted) {
-      if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          cell += '"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        if (c == '\n') ++line;
-        cell += c;
-      }
+      i += TakeQuoted(text, i, cell, quoted, line) - 1;
       continue;
     }
     switch (c) {
@@ -133,11 +153,7 @@ bool CsvRowSource::Parse(std::string_view text, TableRows& records, std::string*
     if (error) *error = "line " + std::to_string(line) + ": " + limit;
     return false;
   }
-  // Spreadsheet exports end with rows of empty cells ("" or ",,,,"): they are not rows.
-  while (!records.empty() && std::all_of(records.back().begin(), records.back().end(),
-                                         [](const std::string& c) { return c.empty(); })) {
-    records.pop_back();
-  }
+  DropEmptyTailRows(records);
   return true;
 }
 
