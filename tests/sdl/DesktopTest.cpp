@@ -10,7 +10,6 @@
 
 #include "engine/Input.h"
 #include "engine/KeySwipe.h"
-#include "engine/gl/FontAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -460,35 +459,6 @@ TEST_F(DesktopFixture, MouseIsThePointerFromTheBottomLeftAndWindowEventsReachThe
 
   // Sound goes to a device, or to SDL's dummy driver where there is none.
   EXPECT_TRUE(backend_->HasAudio());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(FontAtlasTest, DecodesUtf8AndMarksBrokenBytes) {
-  using engine::FontAtlas;
-  struct Case {
-    std::string text;
-    std::vector<std::uint32_t> expected;
-  };
-  const Case cases[] = {
-      {"LVL 3", {'L', 'V', 'L', ' ', '3'}},
-      {"caf\xC3\xA9", {'c', 'a', 'f', 0xE9}},
-      {"\xE2\x82\xAC!", {0x20AC, '!'}},
-      {"a\xC3", {'a', 0xFFFD}},                       // cut short at the end
-      {"\xE2\x28\xA1z", {0xFFFD, '(', 0xFFFD, 'z'}},  // a bad continuation byte
-      {"\xFF", {0xFFFD}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FontAtlas::Decode(c.text), c.expected) << c.text;
-
-  FontAtlas font;
-  std::string error;
-  ASSERT_TRUE(font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error)) << error;
-  EXPECT_GT(font.Measure("WWW"), font.Measure("iii"));
-  // Characters the atlas lacks are drawn as '?'.
-  EXPECT_EQ(font.Get(0x20AC).advance, font.Get('?').advance);
-  EXPECT_FALSE(FontAtlas().Load("/no/such/font.ttf", &error));
 }
 
 }  // namespace

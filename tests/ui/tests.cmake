@@ -12,6 +12,7 @@ function(lf_display_test name)
 endfunction()
 
 lf_display_test(test_ui LIBS lf_engine FILES
+  ui/TextLayoutTest.cpp
   ui/UiTest.cpp
 )
 

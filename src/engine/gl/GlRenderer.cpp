@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/animation/ParticleEffect.h"
+#include "engine/gl/GlProgram.h"
 #include "engine/gl/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -23,20 +24,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneLights.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/ReferenceFrame.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiTree.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 GLuint Compile(GLenum type, const char* body, std::string* error) {
   const GLuint shader = glCreateShader(type);
@@ -53,31 +45,6 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
     return 0;
   }
   return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    if (error) *error = std::string("shaders do not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
 }
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
@@ -105,6 +72,31 @@ void SetBlend(MaterialKind kind) {
 
 }  // namespace
 
+GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 GLint GlRenderer::Program::Uniform(const char* name) {
   auto it = uniforms.find(name);
   if (it != uniforms.end()) return it->second;
@@ -129,20 +121,16 @@ GlRenderer::~GlRenderer() {
   for (auto& [path, texture] : pictures_) glDeleteTextures(1, &texture);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteBuffers(1, &colorVbo_);
-  glDeleteVertexArrays(1, &uiVao_);
-  glDeleteBuffers(1, &uiVbo_);
-  glDeleteTextures(1, &fontTexture_);
-  for (Program* program : {&meshProgram_, &colorProgram_, &uiProgram_}) {
+  for (Program* program : {&meshProgram_, &colorProgram_}) {
     if (program->id) glDeleteProgram(program->id);
   }
 }
 
 bool GlRenderer::Init(std::string* error) {
-  meshProgram_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  meshProgram_.id = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
   colorProgram_.id =
-      meshProgram_.id ? Link(shaders::kColorVertex, shaders::kColorFragment, error) : 0;
-  uiProgram_.id = colorProgram_.id ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-  if (!uiProgram_.id) return false;
+      meshProgram_.id ? LinkProgram(shaders::kColorVertex, shaders::kColorFragment, error) : 0;
+  if (!colorProgram_.id) return false;
   const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_.id, name); };
   mesh_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),
            at("uColor"),      at("uEmission"),       at("uLit"),
@@ -161,35 +149,10 @@ bool GlRenderer::Init(std::string* error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
                         Offset(offsetof(ColorVertex, color)));
 
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiVbo_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        Offset(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
-  std::string fontError;
-  if (font_.Load(kFontPath, &fontError)) {
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font_.Pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  } else {
-    // Text is not drawn then, but the game still runs.
-    Log::Warning("No font for the UI: {0}", fontError);
-  }
-  return true;
+  return ui_.Init([this](const std::string& path) { return PictureFor(path); },
+                  [this](std::uint64_t id) { return TextureOf(id); }, error);
 }
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(int kind, char letter) {
@@ -419,8 +382,12 @@ void GlRenderer::Render(Scene& scene, const RenderSettings& settings, int width,
     if (!camera->targetTexture) RenderCamera(scene, settings, *camera, lowRes ? scaled : letterBox);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (lowRes) DrawScenePicture(letterBox, width, height);
-  RenderUi(width, height);
+  if (lowRes) {
+    stats_.drawCalls += ui_.DrawPicture(scene_.color, letterBox, width, height).drawCalls;
+  }
+  const GlUiRenderer::Stats ui = ui_.Render(width, height);
+  stats_.drawCalls += ui.drawCalls;
+  stats_.uiQuads += ui.quads;
   glBindVertexArray(0);
 }
 
@@ -637,7 +604,7 @@ void GlRenderer::CollectLines(Scene& scene, const Camera& camera, glm::vec3 eye,
 
 void GlRenderer::CollectParticles(Scene& scene, glm::vec3 cameraRight, glm::vec3 cameraUp) {
   for (ParticleEffect* effect : scene.FindAll<ParticleEffect>()) {
-    // Effects on UI objects are drawn with the UI, in reference units (RenderUi).
+    // Effects on UI objects are drawn with the UI, in reference units (GlUiRenderer).
     if (!effect->IsLive() || effect->GetObject().GetComponent<RectTransform>()) continue;
     std::vector<ColorVertex>& out = colorScratch_[0];
     for (const ParticleEffect::Particle& particle : effect->Particles()) {
@@ -671,299 +638,6 @@ void GlRenderer::DrawColorVertices(const std::vector<ColorVertex>& vertices,
                vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   ++stats_.drawCalls;
-}
-
-void GlRenderer::UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
-                            GLuint texture) {
-  if (uiBatches_.empty() || uiBatches_.back().mode != mode ||
-      uiBatches_.back().texture != texture || uiBatches_.back().scissor != uiScissor_) {
-    uiBatches_.push_back({mode, texture, static_cast<GLsizei>(uiVertices_.size()), 0, uiScissor_});
-  }
-  uiVertices_.insert(uiVertices_.end(), {a, b, c});
-  uiBatches_.back().count += 3;
-}
-
-void GlRenderer::UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
-                        int mode, GLuint texture) {
-  const UiVertex a{{lo.x, lo.y}, {uvLo.x, uvLo.y}, color};
-  const UiVertex b{{hi.x, lo.y}, {uvHi.x, uvLo.y}, color};
-  const UiVertex c{{hi.x, hi.y}, {uvHi.x, uvHi.y}, color};
-  const UiVertex d{{lo.x, hi.y}, {uvLo.x, uvHi.y}, color};
-  UiTriangle(a, b, c, mode, texture);
-  UiTriangle(a, c, d, mode, texture);
-  ++stats_.uiQuads;
-}
-
-void GlRenderer::UiParticles(const ParticleEffect& effect, const UiRect& rect,
-                             const ReferenceFrame& frame) {
-  // A UI effect moves in reference units: each particle is drawn at its offset from the emitter
-  // around the middle of the effect's rectangle, as a square that fades and swells like the
-  // world's particles.
-  const glm::vec3 emitter = effect.GetTransform().Position();
-  const glm::vec2 middle = (rect.min + rect.max) * 0.5f;
-  for (const ParticleEffect::Particle& particle : effect.Particles()) {
-    const float life = particle.lifetime > 0 ? 1.f - particle.age / particle.lifetime : 0.f;
-    if (life <= 0.f) continue;
-    glm::vec4 color = Vec(effect.color);
-    color.a *= life;
-    const float half = particle.size * (1.f + 0.6f * (1.f - life)) * 0.5f;
-    const glm::vec2 at = middle + glm::vec2(particle.position - emitter);
-    UiQuad(frame.ToWindow(at - glm::vec2(half)), frame.ToWindow(at + glm::vec2(half)), {0, 0},
-           {1, 1}, color, 0, 0);
-  }
-}
-
-void GlRenderer::UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame,
-                         glm::vec2 shift, const glm::vec4* overrideColor) {
-  glm::vec2 lo = frame.ToWindow(rect.min) + shift;
-  glm::vec2 hi = frame.ToWindow(rect.max) + shift;
-  const glm::vec4 color = overrideColor ? *overrideColor : Vec(image.color);
-  // Invisible images (click areas, faded-out parts) cost the software renderer a blended pass
-  // over their whole area for nothing.
-  if (color.a <= 0.f) return;
-  const GLuint texture = image.picture.Empty() ? 0 : PictureFor(image.picture.path);
-  const int mode = texture ? 1 : 0;
-  // Pictures are stored top row first: v is 0 at the top of the rectangle.
-  glm::vec2 uvLo{0.f, 1.f}, uvHi{1.f, 0.f};
-  if (image.type == Image::Type::Filled) {
-    const float fill = image.ClampedFill();
-    if (fill <= 0.f) return;
-    switch (image.fillMethod) {
-      case Image::FillMethod::Horizontal:
-        if (image.fillOrigin == 0) {
-          hi.x = lo.x + (hi.x - lo.x) * fill;
-          uvHi.x = fill;
-        } else {
-          lo.x = hi.x - (hi.x - lo.x) * fill;
-          uvLo.x = 1.f - fill;
-        }
-        break;
-      case Image::FillMethod::Vertical:
-        if (image.fillOrigin == 0) {
-          hi.y = lo.y + (hi.y - lo.y) * fill;
-          uvHi.y = 1.f - fill;
-        } else {
-          lo.y = hi.y - (hi.y - lo.y) * fill;
-          uvLo.y = fill;
-        }
-        break;
-      case Image::FillMethod::Radial360: {
-        // A fan from the centre, clockwise from the top, reaching out to the rectangle's edge.
-        const glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
-        const int steps = std::max(1, static_cast<int>(std::ceil(64.f * fill)));
-        auto edge = [&](float angle) {
-          const glm::vec2 dir{std::sin(angle), std::cos(angle)};
-          const float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e9f;
-          const float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e9f;
-          const glm::vec2 p = centre + dir * std::min(tx, ty);
-          const glm::vec2 uv{(p.x - lo.x) / (hi.x - lo.x), 1.f - (p.y - lo.y) / (hi.y - lo.y)};
-          return UiVertex{p, uv, color};
-        };
-        const UiVertex middle{centre, {0.5f, 0.5f}, color};
-        const float sweep = 2.f * std::numbers::pi_v<float> * fill;
-        for (int i = 0; i < steps; ++i) {
-          const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
-          const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
-          UiTriangle(middle, edge(a0), edge(a1), mode, texture);
-        }
-        ++stats_.uiQuads;
-        return;
-      }
-    }
-  }
-  UiQuad(lo, hi, uvLo, uvHi, color, mode, texture);
-}
-
-void GlRenderer::UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame,
-                        glm::vec2 shift, const glm::vec4* overrideColor) {
-  if (!font_.Loaded() || text.text.empty()) return;
-  const glm::vec2 lo = frame.ToWindow(rect.min) + shift;
-  const glm::vec2 hi = frame.ToWindow(rect.max) + shift;
-  const float scale = text.fontSize / FontAtlas::kBakeHeight * frame.scale;
-  const float width = hi.x - lo.x;
-  const glm::vec4 color = overrideColor ? *overrideColor : Vec(text.color);
-  if (color.a <= 0.f) return;
-
-  // Greedy wrapping at spaces; "\n" always breaks.
-  std::vector<std::vector<std::uint32_t>> lines;
-  std::vector<std::uint32_t> line, word;
-  float lineWidth = 0.f, wordWidth = 0.f;
-  const float spaceWidth = font_.Get(' ').advance * scale;
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    const float needed = line.empty() ? wordWidth : lineWidth + spaceWidth + wordWidth;
-    if (!line.empty() && needed > width) {
-      lines.push_back(std::move(line));
-      line.clear();
-      lineWidth = 0.f;
-    }
-    if (!line.empty()) {
-      line.push_back(' ');
-      lineWidth += spaceWidth;
-    }
-    line.insert(line.end(), word.begin(), word.end());
-    lineWidth += wordWidth;
-    word.clear();
-    wordWidth = 0.f;
-  };
-  for (std::uint32_t c : FontAtlas::Decode(text.text)) {
-    if (c == '\n') {
-      flushWord();
-      lines.push_back(std::move(line));
-      line.clear();
-      lineWidth = 0.f;
-    } else if (c == ' ') {
-      flushWord();
-    } else {
-      word.push_back(c);
-      wordWidth += font_.Get(c).advance * scale;
-    }
-  }
-  flushWord();
-  lines.push_back(std::move(line));
-
-  const float lineHeight = font_.LineHeight() * text.lineSpacing * scale;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
-  const int align = static_cast<int>(text.alignment);
-  const int row = align / 3, column = align % 3;  // row 0 upper, 1 middle, 2 lower
-  float top = hi.y;
-  if (row == 1) top = (lo.y + hi.y) * 0.5f + blockHeight * 0.5f;
-  if (row == 2) top = lo.y + blockHeight;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    float measured = 0.f;
-    for (std::uint32_t c : lines[i]) measured += font_.Get(c).advance * scale;
-    float pen = lo.x;
-    if (column == 1) pen = (lo.x + hi.x - measured) * 0.5f;
-    if (column == 2) pen = hi.x - measured;
-    const float baseline = top - font_.Ascent() * scale - lineHeight * static_cast<float>(i);
-    for (std::uint32_t c : lines[i]) {
-      const FontAtlas::Glyph& g = font_.Get(c);
-      if (c != ' ') {
-        UiQuad({pen + g.x0 * scale, baseline - g.y1 * scale},
-               {pen + g.x1 * scale, baseline - g.y0 * scale}, {g.s0, g.t1}, {g.s1, g.t0}, color, 2,
-               fontTexture_);
-      }
-      pen += g.advance * scale;
-    }
-  }
-}
-
-void GlRenderer::DrawScenePicture(glm::ivec4 letterBox, int width, int height) {
-  // Scaled up into the letter box with filtering, opaque (see-through meshes left alpha below 1
-  // in the picture); the UI then draws over it at full resolution.
-  uiVertices_.clear();
-  uiBatches_.clear();
-  uiScissor_ = {0, 0, -1, -1};
-  UiQuad({letterBox.x, letterBox.y}, {letterBox.x + letterBox.z, letterBox.y + letterBox.w}, {0, 0},
-         {1, 1}, glm::vec4{1.f}, 1, scene_.color);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glViewport(0, 0, width, height);
-  glUseProgram(uiProgram_.id);
-  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(uiProgram_.Uniform("uTexture"), 0);
-  glUniform1i(uiProgram_.Uniform("uMode"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-               uiVertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
-  ++stats_.drawCalls;
-  glEnable(GL_DEPTH_TEST);
-}
-
-void GlRenderer::RenderUi(int width, int height) {
-  uiVertices_.clear();
-  uiBatches_.clear();
-  const ReferenceFrame frame =
-      ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
-  for (SceneObject* object : UiObjectsInDrawOrder()) AddUiObject(*object, frame);
-  if (uiVertices_.empty()) return;
-  DrawUiBatches(width, height);
-}
-
-void GlRenderer::AddUiObject(const SceneObject& object, const ReferenceFrame& frame) {
-  const RectTransform* rectTransform = object.GetComponent<RectTransform>();
-  if (!rectTransform) return;
-  const Image* image = object.GetComponent<Image>();
-  const RawImage* raw = object.GetComponent<RawImage>();
-  const Text* text = object.GetComponent<Text>();
-  const ParticleEffect* particles = object.GetComponent<ParticleEffect>();
-  if (image && !image->IsLive()) image = nullptr;
-  if (raw && !raw->IsLive()) raw = nullptr;
-  if (text && !text->IsLive()) text = nullptr;
-  if (particles && (!particles->IsLive() || particles->ParticleCount() == 0)) particles = nullptr;
-  if (!image && !raw && !text && !particles) return;
-  const UiRect rect = rectTransform->WorldRect();
-  uiScissor_ = {0, 0, -1, -1};
-  if (const std::optional<UiRect> clip = RectMask::ClipOf(object)) {
-    const glm::vec2 lo = glm::floor(frame.ToWindow(clip->min));
-    const glm::vec2 hi = glm::ceil(frame.ToWindow(clip->max));
-    uiScissor_ = {static_cast<int>(lo.x), static_cast<int>(lo.y),
-                  std::max(0, static_cast<int>(hi.x - lo.x)),
-                  std::max(0, static_cast<int>(hi.y - lo.y))};
-    if (uiScissor_.z == 0 || uiScissor_.w == 0) return;
-  }
-
-  // The outline: the graphic drawn in the outline colour, shifted to the four diagonals.
-  const Outline* outline = object.GetComponent<Outline>();
-  if (outline && outline->IsLive()) {
-    glm::vec4 color = Vec(outline->effectColor);
-    const glm::vec2 d = outline->effectDistance * frame.scale;
-    for (glm::vec2 shift :
-         {glm::vec2{d.x, d.y}, glm::vec2{-d.x, d.y}, glm::vec2{d.x, -d.y}, glm::vec2{-d.x, -d.y}}) {
-      if (image) UiImage(*image, rect, frame, shift, &color);
-      if (raw)
-        UiQuad(frame.ToWindow(rect.min) + shift, frame.ToWindow(rect.max) + shift, {0, 0}, {1, 1},
-               color, 0, 0);
-      if (text) UiText(*text, rect, frame, shift, &color);
-    }
-  }
-  if (image) UiImage(*image, rect, frame, {0, 0}, nullptr);
-  if (raw) {
-    const GLuint texture = raw->texture ? TextureOf(raw->texture->id) : 0;
-    // Off-screen targets are stored bottom row first: v is 0 at the bottom.
-    UiQuad(frame.ToWindow(rect.min), frame.ToWindow(rect.max), {0, 0}, {1, 1}, Vec(raw->color),
-           texture ? 1 : 0, texture);
-  }
-  if (text) UiText(*text, rect, frame, {0, 0}, nullptr);
-  if (particles) UiParticles(*particles, rect, frame);
-}
-
-void GlRenderer::DrawUiBatches(int width, int height) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram_.id);
-  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(uiProgram_.Uniform("uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-               uiVertices_.data(), GL_STREAM_DRAW);
-  for (const UiBatch& batch : uiBatches_) {
-    if (batch.scissor.z >= 0) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(batch.scissor.x, batch.scissor.y, batch.scissor.z, batch.scissor.w);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    glUniform1i(uiProgram_.Uniform("uMode"), batch.mode);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    ++stats_.drawCalls;
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {

@@ -17,7 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/gl/FontAtlas.h"
+#include "engine/gl/GlUiRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderTexture.h"
@@ -28,11 +28,6 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Scene;
-class SceneObject;
-class Text;
-class Image;
-class ParticleEffect;
-struct ReferenceFrame;
 struct RenderSettings;
 struct UiRect;
 
@@ -47,7 +42,7 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders and bakes the font; false with a reason when that fails.
+  // Compiles the shaders; false with a reason when that fails.
   bool Init(std::string* error);
   void Render(Scene& scene, const RenderSettings& settings, int width, int height);
   // The pixels of the default framebuffer, RGBA, rows bottom to top.
@@ -71,17 +66,6 @@ class GlRenderer {
   struct ColorVertex {
     glm::vec3 position;
     glm::vec4 color;
-  };
-  struct UiVertex {
-    glm::vec2 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-  };
-  struct UiBatch {
-    int mode;  // 0 colour, 1 picture, 2 font
-    GLuint texture;
-    GLsizei first, count;
-    glm::ivec4 scissor;  // x, y, width, height in window pixels; width < 0: none
   };
   struct Target {
     std::weak_ptr<RenderTexture> owner;
@@ -116,20 +100,6 @@ class GlRenderer {
   void CollectParticles(Scene& scene, glm::vec3 cameraRight, glm::vec3 cameraUp);
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection,
                          MaterialKind kind);
-  void RenderUi(int width, int height);
-  // One UI object's graphics (with their outline) into the UI batches.
-  void AddUiObject(const SceneObject& object, const ReferenceFrame& frame);
-  void DrawUiBatches(int width, int height);
-  void DrawScenePicture(glm::ivec4 letterBox, int width, int height);
-  void UiQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, int mode,
-              GLuint texture);
-  void UiTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, int mode,
-                  GLuint texture);
-  void UiParticles(const ParticleEffect& effect, const UiRect& rect, const ReferenceFrame& frame);
-  void UiImage(const Image& image, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
-               const glm::vec4* overrideColor);
-  void UiText(const Text& text, const UiRect& rect, const ReferenceFrame& frame, glm::vec2 shift,
-              const glm::vec4* overrideColor);
   const GpuMesh& MeshFor(int kind, char letter);
   const GpuMesh* CustomMeshFor(const std::shared_ptr<const MeshData>& data);
   static GpuMesh Upload(const MeshData& data);
@@ -151,7 +121,7 @@ class GlRenderer {
     GpuMesh mesh;
   };
 
-  Program meshProgram_, colorProgram_, uiProgram_;
+  Program meshProgram_, colorProgram_;
   MeshUniforms mesh_;
   std::map<int, GpuMesh> meshes_;
   std::map<const MeshData*, CustomMesh> customMeshes_;
@@ -159,12 +129,9 @@ class GlRenderer {
   std::vector<Blended> opaque_;
   std::map<std::uint64_t, Target> targets_;
   std::map<std::string, GLuint> pictures_;
-  GLuint colorVao_ = 0, colorVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fontTexture_ = 0;
-  FontAtlas font_;
+  GLuint colorVao_ = 0, colorVbo_ = 0;
+  GlUiRenderer ui_;
   std::vector<ColorVertex> colorScratch_[3];
-  std::vector<UiVertex> uiVertices_;
-  std::vector<UiBatch> uiBatches_;
-  glm::ivec4 uiScissor_{0, 0, -1, -1};  // the clip of the element being drawn
   Stats stats_;
 };
 

@@ -84,18 +84,37 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// UI: window pixels, a texture coordinate and a colour; mode 0 plain colour, 1 picture,
-// 2 font coverage in the red channel.
+// UI: window pixels, a texture coordinate, two colours and a shape per vertex, and the way the
+// pixel is made (aMode):
+//   0 plain colour;
+//   1 picture: the texture times the colour;
+//   2 glyph: a signed distance field in the red channel, 0.5 on the outline; shape.x widens it
+//     into an outline in the second colour, shape.y softens its edge (a shadow's blur), both
+//     in field units;
+//   3 rounded box: uv is the pixel's place from the box's centre, shape holds the half size,
+//     the corner radius and the border width (pixels, border in the second colour), aSoft the
+//     blur in pixels (a drop shadow); the colour is interpolated top to bottom (the gradient);
+//   4 silhouette: the colour where the texture is opaque.
+// Each mode's work stays small: the software renderer runs it on every UI pixel.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aColor2;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aModeSoft;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vColor2;
+out vec4 vShape;
+out vec2 vModeSoft;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vColor2 = aColor2;
+  vShape = aShape;
+  vModeSoft = aModeSoft;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -103,16 +122,35 @@ void main() {
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vColor2;
+in vec4 vShape;
+in vec2 vModeSoft;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 fragColor;
 void main() {
-  if (uMode == 1) {
-    fragColor = vColor * texture(uTexture, vUv);
-  } else if (uMode == 2) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-  } else {
+  int mode = int(vModeSoft.x + 0.5);
+  if (mode == 0) {
     fragColor = vColor;
+  } else if (mode == 1) {
+    fragColor = vColor * texture(uTexture, vUv);
+  } else if (mode == 2) {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.004);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float edge = 0.5 - vShape.x;
+    float outer = smoothstep(edge - w - vShape.y, edge + w, d);
+    vec4 inner = mix(vColor2, vColor, fill);
+    fragColor = vec4(inner.rgb, inner.a * outer);
+  } else if (mode == 3) {
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float soft = max(vModeSoft.y, 0.7);
+    float cover = 1.0 - smoothstep(-soft, soft, dist);
+    float body = 1.0 - smoothstep(-0.7, 0.7, dist + vShape.w);
+    vec4 c = vShape.w > 0.0 ? mix(vColor2, vColor, body) : vColor;
+    fragColor = vec4(c.rgb, c.a * cover);
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
   }
 }
 )";
