@@ -255,7 +255,10 @@ TEST_F(DesktopFixture, ResizeKeepsTheUiInsideTheWindow) {
   engine::SceneObject* panel = Scene().CreateObject("Panel", &canvas->GetTransform());
   panel->AddComponent<engine::RectTransform>()->Stretch();
   panel->AddComponent<engine::Image>()->color = {0, 1, 0, 1};
-  for (const glm::ivec2 size : {glm::ivec2{800, 600}, glm::ivec2{400, 1000}}) {
+  // A landscape window shows a 3:4 canvas, one taller than 9:21 a 9:21 canvas.
+  const std::pair<glm::ivec2, float> shapes[] = {{{800, 600}, 3.f / 4.f},
+                                                 {{400, 1000}, 9.f / 21.f}};
+  for (const auto& [size, shape] : shapes) {
     backend_->ResizeWindow(size.x, size.y);
     Frames(2);
     int width = 0, height = 0;
@@ -263,7 +266,7 @@ TEST_F(DesktopFixture, ResizeKeepsTheUiInsideTheWindow) {
     ASSERT_EQ(width, size.x);  // no high-DPI scaling under Xvfb
     ASSERT_EQ(height, size.y);
     EXPECT_EQ(engine::Screen::Width(), width);
-    // The green panel covers exactly the letter-boxed 9:16 area, centred.
+    // The green panel covers exactly the canvas, centred.
     const engine::ReferenceFrame frame =
         engine::ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
     int left = width, right = -1, bottom = height, top = -1;
@@ -280,7 +283,7 @@ TEST_F(DesktopFixture, ResizeKeepsTheUiInsideTheWindow) {
     EXPECT_NEAR(right + 1, frame.offset.x + area.x, 1.5);
     EXPECT_NEAR(bottom, frame.offset.y, 1.5);
     EXPECT_NEAR(top + 1, frame.offset.y + area.y, 1.5);
-    EXPECT_NEAR((right + 1 - left) / static_cast<float>(top + 1 - bottom), 9.f / 16.f, 0.01f);
+    EXPECT_NEAR((right + 1 - left) / static_cast<float>(top + 1 - bottom), shape, 0.01f);
   }
 }
 

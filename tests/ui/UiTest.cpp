@@ -30,23 +30,28 @@ using engine::ReferenceFrame;
 using engine::SceneObject;
 using engine::UiRect;
 
-TEST(ReferenceFrameTest, FitsThePortraitAreaLetterBoxed) {
+TEST(ReferenceFrameTest, TheCanvasTakesTheWindowsShapeWithinPortraitBounds) {
   struct Case {
     glm::vec2 window;
+    glm::vec2 canvas;
     float scale;
     glm::vec2 offset;
   };
   const Case cases[] = {
-      {{1080, 1920}, 1.f, {0, 0}},            // the reference itself
-      {{540, 960}, 0.5f, {0, 0}},             // same shape, smaller
-      {{1920, 1080}, 0.5625f, {656.25f, 0}},  // landscape: bars left and right
-      {{540, 1200}, 0.5f, {0, 120}},          // taller than 9:16: bars above and below
+      {{1080, 1920}, {1080, 1920}, 1.f, {0, 0}},      // the design shape itself
+      {{540, 960}, {1080, 1920}, 0.5f, {0, 0}},       // same shape, smaller
+      {{1080, 2340}, {1080, 2340}, 1.f, {0, 0}},      // a tall phone: a taller canvas
+      {{768, 1024}, {1440, 1920}, 1.6f / 3, {0, 0}},  // a tablet: a wider canvas
+      {{1280, 720}, {1440, 1920}, 0.375f, {370, 0}},  // landscape: a 3:4 canvas, bars at the sides
+      {{400, 1200}, {1080, 2520}, 400.f / 1080, {0, 133.3333f}},  // past 9:21: bars above and below
   };
   for (const Case& c : cases) {
     const ReferenceFrame frame = ReferenceFrame::For(c.window);
+    EXPECT_FLOAT_EQ(frame.size.x, c.canvas.x) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(frame.size.y, c.canvas.y, 0.01f) << c.window.x << "x" << c.window.y;
     EXPECT_FLOAT_EQ(frame.scale, c.scale) << c.window.x << "x" << c.window.y;
-    EXPECT_FLOAT_EQ(frame.offset.x, c.offset.x);
-    EXPECT_FLOAT_EQ(frame.offset.y, c.offset.y);
+    EXPECT_NEAR(frame.offset.x, c.offset.x, 0.01f);
+    EXPECT_NEAR(frame.offset.y, c.offset.y, 0.01f);
     const glm::vec2 back = frame.ToReference(frame.ToWindow({100, 1800}));
     EXPECT_NEAR(back.x, 100, 1e-3);
     EXPECT_NEAR(back.y, 1800, 1e-3);
@@ -183,7 +188,7 @@ TEST_F(UiFixture, HandlersCanBeRemovedAndCleared) {
 }
 
 TEST_F(UiFixture, WindowPointerIsMappedThroughTheLetterBox) {
-  // A 1000 x 960 window shows the portrait area at half scale with 230-pixel bars at the sides.
+  // A 1000 x 960 window shows a 3:4 canvas at half scale with 140-pixel bars at the sides.
   engine::Screen::SetSize(1000, 960);
   SceneObject* canvas = MakeCanvas();
   int clicks = 0;
@@ -191,7 +196,7 @@ TEST_F(UiFixture, WindowPointerIsMappedThroughTheLetterBox) {
   Step();
   Tap({50, 50}, {50, 50});  // in the left bar: nothing
   EXPECT_EQ(clicks, 0);
-  Tap({230 + 50, 50}, {230 + 50, 50});  // reference (100, 100)
+  Tap({140 + 50, 50}, {140 + 50, 50});  // reference (100, 100)
   EXPECT_EQ(clicks, 1);
 }
 

@@ -417,7 +417,10 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   ClearView(camera, viewport);
   const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
   const glm::mat4 view = camera.ViewMatrix();
-  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+  // The window's cameras were framed for the 9:16 portrait canvas: a taller one keeps its width.
+  constexpr float portrait = ReferenceFrame::kReferenceSize.x / ReferenceFrame::kReferenceSize.y;
+  const glm::mat4 viewProjection =
+      camera.ProjectionMatrix(aspect, camera.targetTexture ? 0.f : portrait) * view;
   const glm::vec3 eye = camera.GetTransform().Position();
   SetMeshUniforms(scene, settings, camera, viewProjection, eye);
 

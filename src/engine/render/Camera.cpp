@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -13,8 +15,11 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::lookAtLH(eye, eye + transform.Forward(), transform.Up());
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+glm::mat4 Camera::ProjectionMatrix(float aspect, float narrowest) const {
+  float fov = glm::radians(fieldOfView);
+  if (aspect > 0.f && aspect < narrowest)
+    fov = 2.f * std::atan(std::tan(fov * 0.5f) * narrowest / aspect);
+  return glm::perspectiveLH_NO(fov, aspect, nearClip, farClip);
 }
 
 Camera* Camera::Main() {

@@ -33,7 +33,10 @@ class Camera final : public ComponentOf<Camera> {
 
   // World to camera, and camera to clip space for a viewport of this aspect (width / height).
   glm::mat4 ViewMatrix() const;
-  glm::mat4 ProjectionMatrix(float aspect) const;
+  // The projection for a view of `aspect` (width over height). A view narrower than
+  // `narrowest` sees as wide as one of that shape would (and more above and below): the
+  // window's cameras keep the width of the portrait view they were framed for on a tall phone.
+  glm::mat4 ProjectionMatrix(float aspect, float narrowest = 0.f) const;
 
   // The first live camera without a target texture, lowest depth first; nullptr when none.
   static Camera* Main();

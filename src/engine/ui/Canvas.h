@@ -4,10 +4,10 @@
 
 namespace engine {
 
-// The root of a UI tree: it covers the whole reference resolution (1080 x 1920), which the
-// backend fits into the window letter-boxed. Canvases draw over the 3D scene in order of
-// `sortingOrder` (equal orders in creation order); later siblings draw over earlier ones. A
-// canvas makes sure the scene has an EventSystem, so its buttons get clicks.
+// The root of a UI tree: it covers the window's canvas (ReferenceFrame: 1080 x 1920 reference
+// units at 9:16, taller or wider in other shapes of window). Canvases draw over the 3D scene in
+// order of `sortingOrder` (equal orders in creation order); later siblings draw over earlier ones.
+// A canvas makes sure the scene has an EventSystem, so its buttons get clicks.
 class Canvas final : public ComponentOf<Canvas> {
  public:
   int sortingOrder = 0;

@@ -29,8 +29,8 @@ RectTransform* RectTransform::ParentRect() const {
 
 RectTransform::Placement RectTransform::Place() const {
   Placement placement;
-  placement.rect = {{0.f, 0.f}, ReferenceFrame::kReferenceSize};
-  // A canvas always covers the whole reference area.
+  placement.rect = {{0.f, 0.f}, ReferenceFrame::Current().size};
+  // A canvas always covers the whole canvas area of the window.
   if (GetObject().GetComponent<Canvas>()) return placement;
   if (const RectTransform* parent = ParentRect()) placement = parent->Place();
   const UiRect local = LocalRect(placement.rect);

@@ -3,12 +3,15 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -19,6 +22,10 @@ struct engine::EnumNames<engine::Image::Type> {
 template <>
 struct engine::EnumNames<engine::Image::FillMethod> {
   static constexpr std::string_view Names[] = {"Horizontal", "Vertical", "Radial360"};
+};
+template <>
+struct engine::EnumNames<engine::Text::Face> {
+  static constexpr std::string_view Names[] = {"Body", "Display"};
 };
 template <>
 struct engine::EnumNames<engine::Text::Alignment> {
@@ -52,6 +59,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<RawImage>("RawImage", [](FieldTable<RawImage>& t) {
     t.Add("color", &RawImage::color);
     t.Add("raycastTarget", &RawImage::raycastTarget);
+    t.Add("silhouette", &RawImage::silhouette);
   });
   registry.Register<Text>("Text", [](FieldTable<Text>& t) {
     t.Add("color", &Text::color);
@@ -60,6 +68,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     t.Add("fontSize", &Text::fontSize);
     t.Add("alignment", &Text::alignment);
     t.Add("lineSpacing", &Text::lineSpacing);
+    t.Add("face", &Text::face);
+    t.Add("minFontSize", &Text::minFontSize);
+    t.Add("tabularFigures", &Text::tabularFigures);
+    t.Add("iconColor", &Text::iconColor);
   });
   registry.Register<Button>(
       "Button", [](FieldTable<Button>& t) { t.Add("interactable", &Button::interactable); });
@@ -74,6 +86,23 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Outline>("Outline", [](FieldTable<Outline>& t) {
     t.Add("effectColor", &Outline::effectColor);
     t.Add("effectDistance", &Outline::effectDistance);
+  });
+  registry.Register<Shadow>("Shadow", [](FieldTable<Shadow>& t) {
+    t.Add("effectColor", &Shadow::effectColor);
+    t.Add("effectDistance", &Shadow::effectDistance);
+    t.Add("blur", &Shadow::blur);
+  });
+  registry.Register<Shape>("Shape", [](FieldTable<Shape>& t) {
+    t.Add("cornerRadius", &Shape::cornerRadius);
+    t.Add("gradient", &Shape::gradient);
+    t.Add("borderWidth", &Shape::borderWidth);
+    t.Add("borderColor", &Shape::borderColor);
+    t.Add("lip", &Shape::lip);
+    t.Add("lipColor", &Shape::lipColor);
+  });
+  registry.Register<CanvasGroup>("CanvasGroup", [](FieldTable<CanvasGroup>& t) {
+    t.Add("alpha", &CanvasGroup::alpha).Range(0, 1);
+    t.Add("offset", &CanvasGroup::offset);
   });
   registry.Register<EventSystem>("EventSystem");
   registry.Register<RectMask>("RectMask");
