@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ReferenceFrame.h"
@@ -154,6 +155,68 @@ TEST_F(UiFixture, PressAndReleaseMustBeOnTheSameButton) {
   EXPECT_EQ(b, 0);
   Tap({210, 190}, {190, 210});
   EXPECT_EQ(a, 1);
+}
+
+TEST_F(UiFixture, AButtonIsPressedFromThePointersPressUntilItsRelease) {
+  SceneObject* canvas = MakeCanvas();
+  int clicks = 0;
+  Button* button = MakeButton(canvas, {200, 200}, {100, 100}, &clicks);
+  Step();
+  Swipe({200, 200}, {900, 900}, 4);
+  Step(2);
+  EXPECT_TRUE(button->IsPressed());
+  button->interactable = false;  // a disabled button never shows pressed
+  EXPECT_FALSE(button->IsPressed());
+  button->interactable = true;
+  Step(4);
+  EXPECT_FALSE(button->IsPressed());  // released elsewhere: no click, no longer pressed
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiFixture, TheLayoutCheckFindsTextsThatOverlapOverflowOrAreCovered) {
+  SceneObject* canvas = MakeCanvas();
+  const auto label = [&](SceneObject* parent, glm::vec2 at, glm::vec2 size, const char* name,
+                         const char* caption) {
+    RectTransform* rect = MakeRect(parent, at, size, name);
+    auto* text = rect->GetObject().AddComponent<engine::Text>();
+    text->text = caption;
+    text->fontSize = 60.f;
+    return text;
+  };
+  // A caption on its button, a title above it: nothing to find.
+  Image* button =
+      MakeRect(canvas, {540, 300}, {600, 140}, "Button")->GetObject().AddComponent<Image>();
+  label(&button->GetObject(), {300, 70}, {560, 120}, "Caption", "PLAY");
+  label(canvas, {540, 1700}, {1000, 120}, "Title", "MISSION 5");
+  engine::LayoutCheck check;
+  EXPECT_EQ(engine::LayoutCheck::Describe(check.Run()), "");
+
+  // A panel drawn over the title, a label over the title's letters, a caption too long for its
+  // box, and one a panel behind it only half holds.
+  MakeRect(canvas, {540, 1700}, {300, 60}, "Banner")->GetObject().AddComponent<Image>();
+  label(canvas, {560, 1720}, {600, 100}, "Badge", "LVL 12");
+  label(canvas, {540, 1000}, {200, 100}, "Long", "CONGRATULATIONS");
+  MakeRect(canvas, {200, 600}, {200, 200}, "Card")->GetObject().AddComponent<Image>();
+  label(canvas, {300, 600}, {300, 100}, "Tab", "USUAL");
+  const std::string found = engine::LayoutCheck::Describe(check.Run());
+  EXPECT_NE(found.find("Canvas/Title (MISSION 5) is covered by Canvas/Banner"), std::string::npos)
+      << found;
+  EXPECT_NE(found.find("Canvas/Title (MISSION 5) overlaps Canvas/Badge"), std::string::npos)
+      << found;
+  EXPECT_NE(found.find("Canvas/Long (CONGRATULATIONS) does not fit its box"), std::string::npos)
+      << found;
+  EXPECT_NE(found.find("Canvas/Tab (USUAL) runs over the edge of Canvas/Card"), std::string::npos)
+      << found;
+  EXPECT_EQ(found.find("Caption"), std::string::npos) << found;
+
+  // Longer captions run through the same check: the caption that fitted no longer does.
+  check.caption = [](const engine::Text& text) {
+    return text.text + " AND MANY MORE WORDS THAN EVER BEFORE";
+  };
+  EXPECT_NE(
+      engine::LayoutCheck::Describe(check.Run())
+          .find("Canvas/Button/Caption (PLAY AND MANY MORE WORDS THAN EVER BEFORE) does not fit"),
+      std::string::npos);
 }
 
 TEST_F(UiFixture, HigherSortingOrderCanvasIsOnTopAndLabelsDoNotBlock) {

@@ -18,10 +18,16 @@ class Button final : public ComponentOf<Button> {
   Button(const Button& other) : ComponentOf<Button>(other), interactable(other.interactable) {}
 
   bool IsInteractable() const { return interactable && IsLive(); }
+  // Held down: the pointer went down on it and has not been released yet (the EventSystem's).
+  bool IsPressed() const { return pressed_ && IsInteractable(); }
   // Raises onClick as a pointer click would (nothing when not interactable).
   void Click() {
     if (IsInteractable()) onClick.Invoke();
   }
+
+ private:
+  friend class EventSystem;
+  bool pressed_ = false;
 };
 
 }  // namespace engine

@@ -51,11 +51,16 @@ void EventSystem::OnFrame() {
   const bool up = Input::GetPointerUp();
   if (!down && !up) return;
   const glm::vec2 at = ReferenceFrame::Current().ToReference(Input::PointerPosition());
-  if (down) pressed_ = ButtonAt(at);
+  if (down) {
+    if (Button* before = pressed_.Get()) before->pressed_ = false;
+    pressed_ = ButtonAt(at);
+    if (Button* now = pressed_.Get()) now->pressed_ = true;
+  }
   if (up) {
     Button* released = ButtonAt(at);
     Button* pressed = pressed_.Get();
     pressed_.Reset();
+    if (pressed) pressed->pressed_ = false;
     if (released && released == pressed) released->onClick.Invoke();
   }
 }

@@ -4,6 +4,7 @@ target_sources(lf_engine PRIVATE
   ui/FocusNavigator.cpp
   ui/Font.cpp
   ui/Fonts.cpp
+  ui/LayoutCheck.cpp
   ui/RectMask.cpp
   ui/RectTransform.cpp
   ui/ReferenceFrame.cpp
