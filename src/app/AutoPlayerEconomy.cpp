@@ -22,6 +22,7 @@
 #include "ui/SkinsScreen.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -61,8 +62,12 @@ void AutoPlayer::TrackEconomy(GameManager& game) {
     startSkins_.assign(unlocked.begin(), unlocked.end());
     return;
   }
-  if (game.Money() > lastMoney_) economy_.moneyEarned += game.Money() - lastMoney_;
-  if (game.Money() < lastMoney_) economy_.moneySpent += lastMoney_ - game.Money();
+  if (game.Money() > lastMoney_) {
+    economy_.moneyEarned = SaturatingAdd(economy_.moneyEarned, game.Money() - lastMoney_);
+  }
+  if (game.Money() < lastMoney_) {
+    economy_.moneySpent = SaturatingAdd(economy_.moneySpent, lastMoney_ - game.Money());
+  }
   lastMoney_ = game.Money();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/animation/ParticleEffect.h"
 
 #include "core/GameManager.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -21,7 +22,7 @@ void GameManager::ApplyBooster(BoosterType type) {
       SetLevelTime(levelTime_ + static_cast<float>(config_->boosterAdditionalTime));
       break;
     case BoosterType::ExtraMoney:
-      ExtraMoney += config_->boosterAdditionalMoney;
+      ExtraMoney = SaturatingAdd(ExtraMoney, config_->boosterAdditionalMoney);
       break;
     case BoosterType::SpeedUp:
       AdjustScaledSpeedByCurve(&config_->speedUpOnBooster, nullptr);

@@ -15,6 +15,7 @@
 #include "services/AnalyticEvents.h"
 #include "services/SoundManager.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -83,7 +84,7 @@ void GameManager::LeaveGame() {
 }
 
 void GameManager::NextLevel() {
-  SetBonusKeys(bonusKeys_ + CollectedKeys);
+  SetBonusKeys(SaturatingAdd(bonusKeys_, CollectedKeys));
   int next = Level();
   if (isGiftLevel_) {
     SetIsGiftLevel(false);

@@ -7,6 +7,7 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -65,7 +66,7 @@ void SkinsEconomy::PickTrialSkin() {
     game->IsPlayTrial = true;
     return;
   }
-  ++record.trialSkinLevelsCount;
+  record.trialSkinLevelsCount = SaturatingAdd(record.trialSkinLevelsCount, 1);
   data.Save();
 }
 
@@ -156,7 +157,7 @@ void SkinsEconomy::GetBonusCase(Configuration::BonusCase& bonus) {
 
 engine::Routine SkinsEconomy::BonusMoneyRoutine(int money) {
   co_await engine::WaitForSeconds{1.f};
-  if (GameManager* game = gameManager.Get()) game->SetMoney(game->Money() + money);
+  if (GameManager* game = gameManager.Get()) game->SetMoney(SaturatingAdd(game->Money(), money));
   co_await engine::WaitForSeconds{1.f};
   GameManager* game = gameManager.Get();
   if (!game) co_return;

@@ -37,6 +37,7 @@
 #include "ui/LevelFailedScreen.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -307,15 +308,15 @@ void ObstacleSystem::OnCollectClue(Clue& /*clue*/) {
 
 void ObstacleSystem::OnCollectKey(Key& /*key*/) {
   GameManager& manager = *_gameManager;
-  manager.CollectedKeys += 1;
+  manager.CollectedKeys = SaturatingAdd(manager.CollectedKeys, 1);
   const int saved = _gameData && _gameData->HasProgress() ? _gameData->Progress().bonusKeys : 0;
   if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) {
-    screen->UpdateKeysCount(saved + manager.CollectedKeys);
+    screen->UpdateKeysCount(SaturatingAdd(saved, manager.CollectedKeys));
   }
 }
 
 void ObstacleSystem::OnCollectGift(Gift& gift) {
-  giftReward += gift.Reward();
+  giftReward = SaturatingAdd(giftReward, gift.Reward());
   if (gift.IsFinal() && !elevator.Get()) LevelCompleteSound();
 }
 
@@ -417,13 +418,14 @@ bool ObstacleSystem::CheckLevelEnd(Player& player) {
 
   if (manager.State() != GameState::LevelFailed) {
     const Configuration::Level& level = manager.GetCurrentLevel();
-    obstaclesReward = static_cast<float>(level.obstacleReward * player.passedObstacles);
-    cluesReward = static_cast<float>(level.clueReward * player.collectedClues);
+    obstaclesReward =
+        static_cast<float>(SaturatingMultiply(level.obstacleReward, player.passedObstacles));
+    cluesReward = static_cast<float>(SaturatingMultiply(level.clueReward, player.collectedClues));
     if (giftReward < 1) giftReward = 10;
-    const int reward =
-        giftLevel
-            ? giftReward
-            : static_cast<int>(std::floor((obstaclesReward + cluesReward) * rewardMultiplier));
+    // Held within an int: a float product past the largest int has no int value.
+    const int reward = giftLevel
+                           ? giftReward
+                           : SaturatingCount((obstaclesReward + cluesReward) * rewardMultiplier);
     if (LevelCompleteScreen* complete = FindScreen<LevelCompleteScreen>(_ui.get())) {
       complete->SetLevelReward(reward);
     }

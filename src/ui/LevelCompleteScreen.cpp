@@ -16,6 +16,7 @@
 #include "ui/ClueWordRow.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -190,8 +191,8 @@ void LevelCompleteScreen::Continue(bool bonus) {
   if (!gameManager_) return;
   PlayJackpot();
   gameManager_->updateMoneyView = false;
-  gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
-  gameManager_->SetMoney(gameManager_->Money() + rewardValue);
+  gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
+  gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), rewardValue));
   SetReward(rewardValue);
   StartNextLevel();
 }
@@ -201,15 +202,16 @@ void LevelCompleteScreen::OnRewarded() {
   PlayJackpot();
   if (gameManager_) {
     gameManager_->updateMoneyView = false;
-    gameManager_->SetMoney(gameManager_->Money() + jackpotMoney);
-    gameManager_->SetMoney(gameManager_->Money() + rewardValue * GetBonusValue());
+    gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
+    gameManager_->SetMoney(
+        SaturatingAdd(gameManager_->Money(), SaturatingMultiply(rewardValue, GetBonusValue())));
   }
   StartNextLevel();
 }
 
 void LevelCompleteScreen::OnRewardedFailed() {
   Advertisement::SkipInterstitial(true);
-  if (gameManager_) gameManager_->SetMoney(gameManager_->Money() + rewardValue);
+  if (gameManager_) gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), rewardValue));
   StartNextLevel();
 }
 

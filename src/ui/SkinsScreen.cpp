@@ -17,6 +17,7 @@
 #include "services/AnalyticEvents.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -328,7 +329,7 @@ void SkinsScreen::GetCoins() {
 void SkinsScreen::OnRewarded() {
   if (!gameManager_) return;
   const int before = gameManager_->Money();
-  gameManager_->SetMoney(before + gameManager_->Config().shopAdReward);
+  gameManager_->SetMoney(SaturatingAdd(before, gameManager_->Config().shopAdReward));
   CountMoney(before);
 }
 
@@ -397,7 +398,7 @@ engine::Routine SkinsScreen::RandomPick() {
   if (picked && picked->Skin()) {
     GameData::Skin* saved = gameData_->GetSkin(picked->Skin()->id);
     if (saved) {
-      ++saved->watchedAds;
+      saved->watchedAds = SaturatingAdd(saved->watchedAds, 1);
       if (saved->watchedAds >= picked->Skin()->adsToUnlock) {
         selectedSkin = gameManager_->GetSkin(picked->Skin()->id);
         gameData_->UnlockSkin(picked->Skin()->id);

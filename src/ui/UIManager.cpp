@@ -35,6 +35,7 @@
 #include "ui/SkinsScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/TermsScreen.h"
+#include "util/Saturating.h"
 
 namespace lightfoot {
 
@@ -341,7 +342,9 @@ bool UIManager::IsUnlockingSkin() const {
 }
 
 void UIManager::CountTowardsReview() {
-  if (AppReview* review = appReview.Get()) review->SetRepeatCounter(review->RepeatCounter() + 1);
+  if (AppReview* review = appReview.Get()) {
+    review->SetRepeatCounter(SaturatingAdd(review->RepeatCounter(), 1));
+  }
 }
 
 }  // namespace lightfoot

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,16 @@ TEST_F(NothingEarnedIsLost, ProgressSurvivesUnreadableSpoiledAndKilledRuns) {
     std::function<void()> run;
   };
   const Case cases[] = {
+      {"coins near the largest count, a level played",
+       [this] {
+         std::string nearly = Played;
+         nearly.replace(nearly.find("2129"), 4, "2147483640");  // a level pays more than 7
+         std::ofstream(PathOf(GameData::FileName)) << nearly;
+         Begin(true);
+         Play(1);
+         EXPECT_EQ(scene.gameManager->Money(), std::numeric_limits<int>::max());
+         EXPECT_EQ(StartAgain().money, std::numeric_limits<int>::max());
+       }},
       {"save and completion copy unreadable, a level played",
        [this] {
          std::ofstream(PathOf(GameData::TempFileName)) << Played;

@@ -3,5 +3,6 @@ lf_test(test_core
   core/GameManagerObstacleSettingsTest.cpp
   core/GameManagerSkinsTest.cpp
   core/GameManagerTest.cpp
+  util/SaturatingTest.cpp
 )
 target_link_libraries(test_core PRIVATE lf_app)

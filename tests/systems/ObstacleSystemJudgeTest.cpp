@@ -340,6 +340,20 @@ TEST_F(ObstacleJudgeTest, PickupsAreCounted) {
 
 class ObstacleLevelEndTest : public ObstacleJudgeTest {
  protected:
+  // The reward handed to the complete screen for a level of three obstacles passed.
+  int RewardOfALevelWith(int obstacleReward, float multiplier) {
+    std::vector<Configuration::Obstacle> records(3, Record("Obstacles/Laser"));
+    config_.locations[1].levels[0] = MakeLevel(records);
+    config_.locations[1].levels[0].obstacleReward = obstacleReward;
+    config_.obstacleRewardByLevel = engine::Curve::Constant(multiplier, 100.f);
+    config_.SetBaseGameSpeed(120.f);
+    BuildScene();
+    GoTo(1, 0);
+    PlayToTheEnd(/*collect=*/true);
+    EXPECT_EQ(manager_->State(), GameState::LevelComplete);
+    return ScreenOf<lightfoot::LevelCompleteScreen>().levelReward;
+  }
+
   // Plays until the level is no longer in Play, collecting every clue letter when `collect`.
   void PlayToTheEnd(bool collect) {
     StartLevel(1);
@@ -357,6 +371,16 @@ class ObstacleLevelEndTest : public ObstacleJudgeTest {
     }
   }
 };
+
+// Rewards past the largest count (content the checks refuse, or a multiplier curve that runs on)
+// are the largest count, not a wrapped or undefined number.
+TEST_F(ObstacleLevelEndTest, ObstacleRewardsPastTheLargestCountAreTheLargestCount) {
+  EXPECT_EQ(RewardOfALevelWith(1 << 30, 1.f), std::numeric_limits<int>::max());
+}
+
+TEST_F(ObstacleLevelEndTest, AMultiplierPastTheLargestCountGivesTheLargestCount) {
+  EXPECT_EQ(RewardOfALevelWith(1000, 1e30f), std::numeric_limits<int>::max());
+}
 
 TEST_F(ObstacleLevelEndTest, RewardIsObstaclesAndCluesTimesTheLevelMultiplier) {
   std::vector<Configuration::Obstacle> records(7, Record("Obstacles/Laser"));

@@ -1,10 +1,13 @@
 // The screens that show skins and pay prizes, in the real game scene with the local ad network:
 // the bonus case game, the skins screen and its list items, and the skin unlocked screen.
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/StoredSettings.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleEffect.h"
@@ -117,6 +120,59 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
   GameScene scene;
   AnalyticsCapture analytics;
 };
+
+// A player with almost the largest count of coins: every payment stops at that count instead of
+// wrapping round to nothing, and the count is what the save holds.
+TEST_F(EconomyScreensTest, EveryPaymentStopsAtTheLargestCountOfCoins) {
+  constexpr int Largest = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::function<void()> pay;
+  };
+  const Case cases[] = {
+      {"level reward taken without the advertisement",
+       [this] {
+         Screen<LevelCompleteScreen>().SetLevelReward(1000);
+         Screen<LevelCompleteScreen>().Continue(false);
+       }},
+      {"level reward multiplied by a watched advertisement",
+       [this] {
+         Screen<LevelCompleteScreen>().SetLevelReward(1000000000);  // three times is past it
+         Screen<LevelCompleteScreen>().Continue(true);
+         WatchAd();
+       }},
+      {"coins of a shop advertisement",
+       [this] {
+         Game().OpenSkins();
+         Step();
+         SkinsScreen& screen = Screen<SkinsScreen>();
+         screen.OnItemClick(screen.ItemOf(Game().GetSkin("Brannock")));
+         StepSeconds(1.1f);
+         screen.rewardOptionButton->Click();
+         WatchAd();
+       }},
+      {"coins of a bonus case",
+       [this] {
+         BonusCaseScreen& screen = OpenBonusCases();
+         OpenCell(screen, CellWith(screen, 100));
+         StepSeconds(2.5f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Advertisement::Shutdown();
+    FirebaseManager::Shutdown();
+    MakeEngine();
+    Start();
+    Game().SetMoney(Largest - 5);
+    c.pay();
+    EXPECT_EQ(Game().Money(), Largest);
+    ASSERT_TRUE(scene.gameData->Save());
+    std::string saved;
+    ASSERT_TRUE(engine::ReadWholeFile((dataDir_.Path() / GameData::FileName).string(), &saved));
+    EXPECT_EQ(GameData::Data::FromJson(saved).money, Largest);
+  }
+}
 
 TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersKeysOnceAndEndsOnContinue) {
   Start();
