@@ -95,7 +95,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   bool IsBonusCaseInteractable = false;
   int CollectedKeys = 0;
   bool ObstacleHasTutorial = false;
-  int ExtraMoney = 0;
+  int ExtraMoney = 0;  // money of the boosters picked up in this attempt, paid with the reward
   bool IsPlayTrial = false;
   bool UnlockSkin = false;
   const Configuration::Skin* PreviousSkin = nullptr;

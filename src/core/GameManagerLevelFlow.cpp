@@ -35,10 +35,14 @@ void GameManager::Play() {
 void GameManager::CompleteLevel() {
   GameData::Data& record = gameData_->Progress();
   gameData_->SaveCompletionCopy();
-  if (IsInitialLevel()) record.completeTutorial = true;
-  if (location_) {
-    if (GameData::Location::Level* level = gameData_->GetLevel(location_->id, Level())) {
-      level->completed = true;
+  // The gift level is played between two levels of the location and is none of them: `Level`
+  // names the level that follows it, which is still to be played.
+  if (!isGiftLevel_) {
+    if (IsInitialLevel()) record.completeTutorial = true;
+    if (location_) {
+      if (GameData::Location::Level* level = gameData_->GetLevel(location_->id, Level())) {
+        level->completed = true;
+      }
     }
   }
   // Written by a worker: the frame that reaches the elevator pays only for the text.
@@ -64,6 +68,7 @@ engine::Routine GameManager::RestartRoutine() {
   SetState(GameState::Start);
   IsRestarting = false;
   co_await engine::WaitForSeconds{0.1f};
+  ExtraMoney = 0;  // the boosters of the failed attempt are not paid
   SetState(GameState::Play);
   PlayLocationMusic(true);
 }
@@ -132,8 +137,10 @@ void GameManager::CloseBonusGame() {
   if (economy) economy->skinUnlockedByProgress = false;
   ScreenNavigator* screens = ui.Get();
   if (!screens) return;
-  screens->ShowScreen(IsLastLocationLevel() && !IsLastLevel() ? Screen::NextLocation
-                                                              : Screen::Start);
+  // The next location follows only once its last level has been won: a bonus game won before
+  // the last level leads back to the start screen, which plays that level.
+  const bool locationDone = IsLastLocationLevel() && IsLevelCompleted();
+  screens->ShowScreen(locationDone && !IsLastLevel() ? Screen::NextLocation : Screen::Start);
 }
 
 void GameManager::SkipBonusGame() {

@@ -7,6 +7,19 @@
 
 namespace lightfoot {
 
+void TimeScaleSystem::Init() {
+  stateSubscription_.Subscribe(GameManager::OnChangeGameState,
+                               [this](GameState state, GameState) { OnChangeGameState(state); });
+}
+
+void TimeScaleSystem::Destroy() { stateSubscription_.Unsubscribe(); }
+
+void TimeScaleSystem::OnChangeGameState(GameState state) {
+  if (state == GameState::Play || state == GameState::Pause) return;
+  engine::Time::SetTimeScale(1.f);
+  stoppedForConnection_ = false;
+}
+
 void TimeScaleSystem::Run() {
   GameManager& manager = *_gameManager;
   RunState& run = *_runState;

@@ -192,7 +192,8 @@ void LevelCompleteScreen::Continue(bool bonus) {
   PlayJackpot();
   gameManager_->updateMoneyView = false;
   gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
-  gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), rewardValue));
+  gameManager_->SetMoney(
+      SaturatingAdd(SaturatingAdd(gameManager_->Money(), rewardValue), BoosterMoney()));
   SetReward(rewardValue);
   StartNextLevel();
 }
@@ -203,16 +204,24 @@ void LevelCompleteScreen::OnRewarded() {
   if (gameManager_) {
     gameManager_->updateMoneyView = false;
     gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
-    gameManager_->SetMoney(
-        SaturatingAdd(gameManager_->Money(), SaturatingMultiply(rewardValue, GetBonusValue())));
+    gameManager_->SetMoney(SaturatingAdd(
+        SaturatingAdd(gameManager_->Money(), SaturatingMultiply(rewardValue, GetBonusValue())),
+        BoosterMoney()));
   }
   StartNextLevel();
 }
 
 void LevelCompleteScreen::OnRewardedFailed() {
   Advertisement::SkipInterstitial(true);
-  if (gameManager_) gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), rewardValue));
+  if (gameManager_) {
+    gameManager_->SetMoney(
+        SaturatingAdd(SaturatingAdd(gameManager_->Money(), rewardValue), BoosterMoney()));
+  }
   StartNextLevel();
+}
+
+int LevelCompleteScreen::BoosterMoney() const {
+  return gameManager_ ? gameManager_->ExtraMoney : 0;
 }
 
 void LevelCompleteScreen::StartNextLevel() {

@@ -112,6 +112,9 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Routine SilhouetteSpecialEffect(float target);
   engine::Routine AnimateClueWordRoutine();
   void PlayJackpot();
+  // The money of the boosters picked up in the level, paid with the reward: a fixed sum each,
+  // not multiplied, so a pickup pays what it showed.
+  int BoosterMoney() const;
   void StartNextLevel();
   void OnRewarded();
   void OnRewardedFailed();

@@ -171,6 +171,15 @@ void UIManager::SetCameraState(CameraState value) {
 
 void UIManager::OnChangeGameState(GameState state, GameState /*previousState*/) {
   if (engine::Component* trail = swipeRenderer.Get()) trail->SetEnabled(state == GameState::Play);
+  // While the connection is lost its screen stays in front: the screens of the new state go
+  // behind it and are the ones that come back with the connection (not those of the state left,
+  // such as the HUD of a level quit to the menu).
+  const bool waitingForConnection = IsActive(Screen::Connection);
+  ShowStateScreens(state);
+  if (waitingForConnection && !IsActive(Screen::Connection)) ShowConnectionScreen();
+}
+
+void UIManager::ShowStateScreens(GameState state) {
   switch (state) {
     case GameState::Play:
       ShowScreen<GameScreen>();

@@ -110,6 +110,8 @@ class UIManager final : public engine::ComponentOf<UIManager, ScreenNavigator> {
   UIScreen* FindScreen(std::string_view typeName) const;
   void ShowPicked(const std::function<bool(const UIScreen*)>& picked, bool closeOnlyOpen);
   void FirstRunChain();
+  // The screens the game shows on entering `state` (the table of the state changes).
+  void ShowStateScreens(GameState state);
   // The type name of the screen a request names.
   static std::string_view TypeNameOf(Screen screen);
   engine::Routine LevelFailedRoutine();

@@ -89,7 +89,7 @@ TEST_F(EconomyPlayTest, TheBotWinsACaseSkinAndBuysOneAndTheProgressFileHoldsIt) 
   EXPECT_FALSE(SkinOf(saved, "Brannock")->unlocked);
   EXPECT_EQ(economy.moneySpent, 150);
   EXPECT_EQ(saved.money, 100 + economy.moneyEarned - economy.moneySpent);
-  EXPECT_EQ(saved.money, 841) << bot->DescribeEconomy();
+  EXPECT_EQ(saved.money, 935) << bot->DescribeEconomy();  // with one money booster of 50
   EXPECT_EQ(saved.bonusKeys, 0);  // the full set was spent on the bonus game
 }
 

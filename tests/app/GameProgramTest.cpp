@@ -79,7 +79,8 @@ TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
             "swipes correct 2, praised 0\n"
             "location test level 1: complete; reward 35; frames 427; obstacles passed 3; "
             "swipes correct 3, praised 0\n"
-            "economy: money earned 55, spent 0, left 55; keys collected 1; cases opened 0; ads "
+            // 20 + 35 and a money booster of 50 on the second level
+            "economy: money earned 105, spent 0, left 105; keys collected 1; cases opened 0; ads "
             "shown: interstitial 0, rewarded 0, rewarded earned 0; claims 0; skins bought 0; "
             "skins unlocked 0\n");
   EXPECT_NE(run.out.find("attempts 2 (0 on gift levels), complete 2, failed 0 (clue 0); "
@@ -96,7 +97,7 @@ TEST_F(GameRunTest, QuittingKeepsTheCoinsAndTheLevelWonSinceTheLastSave) {
   const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto saved = nlohmann::json::parse(ReadFile(data_ / "gameData.json"));
-  EXPECT_EQ(saved["money"], 55);
+  EXPECT_EQ(saved["money"], 105);  // the rewards 20 and 35 and a money booster of 50
   EXPECT_EQ(saved["location"], "test");
   EXPECT_EQ(saved["level"], 1);
 }

@@ -5,12 +5,14 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/StoredSettings.h"
+#include "engine/Subscription.h"
 
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
+#include "objects/Booster.h"
 #include "objects/Clue.h"
 #include "objects/GameComponents.h"
 #include "save/GameData.h"
@@ -19,6 +21,7 @@
 #include "systems/ObstacleSystem.h"
 #include "systems/Startup.h"
 #include "ui/UIManager.h"
+#include "util/Extensions.h"
 
 namespace lightfoot {
 namespace {
@@ -40,8 +43,7 @@ class LevelPlayTest : public testsupport::ServicesFixture {
   LevelPlayTest() {
     Advertisement::Shutdown();
     RegisterGameComponents(registry);
-    config =
-        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
+    config = LoadContent(LF_TEST_FIXTURES "/content", Engine().Templates(), registry);
   }
   ~LevelPlayTest() override { Advertisement::Shutdown(); }
 
@@ -57,6 +59,11 @@ class LevelPlayTest : public testsupport::ServicesFixture {
 
   // Builds the game scene with the bot and plays until it has played `levels` levels.
   void Play(int levels, AutoPlayer::Mode mode = AutoPlayer::Mode::Correct) {
+    Prepare(levels, mode);
+    Run();
+  }
+  // The scene with the bot, not yet run (a test sets the bot up further).
+  void Prepare(int levels, AutoPlayer::Mode mode = AutoPlayer::Mode::Correct) {
     lightfoot::FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test",
                                           false);
     scene = BuildGameScene(Engine(), config, "");
@@ -65,8 +72,18 @@ class LevelPlayTest : public testsupport::ServicesFixture {
     bot->startup = scene.startup;
     bot->levels = levels;
     bot->mode = mode;
+  }
+  void Run() {
     for (int frame = 0; frame < 30000 && !bot->IsDone(); frame += 60) Step(60);
     ASSERT_TRUE(bot->IsDone()) << "the bot played " << bot->Results().size() << " levels";
+  }
+
+  Configuration::Location* Location(const std::string& id) {
+    for (Configuration::Location& location : config.locations) {
+      if (location.id == id) return &location;
+    }
+    ADD_FAILURE() << "no location " << id;
+    return nullptr;
   }
 
   ObstacleSystem& Obstacles() { return *scene.startup->updateSystems->Find<ObstacleSystem>(); }
@@ -176,6 +193,68 @@ TEST_F(LevelPlayTest, TheTutorialLevelIsPlayedFromTheFirstRun) {
   EXPECT_EQ(result.location, "tutorial");
   EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
   EXPECT_EQ(analytics.Count("terms_policy_accept"), 1);
+}
+
+// Every key collected: the bonus game opens before the location's last level, and gift levels
+// come between the levels. Neither moves the level on: every level of every location is played.
+TEST_F(LevelPlayTest, ARunThatCollectsEveryKeyPlaysEveryLevelOfEveryLocation) {
+  // A second location like the first; the keys sit on the first two levels of each, so the
+  // bonus game opens after the second and the gift level (every second level) before the third.
+  Configuration::Location annex = *Location("test");
+  annex.id = "annex";
+  config.locations.push_back(annex);
+  config.locationKeysCount = 2;
+  for (const char* id : {"test", "annex"}) {
+    std::vector<Configuration::Level>& levels = Location(id)->levels;
+    ASSERT_EQ(levels.size(), 3u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      bool placed = false;
+      for (Configuration::Obstacle& obstacle : levels[i].obstacles) {
+        obstacle.key = i < 2 && !placed && obstacle.clue.empty();
+        placed = placed || obstacle.key;
+      }
+    }
+  }
+  Extensions::Seed(1);
+  StartAt("test", 0);
+  Play(8);  // three levels and a gift level in each location
+  std::vector<std::string> played;
+  for (const AutoPlayer::Result& result : bot->Results()) {
+    EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
+    if (!result.giftLevel) played.push_back(result.location + " " + std::to_string(result.level));
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"test 1", "test 2", "test 3", "annex 1", "annex 2",
+                                              "annex 3"}));
+  EXPECT_EQ(bot->GetEconomy().keysCollected, 4);
+  // Each level won once and the gift levels none of them.
+  const GameData::Data& progress = scene.gameData->Progress();
+  for (const GameData::Location& location : progress.locations) {
+    if (location.id == "tutorial") continue;
+    EXPECT_EQ(location.CompletedLevelsCount(), 3) << location.id.value_or("");
+  }
+}
+
+// A money booster pays its sum with the level's reward, whatever the reward's multiplier.
+TEST_F(LevelPlayTest, ALevelsMoneyGainIsItsRewardPlusItsMoneyBoosters) {
+  ASSERT_TRUE(config.SpawnOnlyMoneyBooster);
+  Extensions::Seed(1);  // a seed whose two levels put a money booster on the bot's way
+  StartAt("test", 0);
+  int boosters = 0;
+  engine::Subscription touched;
+  touched.Subscribe(GameManager::OnBooster, [&](Booster& booster) {
+    if (booster.type == Booster::Type::ExtraMoney) ++boosters;
+  });
+  Prepare(2);
+  bot->claimShare = 0.f;  // no thanks: the reward as it stands
+  Run();
+  int rewards = 0;
+  for (const AutoPlayer::Result& result : bot->Results()) {
+    ASSERT_TRUE(result.complete) << AutoPlayer::Describe(result);
+    ASSERT_FALSE(result.giftLevel);
+    rewards += result.reward;
+  }
+  ASSERT_GT(boosters, 0) << "the seed's levels hold money boosters on the bot's way";
+  EXPECT_EQ(bot->GetEconomy().moneyEarned, rewards + boosters * config.boosterAdditionalMoney);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
+#include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
 #include "core/RunState.h"
 #include "objects/GameComponents.h"
@@ -226,6 +227,79 @@ TEST_F(PauseTest, APausedLevelEndsAsTheSameLevelUnpaused) {
   // frame adds one frame to the level.
   EXPECT_EQ(heldFrames, 240 + 1 + 1 + CountFrames);
   EXPECT_EQ(paused.frames, plain.frames + static_cast<std::uint64_t>(heldFrames));
+}
+
+// Leaving a level from the pause overlay while the tutorial hint or a lost connection holds the
+// game still: the menus' waits run, and the next level moves.
+class LeavingAHeldLevelTest : public PauseTest {
+ protected:
+  static constexpr const char* TutorialProgress =
+      R"({"version":1,"location":"tutorial","level":0,"completeTutorial":true})";
+
+  // In play on the tutorial level, held by its hint.
+  void HoldByTheHint() {
+    Begin(false, TutorialProgress);
+    StartLevel();
+    for (int frame = 0; frame < 1200 && !scene.runState->isTutorial; ++frame) Step();
+    ASSERT_TRUE(scene.runState->isTutorial);
+    Step(2);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.f);
+  }
+  ConnectionCheck& Connection() { return *scene.gameManager->connectionCheck.Get(); }
+  void SetConnected(bool connected) {
+    Connection().testConnection = true;
+    Connection().isTestConnected = connected;
+    for (int frame = 0; frame < 180 && scene.gameManager->InternetConnection() != connected;
+         ++frame) {
+      Step();
+    }
+    ASSERT_EQ(scene.gameManager->InternetConnection(), connected);
+  }
+  // The level in play moves on over half a second.
+  void ExpectTheLevelMoves() {
+    ASSERT_EQ(scene.gameManager->State(), GameState::Play);
+    const float journey = scene.runState->journey;
+    Step(30);
+    EXPECT_GT(scene.runState->journey, journey);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  }
+};
+
+TEST_F(LeavingAHeldLevelTest, RestartWhileTheHintWaitsPlaysTheLevelAgain) {
+  HoldByTheHint();
+  Pause().Pause();
+  Pause().Restart();
+  // The restart waits a tenth of a second of game time between Start and Play.
+  Step(12);
+  ExpectTheLevelMoves();
+}
+
+TEST_F(LeavingAHeldLevelTest, QuitWhileTheHintWaitsThenPlayMovesTheLevel) {
+  HoldByTheHint();
+  Pause().Pause();
+  Pause().QuitToMenu();
+  WaitForStartScreen();
+  StartLevel();
+  ExpectTheLevelMoves();
+}
+
+TEST_F(LeavingAHeldLevelTest, QuitOfflineTheConnectionReturnsInTheMenuPlayMoves) {
+  Begin();
+  StartLevel();
+  Step(10);
+  SetConnected(false);
+  Step(2);
+  ASSERT_EQ(engine::Time::TimeScale(), 0.f);
+  Pause().Pause();
+  Pause().QuitToMenu();
+  Step(2);
+  EXPECT_TRUE(scene.ui->IsActive(ScreenNavigator::Screen::Connection))
+      << "the connection screen stays in front of the menu until the connection returns";
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "the menu's waits run";
+  SetConnected(true);
+  WaitForStartScreen();
+  StartLevel();
+  ExpectTheLevelMoves();
 }
 
 }  // namespace

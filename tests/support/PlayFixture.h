@@ -44,8 +44,7 @@ class PlayFixture : public testsupport::ServicesFixture {
       engine::CurrentSettings().SetInt("terms", 1);
       engine::CurrentSettings().SetInt("consent", 1);
     }
-    config =
-        LoadContent(std::string(LF_TEST_FIXTURES) + "/content", Engine().Templates(), registry);
+    config = LoadContent(LF_TEST_FIXTURES "/content", Engine().Templates(), registry);
     Extensions::Seed(7);
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
     scene = BuildGameScene(Engine(), config, "");

@@ -37,6 +37,39 @@ TEST_F(TimeScaleSystemTest, StopsTimeInPauseAndInPlayWithoutConnectionOrInTheHin
   }
 }
 
+// A stop made in play is the level's: leaving play for any state but a pause runs time at once,
+// so the waits that follow (the restart's, the menus') end and the next level moves.
+TEST_F(TimeScaleSystemTest, LeavingPlayRunsTimeAgainWhateverStoppedIt) {
+  struct Case {
+    const char* name;
+    GameState next;
+    bool hint;  // else a lost connection
+  };
+  const Case cases[] = {
+      {"restart or quit during the hint", GameState::Start, true},
+      {"restart or quit without connection", GameState::Start, false},
+      {"level complete during the hint", GameState::LevelComplete, true},
+      {"level failed without connection", GameState::LevelFailed, false},
+      {"none during the hint", GameState::None, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPlay();
+    runState_->isTutorial = c.hint;
+    manager_->SetInternetConnection(c.hint);
+    Step(2);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.f);
+    manager_->SetState(c.next);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "in the frame of the change";
+    manager_->SetInternetConnection(true);
+    runState_->isTutorial = false;
+    Step();
+    manager_->SetState(GameState::Play);
+    Step();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "the next level runs";
+  }
+}
+
 // The connection drops in play before the swipe window of the next obstacle opens: no swipe can
 // be accepted then, so only the returning connection can start time again.
 TEST_F(TimeScaleSystemTest, TimeRunsAgainWhenTheConnectionReturns) {

@@ -380,6 +380,67 @@ TEST_F(ScreensFlowTest, TheLevelInterstitialFollowsTheRewardUnlessAnAdWasJustWat
   EXPECT_EQ(Shown(), "StartScreen");
 }
 
+// The money boosters of the level come with the reward on every way of taking it: a fixed sum,
+// outside the multiplier (with one exception: a failed advertisement pays no jackpot).
+TEST_F(ScreensFlowTest, MoneyBoostersArePaidWithTheRewardOutsideTheMultiplier) {
+  config.locations[1].levels.resize(8);
+  for (auto& level : config.locations[1].levels) level.obstacles.resize(4);
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  for (int level = 0; level < 4; ++level)
+    scene.gameData->GetLevel("office", level)->completed = true;
+  engine::CurrentSettings().SetInt("rateApp", 1);
+  scene.gameManager->SetLocation(&config.locations[1]);
+  StepSeconds(0.6f);  // the test ads load
+  AdOverlay& overlay = *Advertisement::Instance()->overlay.Get();
+  LevelCompleteScreen& complete = *scene.ui->GetScreen<LevelCompleteScreen>();
+  struct Case {
+    const char* name;
+    const char* button;
+    bool watchWholeAd;
+  };
+  const Case cases[] = {
+      {"no thanks", "NoThanksButton", false},
+      {"claim, advertisement watched", "ClaimButton", true},
+      {"claim, advertisement closed early", "ClaimButton", false},
+  };
+  int level = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepSeconds(11.f);  // past the pause between advertisements
+    scene.gameManager->SetLevel(level++);
+    scene.gameManager->Play();
+    Step();
+    scene.gameManager->ExtraMoney = 100;  // two boosters of 50
+    complete.SetLevelReward(50);
+    scene.gameManager->CompleteLevel();
+    StepSeconds(2.1f);
+    const int before = scene.gameManager->Money();
+    Click("LevelCompleteScreen", c.button);
+    int multiplier = 1;
+    if (std::string(c.button) == "ClaimButton") {
+      ASSERT_TRUE(overlay.IsOpen());
+      multiplier = complete.GetBonusValue();
+      if (c.watchWholeAd) {
+        ASSERT_TRUE(StepUntil([&] { return overlay.CanClose(); }, 600));
+        overlay.closeButton->Click();
+      } else {
+        multiplier = 1;
+        overlay.Close();
+      }
+      StepSeconds(0.7f);
+    }
+    EXPECT_EQ(scene.gameManager->Money(), before + 50 * multiplier + 100);
+    StepSeconds(1.1f);
+    if (overlay.IsOpen()) {  // the level interstitial after no thanks
+      ASSERT_TRUE(StepUntil([&] { return overlay.CanClose(); }, 600));
+      overlay.closeButton->Click();
+      StepSeconds(0.2f);
+    }
+    ASSERT_EQ(Shown(), "StartScreen");
+  }
+}
+
 TEST_F(ScreensFlowTest, RoadmapShowsEventIconsOnlyAheadTallerBarsAndFlashesCurrent) {
   // Skins by progress: at level 2 of the non-tutorial levels; 0 and the total count give none.
   for (auto [id, at] : {std::pair{"Spy", 2}, std::pair{"Never", 0}, std::pair{"Last", 3}})
