@@ -203,29 +203,23 @@ void BuildTimingZone(engine::Scene& scene) {
   zone->AddComponent<ecs::ConvertToEntity>();
 }
 
-}  // namespace
-
-GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
-                         const std::string& connectionProbeUrl) {
-  engine::AudioClipLibrary::Prepare();  // no-op when the program started it already
-  engine::Scene& scene = engine.GetScene();
-  GameScene built;
-  // The agent figure, the corridors and the obstacles' effects, before anything is copied.
-  LookDresser::DressTemplates(engine.Templates(), config);
-
-  // The services first: they live across scene loads and others report through them.
+// The services first: they live across scene loads and others report through them.
+void BuildServices(engine::Scene& scene) {
   scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
   engine::SceneObject* ads = scene.CreateObject("Advertisement");
   Advertisement* advertisement = ads->AddComponent<Advertisement>();
   advertisement->placements = Advertisement::DefaultPlacements();
   advertisement->random = [] { return Extensions::Range(0.f, 1.f); };
   advertisement->overlay = AdOverlay::Build(*ads);
+}
 
+// The main camera and the death camera (off until a death shows it), both behind and above the
+// character, looking down the corridor (+z) where the obstacles come from; the fog swallows
+// them until they are near.
+std::array<engine::Camera*, 2> BuildCameras(engine::Scene& scene, const Configuration& config) {
   std::array<engine::Camera*, 2> cameras{};
   for (size_t i = 0; i < cameras.size(); ++i) {
     engine::SceneObject* object = scene.CreateObject(i == 0 ? "MainCamera" : "DeathCamera");
-    // Behind and above the character, looking down the corridor (+z) where the obstacles come
-    // from; the fog swallows them until they are near.
     object->GetTransform().SetPosition(config.mainAnchor + CameraOffset);
     object->GetTransform().SetEulerAngles({CameraPitch, 0.f, 0.f});
     cameras[i] = object->AddComponent<engine::Camera>();
@@ -234,8 +228,11 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
     cameras[i]->backgroundColor = SkyColor;
     cameras[i]->SetEnabled(i == 0);
   }
+  return cameras;
+}
 
-  // The finger trail: a fading ribbon a little in front of the main camera, on during play only.
+// The finger trail: a fading ribbon a little in front of the main camera, on during play only.
+CUITrail* BuildSwipeTrail(engine::Scene& scene, engine::Camera& camera) {
   engine::SceneObject* trailObject = scene.CreateObject("SwipeTrail");
   engine::SceneObject* ribbon = scene.CreateObject("Trail", &trailObject->GetTransform());
   auto* line = ribbon->AddComponent<engine::LineRenderer>();
@@ -245,17 +242,102 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   ribbon->SetActive(false);
   auto* trail = trailObject->AddComponent<CUITrail>();
   trail->trailPrefab = ribbon;
-  trail->Cam = cameras[0];
+  trail->Cam = &camera;
   trail->distanceFromCamera = 0.5f;
   trail->clearSpeed = 1.5f;
   trail->SetEnabled(false);
+  return trail;
+}
 
-  engine::SceneObject* managers = scene.CreateObject("Managers");
-  built.gameData = managers->AddComponent<GameData>();
-  SoundManager* sound = managers->AddComponent<SoundManager>();
-  AnalyticEvents* analytics = managers->AddComponent<AnalyticEvents>();
-  ObjectPool* pool = managers->AddComponent<ObjectPool>();
-  AppReview* review = managers->AddComponent<AppReview>();
+// The managers the rest of the scene keeps, on one object.
+struct Managers {
+  engine::SceneObject* object = nullptr;
+  SoundManager* sound = nullptr;
+  AnalyticEvents* analytics = nullptr;
+  ObjectPool* pool = nullptr;
+  AppReview* review = nullptr;
+};
+
+// The saved progress (in `built`), sound, analytics, the object pool and the rating reminder.
+Managers BuildManagers(engine::Scene& scene, GameScene& built) {
+  Managers managers;
+  managers.object = scene.CreateObject("Managers");
+  built.gameData = managers.object->AddComponent<GameData>();
+  managers.sound = managers.object->AddComponent<SoundManager>();
+  managers.analytics = managers.object->AddComponent<AnalyticEvents>();
+  managers.pool = managers.object->AddComponent<ObjectPool>();
+  managers.review = managers.object->AddComponent<AppReview>();
+  return managers;
+}
+
+// The game manager and what it keeps: the content, the sound, the screens and the snap target;
+// the rating reminder and the screens that ask for a rating; the connection check and the skins
+// economy beside it.
+void BuildGameManager(engine::Scene& scene, GameScene& built, Configuration& config,
+                      const Managers& managers, engine::Transform& snapTarget,
+                      const std::string& connectionProbeUrl) {
+  built.gameManager = managers.object->AddComponent<GameManager>();
+  built.gameManager->SetConfig(&config);
+  built.gameManager->soundManager = managers.sound;
+  built.gameManager->ui = built.ui;
+  built.ui->appReview = managers.review;
+  managers.review->ui = built.ui;
+  if (auto* dialog = scene.FindFirst<ReviewScreen>(true)) dialog->appReview = managers.review;
+  if (auto* story = scene.FindFirst<CompleteStoryScreen>(true)) story->appReview = managers.review;
+  built.gameManager->snapMoveTarget = &snapTarget;
+  ConnectionCheck* connection = managers.object->AddComponent<ConnectionCheck>();
+  connection->connectionProbeUrl = connectionProbeUrl;
+  built.gameManager->connectionCheck = connection;
+  SkinsEconomy* economy = managers.object->AddComponent<SkinsEconomy>();
+  economy->gameManager = built.gameManager;
+  built.gameManager->skinsEconomy = economy;
+}
+
+// The entry component, which brings the scene up on its first frames, with the record of the
+// run in progress that the run-systems and the game manager share.
+void BuildStartup(engine::Scene& scene, GameScene& built, const Managers& managers) {
+  engine::SceneObject* entry = scene.CreateObject("Startup");
+  built.startup = entry->AddComponent<Startup>();
+  built.runState = entry->AddComponent<RunState>();
+  built.startup->runState = built.runState;
+  built.gameManager->runState = built.runState;
+  built.startup->ui = built.ui;
+  built.startup->gameData = built.gameData;
+  built.startup->gameManager = built.gameManager;
+  built.startup->soundManager = managers.sound;
+  built.startup->analyticEvents = managers.analytics;
+  built.startup->pool = managers.pool;
+  built.startup->firebase = FirebaseManager::GetInstance();
+}
+
+// A low sun from the upper right behind the camera, and a fog in the colour of the sky.
+void BuildLight(engine::Engine& engine) {
+  engine::SceneObject* sun = engine.GetScene().CreateObject("Sun");
+  sun->GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
+  engine::Light* light = sun->AddComponent<engine::Light>();
+  light->intensity = 1.05f;
+  light->color = {1.f, 0.96f, 0.9f, 1.f};
+  engine::RenderSettings& render = engine.GetRenderSettings();
+  render.ambientLight = {0.38f, 0.4f, 0.48f, 1.f};
+  render.fog = true;
+  render.fogColor = SkyColor;
+  render.fogStart = 30.f;
+  render.fogEnd = 95.f;
+}
+
+}  // namespace
+
+GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
+                         const std::string& connectionProbeUrl) {
+  engine::AudioClipLibrary::Prepare();  // no-op when the program started it already
+  engine::Scene& scene = engine.GetScene();
+  GameScene built;
+  // The agent figure, the corridors and the obstacles' effects, before anything is copied.
+  LookDresser::DressTemplates(engine.Templates(), config);
+  BuildServices(scene);
+  const std::array<engine::Camera*, 2> cameras = BuildCameras(scene, config);
+  CUITrail* trail = BuildSwipeTrail(scene, *cameras[0]);
+  const Managers managers = BuildManagers(scene, built);
 
   engine::SceneObject* moneyView = scene.CreateObject("AddMoneyView");
   moneyView->AddComponent<AddMoneyView>();
@@ -268,54 +350,15 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   engine::SceneObject* snapTarget = scene.CreateObject("SnapMoveTarget");
   snapTarget->AddComponent<LevelScrollProvider>()->value.type = ComponentType::SnapTarget;
   snapTarget->AddComponent<ecs::ConvertToEntity>();
-
-  built.gameManager = managers->AddComponent<GameManager>();
-  built.gameManager->SetConfig(&config);
-  built.gameManager->soundManager = sound;
-  built.gameManager->ui = built.ui;
-  built.ui->appReview = review;
-  review->ui = built.ui;
-  if (auto* dialog = scene.FindFirst<ReviewScreen>(true)) dialog->appReview = review;
-  if (auto* story = scene.FindFirst<CompleteStoryScreen>(true)) story->appReview = review;
-  built.gameManager->snapMoveTarget = &snapTarget->GetTransform();
-  ConnectionCheck* connection = managers->AddComponent<ConnectionCheck>();
-  connection->connectionProbeUrl = connectionProbeUrl;
-  built.gameManager->connectionCheck = connection;
-  SkinsEconomy* economy = managers->AddComponent<SkinsEconomy>();
-  economy->gameManager = built.gameManager;
-  built.gameManager->skinsEconomy = economy;
+  BuildGameManager(scene, built, config, managers, snapTarget->GetTransform(), connectionProbeUrl);
 
   // The player's volumes are the ones the trigger pass tests against every other volume.
   engine.GetPhysics().SetActorTag(PlayerTag);
   engine::SceneObject* player = BuildPlayer(scene, config);
   BuildTimingZone(scene);
   built.testUI = BuildTestUI(scene, *player, *built.gameManager);
-
-  engine::SceneObject* entry = scene.CreateObject("Startup");
-  built.startup = entry->AddComponent<Startup>();
-  built.runState = entry->AddComponent<RunState>();
-  built.startup->runState = built.runState;
-  built.gameManager->runState = built.runState;
-  built.startup->ui = built.ui;
-  built.startup->gameData = built.gameData;
-  built.startup->gameManager = built.gameManager;
-  built.startup->soundManager = sound;
-  built.startup->analyticEvents = analytics;
-  built.startup->pool = pool;
-  built.startup->firebase = FirebaseManager::GetInstance();
-
-  // A low sun from the upper right behind the camera, and a fog in the colour of the sky.
-  engine::SceneObject* sun = scene.CreateObject("Sun");
-  sun->GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
-  engine::Light* light = sun->AddComponent<engine::Light>();
-  light->intensity = 1.05f;
-  light->color = {1.f, 0.96f, 0.9f, 1.f};
-  engine::RenderSettings& render = engine.GetRenderSettings();
-  render.ambientLight = {0.38f, 0.4f, 0.48f, 1.f};
-  render.fog = true;
-  render.fogColor = SkyColor;
-  render.fogStart = 30.f;
-  render.fogEnd = 95.f;
+  BuildStartup(scene, built, managers);
+  BuildLight(engine);
   // The location's fog and sky, the timing marker, flashes and shakes.
   engine::SceneObject* look = scene.CreateObject("Look");
   look->AddComponent<LookDirector>()->gameManager = built.gameManager;

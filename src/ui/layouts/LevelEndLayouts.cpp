@@ -60,59 +60,41 @@ engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
 engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
   engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
   auto* whole = root->AddComponent<engine::Animation>();
-  engine::AnimationClip& pulse = whole->AddClip({"CluePulse", 0.6f});
-  const engine::Curve swell({{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}});
-  pulse.AddTrack("", Property::ScaleX, swell);
-  pulse.AddTrack("", Property::ScaleY, swell);
+  whole->AddClip(ScaleClip("CluePulse", {{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}}));
   whole->clip = "CluePulse";
   engine::SceneObject* pieces = ui.Stretched("Pieces", root);
   const Color colors[] = {Warm, Accent, Accent, Warm};
   for (int i = 0; i < 4; ++i) {
     const glm::vec2 at{i % 2 == 0 ? -31.f : 31.f, i < 2 ? 31.f : -31.f};
-    engine::Image* piece = ui.Panel("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
-    piece->raycastTarget = false;
+    engine::Image* piece = ui.Box("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
     auto* pop = piece->GetObject().AddComponent<engine::Animation>();
-    engine::AnimationClip& clip = pop->AddClip({"ClueCombined", 0.3f});
-    const engine::Curve grow({{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}});
-    clip.AddTrack("", Property::ScaleX, grow);
-    clip.AddTrack("", Property::ScaleY, grow);
+    pop->AddClip(ScaleClip("ClueCombined", {{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}}));
   }
   root->SetActive(false);
   return root;
 }
 
-}  // namespace
-
-void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
-  ui.Fill("Background", Dim);
-  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
+// The money counter at the top right, and the level's reward under the title.
+void MoneyAndReward(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
   ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
   screen.money = coins;
-  engine::Text* counterText = ui.Label("Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f,
-                                       Warm, coins, Align::MiddleLeft);
-  auto* counter = counterText->GetObject().AddComponent<CoinsCounter>();
-  counter->counterText = counterText;
-  screen.coinsCounter = counter;
+  screen.coinsCounter = MakeCoinsCounter(*ui.Label(
+      "Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f, Warm, coins, Align::MiddleLeft));
   engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
   ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
   screen.moneyText =
       ui.Label("Amount", "0", Middle, {50.f, 0.f}, {400.f, 140.f}, 120.f, TextColor, reward);
-  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
-                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
+}
 
-  // The clue word and the progress towards the next skin.
-  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
-  screen.clueWord = clue;
-  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
+// The progress towards the next skin: its silhouette beside a bar (the silhouette swells while
+// the bar fills), or a line instead of the bar when no skin is left to earn.
+void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
   screen.skinProgressGroup = skin;
   ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
-  // The next skin's silhouette beside the bar; it swells while the bar fills.
-  engine::Image* silhouette = ui.Panel("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f},
-                                       {0.05f, 0.05f, 0.08f, 1.f}, skin);
-  silhouette->raycastTarget = false;
-  screen.skinImage = silhouette;
+  screen.skinImage =
+      ui.Box("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f}, {0.05f, 0.05f, 0.08f, 1.f}, skin);
   engine::Image* outline =
       ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
   screen.clueOutline = &outline->GetObject();
@@ -128,19 +110,23 @@ void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   screen.unknownSkin = &ui.Label("MysterySkin", "A MYSTERY SKIN!", Bottom, {0.f, 45.f},
                                  {700.f, 60.f}, 56.f, Warm, skin)
                             ->GetObject();
+}
+
+// The jackpot's coin and amount; the amount rises and fades when it is paid.
+void Jackpot(ScreenLayout& ui, LevelCompleteScreen& screen) {
   screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
   screen.jackpotAmount =
       ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
-  // The jackpot's amount rises and fades when it is paid.
   auto* jackpotClip = screen.jackpotAmount->GetObject().AddComponent<engine::Animation>();
   engine::AnimationClip& rise = jackpotClip->AddClip({"JackpotAmount", 0.8f});
-  rise.AddTrack("", engine::AnimationClip::Property::PositionY,
-                engine::Curve::Linear(0.f, -60.f, 0.8f, 40.f));
-  rise.AddTrack("", engine::AnimationClip::Property::Alpha,
-                engine::Curve::Linear(0.f, 1.f, 0.8f, 0.f));
+  rise.AddTrack("", Property::PositionY, engine::Curve::Linear(0.f, -60.f, 0.8f, 40.f));
+  rise.AddTrack("", Property::Alpha, engine::Curve::Linear(0.f, 1.f, 0.8f, 0.f));
   screen.jackpotMoneyAnimation = jackpotClip;
+}
 
-  // The multiplier bar: five zones under a swinging pointer.
+// The multiplier bar: five zones under a swinging pointer. The slider sits on its own child:
+// the screen hides the bar through the slider's parent.
+void MultiplierBar(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* barGroup = ui.Node("BonusBar", Middle, {0.f, -200.f}, {900.f, 90.f});
   const float zones[] = {0.f, 0.16f, 0.379f, 0.597f, 0.82f, 1.f};
   const int multipliers[] = {3, 4, 5, 4, 3};
@@ -152,7 +138,6 @@ void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
     ui.Label("Multiplier", "X" + std::to_string(multipliers[i]), Middle, {0.f, 0.f},
              {to - from, 70.f}, 40.f, {0.f, 0.f, 0.f, 0.8f}, &zone->GetObject());
   }
-  // The slider sits on its own child: the screen hides the bar through the slider's parent.
   engine::SceneObject* pointer = ui.Stretched("Pointer", barGroup);
   engine::Slider* slider = pointer->AddComponent<engine::Slider>();
   engine::SceneObject* handleArea = ui.Stretched("HandleArea", pointer);
@@ -162,13 +147,27 @@ void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   slider->handleRect = handle->GetComponent<engine::RectTransform>();
   screen.bonusMultiplier = slider;
   screen.bonusBarSpeed = 0.012f;
+}
 
+}  // namespace
+
+void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
+  ui.Fill("Background", Dim);
+  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
+  MoneyAndReward(ui, screen);
+  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
+                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
+  engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
+  screen.clueWord = clue;
+  screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
+  SkinProgress(ui, screen);
+  Jackpot(ui, screen);
+  MultiplierBar(ui, screen);
   screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM X3", Bottom, {0.f, 520.f},
                                            WideButton, Accent, [&screen] { screen.GetReward(); });
-  screen.claimButtonText =
-      screen.claimRewardButton->GetObject().GetComponentInChildren<engine::Text>();
+  screen.claimButtonText = CaptionOf(screen.claimRewardButton.Get());
   screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 360.f},
-                                        {600.f, 110.f}, [&screen] { screen.Continue(false); });
+                                        LinkButton, [&screen] { screen.Continue(false); });
   screen.nextButton = ui.MakeButton("NextButton", "NEXT", Bottom, {0.f, 520.f}, WideButton, Accent,
                                     [&screen] { screen.Continue(false); });
   screen.continueTutorialButton =
@@ -183,7 +182,7 @@ void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
       ui.Label("FailedMessage", "", Middle, {0.f, 250.f}, {900.f, 120.f}, 64.f, TextColor);
   screen.restartButton = ui.MakeButton("RestartButton", "RESTART", Bottom, {0.f, 560.f}, WideButton,
                                        Accent, [&screen] { screen.Restart(); });
-  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, {600.f, 110.f},
+  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, LinkButton,
                 [&screen] { screen.Skip(); });
 }
 
@@ -219,7 +218,7 @@ void LayoutCompleteStory(ScreenLayout& ui, CompleteStoryScreen& screen) {
            {0.f, 200.f}, {880.f, 360.f}, 56.f, SoftText);
   screen.goToStore = ui.MakeButton("StoreButton", "RATE THE GAME", Bottom, {0.f, 540.f}, WideButton,
                                    Accent, [&screen] { screen.Continue(true); });
-  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, {600.f, 110.f},
+  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, LinkButton,
                                  [&screen] { screen.Continue(false); });
 }
 

@@ -1,5 +1,10 @@
 #include "ui/layouts/MenuLayouts.h"
 
+#include <functional>
+#include <utility>
+
+#include <glm/vec2.hpp>
+
 #include "engine/SceneObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
@@ -32,8 +37,7 @@ engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* cap
   engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
   fill->raycastTarget = false;
   engine::Image* handle =
-      ui.Panel("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
-  handle->raycastTarget = false;
+      ui.Box("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
   auto* slider = bar->GetObject().AddComponent<engine::Slider>();
   slider->minValue = 0.f;
   slider->maxValue = 100.f;
@@ -42,6 +46,60 @@ engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* cap
   slider->handleRect = handle->GetObject().GetComponent<engine::RectTransform>();
   slider->SetValueWithoutNotify(100.f);
   return slider;
+}
+
+// The road map under the mission's name: the current and the next location at its ends, and
+// between them one bar per level of the location, copied from a hidden bar. A bar carries its
+// event's icon, and the bar of the level about to be played flashes.
+void RoadMap(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
+  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, &menu);
+  screen.roadMap = roadMap;
+  screen.currentLocation =
+      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
+  screen.nextLocation =
+      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
+  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
+  screen.roadmapContent = content;
+  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
+  engine::Image* icon =
+      ui.Box("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
+  auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
+  flashing->AddClip(AlphaClip("Flashing", {{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}, true));
+  flashing->clip = "Flashing";
+  auto* item = bar->GetObject().AddComponent<RoadmapItem>();
+  item->image = bar;
+  item->rectTransform = bar->GetObject().GetComponent<engine::RectTransform>();
+  item->eventImage = icon;
+  item->flashing = flashing;
+  bar->GetObject().SetActive(false);
+  screen.roadmapItem = item;
+  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
+  // their colour.
+  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
+                            {"Icons/Skin"}, {"Icons/Gift"}};
+}
+
+// The corner buttons: the settings (which open a small panel with the sound switch and the way
+// to the full settings) and the skins with a badge when something new is there.
+void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
+  constexpr glm::vec2 Small{300.f, 110.f};
+  constexpr float Caption = 44.f;
+  ui.MakeButton(
+      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, Small, Quiet,
+      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, &menu, Caption);
+  engine::SceneObject* panel =
+      ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, &menu);
+  screen.soundButton = ui.MakeButton(
+      "SoundButton", "SOUND", Middle, {0.f, 0.f}, Small, Accent,
+      [&screen] { screen.ToggleSound(); }, panel, Caption);
+  ui.MakeButton(
+      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, Small, Quiet, [] { OpenSettings(); },
+      panel, Caption);
+  engine::Button* skins = ui.MakeButton(
+      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, Small, Quiet, [] {}, &menu, Caption);
+  screen.skinsButton = skins;
+  screen.skinsNotificationIcon =
+      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
 }
 
 }  // namespace
@@ -103,68 +161,19 @@ void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
   screen.tapToPlay = &tap->GetObject();
   ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 260.f}, {900.f, 120.f}, 80.f, TextColor,
            &tap->GetObject());
-  ui.Panel("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu)->raycastTarget = false;
+  ui.Box("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu);
   screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
                                  SoftText, menu, Align::MiddleLeft);
   ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
-  engine::Text* coins = ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f,
-                                 Warm, menu, Align::MiddleLeft);
-  auto* counter = coins->GetObject().AddComponent<CoinsCounter>();
-  counter->counterText = coins;
-  screen.money = counter;
+  screen.money = MakeCoinsCounter(*ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f},
+                                            64.f, Warm, menu, Align::MiddleLeft));
   screen.level =
       ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
-  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, menu);
-  screen.roadMap = roadMap;
-  screen.currentLocation =
-      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
-  screen.nextLocation =
-      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
-  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
-  screen.roadmapContent = content;
-  // One bar: its event icon sits on it, and the bar of the level about to be played flashes.
-  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
-  engine::Image* icon =
-      ui.Panel("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
-  icon->raycastTarget = false;
-  auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
-  engine::AnimationClip& pulse = flashing->AddClip({"Flashing", 0.8f, true});
-  pulse.AddTrack("", engine::AnimationClip::Property::Alpha,
-                 engine::Curve({{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}));
-  flashing->clip = "Flashing";
-  auto* item = bar->GetObject().AddComponent<RoadmapItem>();
-  item->image = bar;
-  item->rectTransform = bar->GetObject().GetComponent<engine::RectTransform>();
-  item->eventImage = icon;
-  item->flashing = flashing;
-  bar->GetObject().SetActive(false);
-  screen.roadmapItem = item;
-  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
-  // their colour.
-  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
-                            {"Icons/Skin"}, {"Icons/Gift"}};
+  RoadMap(ui, screen, *menu);
   screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
                                     {1000.f, 150.f}, 120.f, Warm, menu)
                                ->GetObject();
-
-  engine::Button* settings = ui.MakeButton(
-      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, {300.f, 110.f}, Quiet,
-      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, menu, 44.f);
-  (void)settings;
-  engine::SceneObject* panel =
-      ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, menu);
-  screen.soundButton = ui.MakeButton(
-      "SoundButton", "SOUND", Middle, {0.f, 0.f}, {300.f, 110.f}, Accent,
-      [&screen] { screen.ToggleSound(); }, panel, 44.f);
-  ui.MakeButton(
-      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, {300.f, 110.f}, Quiet,
-      [] { OpenSettings(); }, panel, 44.f);
-  engine::Button* skins = ui.MakeButton(
-      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, {300.f, 110.f}, Quiet, [] {}, menu,
-      44.f);
-  screen.skinsButton = skins;
-  screen.skinsNotificationIcon =
-      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
+  StartButtons(ui, screen, *menu);
 }
 
 void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
@@ -172,22 +181,19 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
   screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
   screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
-  constexpr glm::vec2 Switch{760.f, 120.f};
-  const auto caption = [](engine::Button* button) {
-    return button->GetObject().GetComponentInChildren<engine::Text>();
+  // Each switch is a button whose caption the screen writes with the switch's state.
+  static constexpr glm::vec2 Switch{760.f, 120.f};
+  const auto toggle = [&ui](const char* name, float y, std::function<void()> onClick) {
+    return CaptionOf(ui.MakeButton(name, "", Middle, {0.f, y}, Switch, Quiet, std::move(onClick),
+                                   nullptr, 52.f));
   };
-  screen.shakeLabel = caption(ui.MakeButton(
-      "ShakeButton", "", Middle, {0.f, 140.f}, Switch, Quiet, [&screen] { screen.ToggleShake(); },
-      nullptr, 52.f));
-  screen.contrastLabel = caption(ui.MakeButton(
-      "ContrastButton", "", Middle, {0.f, -10.f}, Switch, Quiet,
-      [&screen] { screen.ToggleHighContrast(); }, nullptr, 52.f));
-  screen.leftHandedLabel = caption(ui.MakeButton(
-      "LeftHandedButton", "", Middle, {0.f, -160.f}, Switch, Quiet,
-      [&screen] { screen.ToggleLeftHanded(); }, nullptr, 52.f));
-  screen.fullscreenLabel = caption(ui.MakeButton(
-      "FullscreenButton", "", Middle, {0.f, -310.f}, Switch, Quiet,
-      [&screen] { screen.ToggleFullscreen(); }, nullptr, 52.f));
+  screen.shakeLabel = toggle("ShakeButton", 140.f, [&screen] { screen.ToggleShake(); });
+  screen.contrastLabel =
+      toggle("ContrastButton", -10.f, [&screen] { screen.ToggleHighContrast(); });
+  screen.leftHandedLabel =
+      toggle("LeftHandedButton", -160.f, [&screen] { screen.ToggleLeftHanded(); });
+  screen.fullscreenLabel =
+      toggle("FullscreenButton", -310.f, [&screen] { screen.ToggleFullscreen(); });
   screen.resetButton = ui.MakeButton(
       "ResetButton", "RESET PROGRESS", Middle, {0.f, -480.f}, Switch, Danger,
       [&screen] { screen.AskReset(); }, nullptr, 52.f);

@@ -43,7 +43,7 @@ void LayoutReview(ScreenLayout& ui, ReviewScreen& screen) {
   ui.MakeButton(
       "RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
       [&screen] { screen.Rate(); }, panel);
-  ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, {600.f, 110.f},
+  ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, LinkButton,
                 [&screen] { screen.Later(); });
 }
 

@@ -32,54 +32,45 @@ using engine::Color;
 using namespace screenstyle;
 using Align = engine::Text::Alignment;
 
-}  // namespace
-
-void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
+// The progress bar with its hidden mark template, and the gift level's title in its place.
+void ProgressBar(ScreenLayout& ui, GameScreen& screen) {
   engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
   screen.progressBar = bar;
-  engine::Image* mark = ui.Panel("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
-  mark->raycastTarget = false;
+  engine::Image* mark = ui.Box("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
   mark->GetObject().SetActive(false);
   screen.progressItemPrefab = &mark->GetObject();
   screen.giftLevelTitle =
       &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
            ->GetObject();
+}
+
+// The key slots' row with its hidden slot template, and a glow behind it that flashes when a
+// key is collected.
+void KeyRow(ScreenLayout& ui, GameScreen& screen) {
   engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
   engine::Image* key =
-      ui.Panel("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
-  key->raycastTarget = false;
+      ui.Box("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
   key->GetObject().SetActive(false);
   screen.keyPrefab = &key->GetObject();
-  // A glow behind the key row flashes when a key is collected.
   engine::Image* glow =
-      ui.Panel("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
-  glow->raycastTarget = false;
+      ui.Box("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
   glow->GetTransform().SetSiblingIndex(0);
   auto* pulse = glow->GetObject().AddComponent<engine::Animation>();
-  engine::AnimationClip& flash = pulse->AddClip({"KeyCounter", 0.4f});
-  flash.AddTrack("", engine::AnimationClip::Property::Alpha,
-                 engine::Curve({{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
+  pulse->AddClip(AlphaClip("KeyCounter", {{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
   pulse->clip = "KeyCounter";
   glow->GetObject().SetActive(false);
   screen.keyCounterAnimation = pulse;
-  engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
-  time->GetObject().SetActive(false);
-  screen.levelTime = time;
-  engine::Text* message =
-      ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
-  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
-  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
-  message->GetObject().SetActive(false);
-  screen.floatingMessageLabel = message;
+}
+
+// The swipe hint: a text on a dark band, and an arrow beside it that moves the way to swipe
+// (one animator state per direction, named after it).
+void TutorialHint(ScreenLayout& ui, GameScreen& screen) {
   engine::Image* hint =
-      ui.Panel("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
-  hint->raycastTarget = false;
+      ui.Box("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
   screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
                                   TextColor, &hint->GetObject());
-  // An arrow beside the hint moves the way to swipe: one animator state per direction.
   engine::Image* arrow =
-      ui.Panel("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
-  arrow->raycastTarget = false;
+      ui.Box("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
   auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
   for (int d = 1; d <= 8; ++d) {
     const auto direction = static_cast<SwipeDirection>(d);
@@ -94,25 +85,23 @@ void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
   screen.tutorialAnimator = animator;
   hint->GetObject().SetActive(false);
   screen.tutorial = &hint->GetObject();
-  // Confetti over the gift level's title.
+}
+
+// Confetti over the gift level's title, from both sides.
+void GiftConfetti(ScreenLayout& ui, GameScreen& screen) {
+  constexpr BurstLook Confetti{40, 0.5f, 500.f, 0.8f, {0.f, -900.f, 0.f}, 1.5f, 16.f, Warm};
   for (float side : {-300.f, 300.f}) {
     engine::SceneObject* burst = ui.Node("Confetti", Top, {side, -160.f}, {10.f, 10.f});
-    auto* confetti = burst->AddComponent<engine::ParticleEffect>();
-    confetti->burst = 40;
-    confetti->duration = 0.5f;
-    confetti->rate = 0.f;
-    confetti->startSpeed = 500.f;
-    confetti->speedSpread = 0.8f;
-    confetti->gravity = {0.f, -900.f, 0.f};
-    confetti->lifetime = 1.5f;
-    confetti->startSize = 16.f;
-    confetti->color = Warm;
-    screen.giftLevelConfetti.emplace_back(confetti);
+    screen.giftLevelConfetti.emplace_back(AddBurst(*burst, Confetti));
   }
+}
+
+// The debug button that wins the level (hidden unless enableTestButton) and the pause button;
+// both change sides for the left-handed.
+void CornerButtons(ScreenLayout& ui, GameScreen& screen) {
   engine::Button* test = ui.MakeButton(
       "TestButton", "WIN", TopLeft, {110.f, -260.f}, {160.f, 90.f}, Quiet,
       [] {
-        // The debug button completes the level at once; shown only with enableTestButton.
         if (GameManager* game = GameManager::Instance()) game->Test();
       },
       nullptr, 40.f);
@@ -129,6 +118,25 @@ void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
       },
       nullptr, 56.f);
   pauseButton->GetObject().AddComponent<LeftHandedMirror>();
+}
+
+}  // namespace
+
+void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
+  ProgressBar(ui, screen);
+  KeyRow(ui, screen);
+  engine::Text* time = ui.Label("LevelTime", "", TopRight, {-120.f, -110.f}, {200.f, 80.f}, 56.f);
+  time->GetObject().SetActive(false);
+  screen.levelTime = time;
+  engine::Text* message =
+      ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
+  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
+  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
+  message->GetObject().SetActive(false);
+  screen.floatingMessageLabel = message;
+  TutorialHint(ui, screen);
+  GiftConfetti(ui, screen);
+  CornerButtons(ui, screen);
 }
 
 void LayoutPause(ScreenLayout& ui, PauseScreen& screen) {

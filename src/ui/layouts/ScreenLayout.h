@@ -3,14 +3,20 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/Color.h"
+#include "engine/Curve.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +47,7 @@ constexpr glm::vec2 TopRight{1.f, 1.f};
 constexpr glm::vec2 BottomLeft{0.f, 0.f};
 constexpr glm::vec2 BottomRight{1.f, 0.f};
 constexpr glm::vec2 WideButton{720.f, 150.f};
+constexpr glm::vec2 LinkButton{600.f, 110.f};  // a caption button: "no, thanks", "later"
 
 }  // namespace screenstyle
 
@@ -82,6 +89,20 @@ class ScreenLayout {
         Node(name, anchor, position, size, parent)->AddComponent<engine::Image>();
     image->color = color;
     return image;
+  }
+  // A coloured panel that lets clicks through to what lies under it.
+  engine::Image* Box(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                     Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image = Panel(name, anchor, position, size, color, parent);
+    image->raycastTarget = false;
+    return image;
+  }
+  // A place for a render texture (a skin preview) that lets clicks through.
+  engine::RawImage* Picture(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                            engine::SceneObject* parent = nullptr) {
+    auto* picture = Node(name, anchor, position, size, parent)->AddComponent<engine::RawImage>();
+    picture->raycastTarget = false;
+    return picture;
   }
   engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, float fontSize,
@@ -126,6 +147,37 @@ class ScreenLayout {
   engine::Scene& scene_;
   engine::SceneObject& root_;
 };
+
+// The caption of a button made by ScreenLayout (nullptr for a button without one).
+inline engine::Text* CaptionOf(engine::Button* button) {
+  return button->GetObject().GetComponentInChildren<engine::Text>();
+}
+
+// A clip of `keys` (seconds, value) on its object's x and y scale, as long as its last key.
+engine::AnimationClip ScaleClip(const char* name, std::vector<engine::Curve::Key> keys);
+// A clip of `keys` on its object's alpha, as long as its last key.
+engine::AnimationClip AlphaClip(const char* name, std::vector<engine::Curve::Key> keys,
+                                bool loop = false);
+
+// One burst of sparks: how many, how long they are born for, how fast and how widely they fly,
+// how they fall, live and look. Speeds and sizes are world units for an effect on a plain
+// object, reference units for one on a UI object.
+struct BurstLook {
+  int count = 0;
+  float duration = 0.f;
+  float speed = 0.f;
+  float spread = 0.f;
+  glm::vec3 gravity{0.f};
+  float lifetime = 0.f;
+  float size = 0.f;
+  engine::Color color;
+};
+// Adds a particle effect to `object` that only bursts (no steady rate), with `look`.
+engine::ParticleEffect* AddBurst(engine::SceneObject& object, const BurstLook& look);
+
+class CoinsCounter;
+// Makes `label` a money counter that counts to each new amount.
+CoinsCounter* MakeCoinsCounter(engine::Text& label);
 
 // A message screen: a full background with a title and a line of text in the middle.
 void LayoutMessage(ScreenLayout& ui, const char* title, const char* body, engine::Color background);
