@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/Remap.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -14,7 +15,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Collider;
-struct RemapTable;
 
 // Base of every behaviour on a scene object. The engine calls the hooks below at fixed moments;
 // within one phase, components are called in the order they were created. A component is "live"
@@ -107,13 +107,27 @@ class Component : public Object {
   bool destroying_ = false;
 };
 
-// Base for concrete components: gives Clone by copy construction.
+// A component type that lists the handles a copy must move to its own objects:
+//
+//   auto HandleFields() { return std::tie(title, okButton, items); }  // handles, lists of them
+template <typename T>
+concept ListsHandleFields = requires(T& component) {
+  component.HandleFields();
+};
+
+// Base for concrete components: gives Clone by copy construction, and moves the handles of
+// HandleFields (when the type lists them) to the copy, after the base's own.
 template <typename Derived, typename Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  void RemapHandles(const RemapTable& table) override {
+    Base::RemapHandles(table);
+    if constexpr (ListsHandleFields<Derived>)
+      table.Remap(static_cast<Derived&>(*this).HandleFields());
   }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,11 @@ struct RemapTable {
   template <typename T>
   void Remap(std::vector<Handle<T>>& handles) const {
     for (auto& handle : handles) Remap(handle);
+  }
+  // Every handle (or list of handles) of a component's HandleFields().
+  template <typename... Fields>
+  void Remap(std::tuple<Fields&...> fields) const {
+    std::apply([&](auto&... field) { (Remap(field), ...); }, fields);
   }
 };
 

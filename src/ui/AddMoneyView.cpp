@@ -2,16 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Remap.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 namespace lightfoot {
-
-void AddMoneyView::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(anim);
-  table.Remap(text);
-}
 
 void AddMoneyView::OnStart() {
   if (!anim) anim = GetObject().GetComponent<engine::Animation>();

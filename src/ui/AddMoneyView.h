@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -24,7 +26,7 @@ class AddMoneyView final : public engine::ComponentOf<AddMoneyView> {
 
   void OnStart() override;
   void OnEndOfFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(anim, text); }
 };
 
 }  // namespace lightfoot

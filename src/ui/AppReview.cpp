@@ -1,7 +1,6 @@
 #include "ui/AppReview.h"
 
 #include "engine/App.h"
-#include "engine/Remap.h"
 #include "engine/StoredSettings.h"
 
 #include "services/AnalyticEvents.h"
@@ -17,11 +16,6 @@ constexpr const char* RatedKey = "rateApp";
 constexpr int DefaultRepeatRate = 2;
 constexpr int LaterRepeatRate = 5;
 }  // namespace
-
-void AppReview::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(ui);
-  for (auto& screen : previousScreens) table.Remap(screen);
-}
 
 int AppReview::GetRepeatRate() const {
   const int rate = engine::CurrentSettings().GetInt(RepeatRateKey, 0);

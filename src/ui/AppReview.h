@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Component.h"
@@ -36,7 +37,7 @@ class AppReview final : public engine::ComponentOf<AppReview> {
   // The dialog's answer: 1 to 5 stars, or 0 for "later".
   void Rate(int rate);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(ui, previousScreens); }
 
  private:
   int repeatCounter_ = 0;  // in memory only

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -208,24 +207,6 @@ void BonusCaseScreen::OnDisable() {
   if (SkinRenderer* studio = skinRenderer.Get())
     GetObject().GetScene()->Destroy(&studio->GetObject());
   skinRenderer = {};
-}
-
-void BonusCaseScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(bonusCellPrefab);
-  table.Remap(content);
-  table.Remap(cellsTransform);
-  table.Remap(keyPrefab);
-  table.Remap(claimRewardButton);
-  table.Remap(continueButton);
-  table.Remap(noThanksButton);
-  table.Remap(money);
-  table.Remap(bestCaseIcon);
-  table.Remap(bestCaseSkin);
-  table.Remap(bestCaseLabel);
-  table.Remap(keyItems);
-  table.Remap(cells);
-  table.Remap(skinRenderer);
 }
 
 }  // namespace lightfoot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -61,7 +62,11 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   void Leave();
 
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(bonusCellPrefab, content, cellsTransform, keyPrefab, claimRewardButton,
+                    continueButton, noThanksButton, money, bestCaseIcon, bestCaseSkin,
+                    bestCaseLabel, keyItems, cells, skinRenderer);
+  }
 
  private:
   engine::Routine GetMoreKeysRoutine();

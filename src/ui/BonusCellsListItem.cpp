@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/Animation.h"
@@ -57,16 +56,6 @@ void BonusCellsListItem::OnDisable() {
   if (!scene || !gameManager_) return;
   if (SkinRenderer* studio = skinRenderer.Get()) scene->Destroy(&studio->GetObject());
   scene->Destroy(&GetObject());
-}
-
-void BonusCellsListItem::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(icon);
-  table.Remap(skin);
-  table.Remap(skinTexture);
-  table.Remap(anim);
-  table.Remap(value);
-  table.Remap(openParticle);
-  table.Remap(skinRenderer);
 }
 
 }  // namespace lightfoot

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -40,7 +42,9 @@ class BonusCellsListItem final : public engine::ComponentOf<BonusCellsListItem> 
   void Click();
 
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(icon, skin, skinTexture, anim, value, openParticle, skinRenderer);
+  }
 
  private:
   GameManager* gameManager_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Handle.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@ class BonusGameScreen final : public ScreenOf<BonusGameScreen> {
   static constexpr const char* Name = "BonusGameScreen";
 
   engine::Handle<engine::Button> noThanksButton;  // shown 2 seconds after opening
+  auto HandleFields() { return std::tie(noThanksButton); }
 
   void Open() override;
   void ShowNoThanks();

@@ -5,19 +5,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/Input.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Screen.h"
 
 namespace lightfoot {
-
-void CUITrail::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(trailPrefab);
-  table.Remap(Cam);
-  table.Remap(line_);
-}
 
 glm::vec3 CUITrail::PointerInWorld(const engine::Camera& camera) const {
   // The pointer as a fraction of the screen, on the plane `distanceFromCamera` ahead.

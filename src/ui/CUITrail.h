@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -31,7 +32,7 @@ class CUITrail final : public engine::ComponentOf<CUITrail> {
 
   void OnFrame() override;
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(trailPrefab, Cam, line_); }
 
  private:
   void Discard();

@@ -1,6 +1,5 @@
 #include "ui/ClueRenderer.h"
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
@@ -10,13 +9,6 @@ namespace {
 constexpr const char* CombineRoutineName = "CombineClue";
 constexpr const char* PieceClip = "ClueCombined";
 }  // namespace
-
-void ClueRenderer::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(cam);
-  table.Remap(clue);
-  table.Remap(anim);
-  table.Remap(animations);
-}
 
 void ClueRenderer::Show(const engine::SceneObject* clueTemplate) { ShowPieces(clueTemplate, -1); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "engine/Component.h"
@@ -29,7 +30,7 @@ class ClueRenderer final : public engine::ComponentOf<ClueRenderer> {
   // Shows only piece number `part` (from 0) of the template, moved to the centre.
   void Show(const engine::SceneObject* clueTemplate, int part);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(cam, clue, anim, animations); }
 
  private:
   void ShowPieces(const engine::SceneObject* clueTemplate, int part);

@@ -1,6 +1,5 @@
 #include "ui/ClueWordLetter.h"
 
-#include "engine/Remap.h"
 #include "engine/Time.h"
 
 #include "util/Extensions.h"
@@ -43,13 +42,6 @@ void ClueWordLetter::OnFrame() {
 void ClueWordLetter::PlayAnimation() {
   ++animationPlays;
   if (engine::Animation* pulse = anim.Get()) pulse->Play();
-}
-
-void ClueWordLetter::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(anim);
-  table.Remap(background);
-  table.Remap(outline);
-  table.Remap(symbol);
 }
 
 }  // namespace lightfoot

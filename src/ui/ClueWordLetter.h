@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -38,7 +39,7 @@ class ClueWordLetter final : public engine::ComponentOf<ClueWordLetter> {
   int animationPlays = 0;
 
   void OnFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(anim, background, outline, symbol); }
 
  private:
   void Show(const std::string& text);

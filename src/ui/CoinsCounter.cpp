@@ -5,12 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Remap.h"
 #include "engine/Time.h"
 
 namespace lightfoot {
-
-void CoinsCounter::RemapHandles(const engine::RemapTable& table) { table.Remap(counterText); }
 
 void CoinsCounter::Show(int value) {
   if (engine::Text* label = counterText.Get()) label->text = std::to_string(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
@@ -26,7 +28,7 @@ class CoinsCounter final : public engine::ComponentOf<CoinsCounter> {
   void CountTo(int from, int to, float duration);
 
   void OnEndOfFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(counterText); }
 
  private:
   void Show(int value);

@@ -1,7 +1,6 @@
 #include "ui/CompleteStoryScreen.h"
 
 #include "engine/App.h"
-#include "engine/Remap.h"
 #include "engine/SceneObject.h"
 
 #include "core/GameManager.h"
@@ -9,13 +8,6 @@
 #include "ui/AppReview.h"
 
 namespace lightfoot {
-
-void CompleteStoryScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(appReview);
-  table.Remap(goToStore);
-  table.Remap(dismiss);
-}
 
 void CompleteStoryScreen::Open() {
   UIScreen::Open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Handle.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,7 @@ class CompleteStoryScreen final : public ScreenOf<CompleteStoryScreen> {
   // The go-to-store button passes true, the dismiss button false.
   void Continue(bool openStore);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(appReview, goToStore, dismiss); }
 };
 
 }  // namespace lightfoot

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Color.h"
@@ -51,6 +52,11 @@ class GameScreen final : public ScreenOf<GameScreen> {
   float markSpacing = 64.f;         // reference units between two progress marks
   float keySpacing = 70.f;          // between two key slots
   float floatingMessageTime = 1.f;  // seconds a praise message stays
+  auto HandleFields() {
+    return std::tie(testButton, tutorialLabel, tutorial, tutorialAnimator, giftLevelConfetti,
+                    keyCounterAnimation, giftLevelTitle, progressBar, progressItemPrefab, levelTime,
+                    floatingMessageLabel, progressItems, keyPrefab, keyItems);
+  }
 
   void Open() override;
   void FillProgressBar();

@@ -1,7 +1,5 @@
 #include "ui/InitialScreen.h"
 
-#include "engine/Remap.h"
-
 #include "core/GameManager.h"
 
 namespace lightfoot {
@@ -21,12 +19,6 @@ void InitialScreen::Play() {
   }
   if (engine::SceneObject* page = menu.Get()) page->SetActive(false);
   if (howTo) howTo->SetActive(true);
-}
-
-void InitialScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(menu);
-  table.Remap(tutorial);
 }
 
 }  // namespace lightfoot

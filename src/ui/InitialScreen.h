@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -21,7 +22,7 @@ class InitialScreen final : public ScreenOf<InitialScreen> {
   void Open() override;
   void Play();
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(menu, tutorial); }
 };
 
 }  // namespace lightfoot

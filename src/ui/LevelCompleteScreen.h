@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -75,6 +76,13 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   float animateClueWordDelay = 0.5f;
   // The skin earned here; the game manager only keeps a flag (UnlockSkin).
   Configuration::Skin* earnedSkin = nullptr;
+  auto HandleFields() {
+    return std::tie(moneyText, tutorialCompleteText, claimRewardButton, noThanksButton, nextButton,
+                    claimButtonText, continueTutorialButton, bonusMultiplier, clueOutline, money,
+                    coinsCounter, clueWord, clueWordLetterPrefab, clueRenderer, jackpot,
+                    jackpotAmount, jackpotMoneyAnimation, skinImage, skinProgressGroup, skinFill,
+                    skinsCommingSoon, skinProgress, unknownSkin, clueWordLetters);
+  }
 
   // The reward of the level just completed, paid through the multiplier bar.
   void SetLevelReward(int reward);

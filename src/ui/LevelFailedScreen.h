@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Handle.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@ class LevelFailedScreen final : public ScreenOf<LevelFailedScreen> {
   engine::Handle<engine::Button> restartButton;
   engine::Handle<engine::Text> failedMessageText;  // shows `failedMessage`
   bool isSkipLevel = false;                        // a skip is under way
+  auto HandleFields() { return std::tie(restartButton, failedMessageText); }
 
   // Why the level failed, when it was not a hazard ("Clue not collected!").
   void FailedMessage(const std::string& text);

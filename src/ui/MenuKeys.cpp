@@ -6,7 +6,6 @@
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Remap.h"
 #include "engine/ui/Button.h"
 
 #include "core/GameManager.h"
@@ -25,11 +24,6 @@ constexpr std::array<std::string_view, 7> BackButtonNames = {
     "LaterButton", "DismissButton", "CloseButton"};
 
 }  // namespace
-
-void MenuKeys::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(ui);
-  table.Remap(navigator);
-}
 
 bool MenuKeys::IsPlaying() const {
   const UIManager* manager = ui.Get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/FocusNavigator.h"
@@ -24,7 +26,7 @@ class MenuKeys final : public engine::ComponentOf<MenuKeys> {
   engine::Handle<engine::FocusNavigator> navigator;
 
   void OnFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(ui, navigator); }
 
   // Whether the direction keys play (a level runs with no overlay over it).
   bool IsPlaying() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -28,6 +29,10 @@ class NextLocationScreen final : public ScreenOf<NextLocationScreen> {
   engine::Handle<engine::SceneObject> clueWordLetterPrefab;
   std::vector<engine::Handle<ClueWordLetter>> clueWordLetters;
   float letterSpacing = 110.f;  // reference units between two cells
+  auto HandleFields() {
+    return std::tie(locationIcon, clueRenderer, locationName, clueWord, clueWordLetterPrefab,
+                    clueWordLetters);
+  }
 
   void Open() override;
   void Close() override;

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Remap.h"
 #include "engine/Time.h"
 
 #include "core/GameManager.h"
@@ -30,16 +29,6 @@ void PauseScreen::OnDestroy() {
   pauseSubscription_.Unsubscribe();
   if (paused_ && engine::Engine::HasCurrent()) engine::Time::SetHeld(false);
   paused_ = false;
-}
-
-void PauseScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(menu);
-  table.Remap(resumeButton);
-  table.Remap(restartButton);
-  table.Remap(settingsButton);
-  table.Remap(quitButton);
-  table.Remap(countLabel);
 }
 
 bool PauseScreen::CanPause() const {

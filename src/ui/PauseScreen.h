@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/ClassEvent.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -50,7 +52,9 @@ class PauseScreen final : public ScreenOf<PauseScreen> {
 
   void OnFrame() override;
   void OnDestroy() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(menu, resumeButton, restartButton, settingsButton, quitButton, countLabel);
+  }
 
  private:
   void ShowMenu(bool show);

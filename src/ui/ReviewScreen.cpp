@@ -1,17 +1,10 @@
 #include "ui/ReviewScreen.h"
 
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 
 #include "ui/AppReview.h"
 
 namespace lightfoot {
-
-void ReviewScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(appReview);
-  table.Remap(ratingStars);
-}
 
 void ReviewScreen::Open() {
   UIScreen::Open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -30,7 +31,7 @@ class ReviewScreen final : public ScreenOf<ReviewScreen> {
   void Later();
   void UpdateRatingStars();
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(appReview, ratingStars); }
 };
 
 }  // namespace lightfoot

@@ -1,15 +1,6 @@
 #include "ui/RoadmapItem.h"
 
-#include "engine/Remap.h"
-
 namespace lightfoot {
-
-void RoadmapItem::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(image);
-  table.Remap(rectTransform);
-  table.Remap(eventImage);
-  table.Remap(flashing);
-}
 
 void RoadmapItem::Set(bool isGiftLevel, engine::Color color, float height,
                       const engine::PictureRef& eventIcon, bool flashingOn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/AssetRef.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -26,7 +28,7 @@ class RoadmapItem final : public engine::ComponentOf<RoadmapItem> {
   void Set(bool isGiftLevel, engine::Color color, float height, const engine::PictureRef& eventIcon,
            bool flashingOn);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(image, rectTransform, eventImage, flashing); }
 
  private:
   bool isGiftLevel_ = false;

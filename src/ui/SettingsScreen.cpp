@@ -5,7 +5,6 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
-#include "engine/Remap.h"
 #include "engine/StoredSettings.h"
 
 #include "core/GameManager.h"
@@ -42,19 +41,6 @@ void SettingsScreen::Init(const ScreenContext& context) {
   // The window follows the player's last choice; without one, the command line's.
   const engine::StoredSettings& settings = engine::CurrentSettings();
   if (settings.HasKey(FullscreenKey)) engine::App::SetFullscreen(settings.GetInt(FullscreenKey));
-}
-
-void SettingsScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(musicSlider);
-  table.Remap(effectsSlider);
-  table.Remap(shakeLabel);
-  table.Remap(contrastLabel);
-  table.Remap(leftHandedLabel);
-  table.Remap(fullscreenLabel);
-  table.Remap(resetButton);
-  table.Remap(confirmPanel);
-  table.Remap(confirmLabel);
 }
 
 void SettingsScreen::Open() {

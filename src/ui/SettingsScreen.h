@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/ClassEvent.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -69,7 +71,10 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   static bool IsHighContrast();
   static bool IsLeftHanded();
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(musicSlider, effectsSlider, shakeLabel, contrastLabel, leftHandedLabel,
+                    fullscreenLabel, resetButton, confirmPanel, confirmLabel);
+  }
 
  private:
   void Refresh();

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -86,12 +85,6 @@ void SkinRenderer::Play(std::string_view state) {
   // Models made before a state existed simply keep their current one.
   engine::Animator* controller = animator.Get();
   if (controller && controller->HasState(state)) controller->Play(state);
-}
-
-void SkinRenderer::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(cam);
-  table.Remap(root);
-  table.Remap(animator);
 }
 
 }  // namespace lightfoot

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include <glm/vec3.hpp>
 
@@ -53,7 +54,7 @@ class SkinRenderer final : public engine::ComponentOf<SkinRenderer> {
   // (particles are drawn by the cameras that see them, not by the UI).
   void PlayEffect(engine::ParticleEffect& effect) const;
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(cam, root, animator); }
 };
 
 }  // namespace lightfoot

@@ -1,6 +1,5 @@
 #include "ui/SkinTrialScreen.h"
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/render/RenderTexture.h"
 
@@ -85,17 +84,6 @@ void SkinTrialScreen::DestroyModel() {
 void SkinTrialScreen::OnDisable() {
   if (engine::Button* button = claimSkinButton.Get()) button->interactable = true;
   DestroyModel();
-}
-
-void SkinTrialScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(rarityText);
-  table.Remap(skinName);
-  table.Remap(claimSkinButton);
-  table.Remap(noThanksButton);
-  table.Remap(victoryVFX);
-  table.Remap(unlockedSkinHolder);
-  table.Remap(currentSkinObject);
 }
 
 }  // namespace lightfoot

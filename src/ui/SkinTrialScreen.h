@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -40,7 +41,10 @@ class SkinTrialScreen final : public ScreenOf<SkinTrialScreen> {
   void Decline();
 
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(rarityText, skinName, claimSkinButton, noThanksButton, victoryVFX,
+                    unlockedSkinHolder, currentSkinObject);
+  }
 
  private:
   void DestroyModel();

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/render/RenderTexture.h"
 
@@ -137,17 +136,5 @@ void SkinUnlockedScreen::DestroyModel() {
 }
 
 void SkinUnlockedScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
-
-void SkinUnlockedScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(claimRewardButton);
-  table.Remap(noThanksButton);
-  table.Remap(rarityHeader);
-  table.Remap(rarityText);
-  table.Remap(skinName);
-  table.Remap(VictoryParticle);
-  table.Remap(unlockedSkinHolder);
-  table.Remap(currentSkinObject);
-}
 
 }  // namespace lightfoot

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "engine/Color.h"
 #include "engine/Handle.h"
@@ -50,7 +51,10 @@ class SkinUnlockedScreen final : public ScreenOf<SkinUnlockedScreen> {
   void UpdateRewardButton();
 
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(claimRewardButton, noThanksButton, rarityHeader, rarityText, skinName,
+                    VictoryParticle, unlockedSkinHolder, currentSkinObject);
+  }
 
  private:
   engine::Routine NextLevelRoutine();

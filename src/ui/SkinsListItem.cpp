@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Remap.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Image.h"
@@ -95,20 +94,6 @@ void SkinsListItem::Select(bool select) {
 
 void SkinsListItem::Play(std::string_view animation) {
   if (SkinRenderer* renderer = skinRenderer.Get()) renderer->Play(animation);
-}
-
-void SkinsListItem::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(icon);
-  table.Remap(background);
-  table.Remap(unknownIcon);
-  table.Remap(unlockLabel);
-  table.Remap(mainOutline);
-  table.Remap(animations);
-  table.Remap(shine);
-  table.Remap(lockIcon);
-  table.Remap(label);
-  table.Remap(counterOuter);
-  table.Remap(skinRenderer);
 }
 
 }  // namespace lightfoot

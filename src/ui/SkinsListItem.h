@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -60,7 +61,10 @@ class SkinsListItem final : public engine::ComponentOf<SkinsListItem> {
   // Plays a state of the model on the item's studio.
   void Play(std::string_view animation);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(icon, background, unknownIcon, unlockLabel, mainOutline, animations, shine,
+                    lockIcon, label, counterOuter, skinRenderer);
+  }
 
  private:
   engine::Handle<GameData> gameData_;  // on the managers' object; empty once it is gone

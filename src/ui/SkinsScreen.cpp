@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Remap.h"
 #include "engine/Scene.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/RenderTexture.h"
@@ -413,28 +412,5 @@ engine::Routine SkinsScreen::RandomPick() {
 }
 
 void SkinsScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
-
-void SkinsScreen::RemapHandles(const engine::RemapTable& table) {
-  UIScreen::RemapHandles(table);
-  table.Remap(content);
-  table.Remap(skinItem);
-  table.Remap(paginationButton);
-  table.Remap(money);
-  table.Remap(rewardOptionText);
-  table.Remap(buyOptionText);
-  table.Remap(rewardOptionButton);
-  table.Remap(buyOptionButton);
-  table.Remap(unlockRandomButton);
-  table.Remap(unlockParticles);
-  table.Remap(nextPage);
-  table.Remap(previousPage);
-  table.Remap(skinListRarityTitle);
-  table.Remap(tabItem);
-  table.Remap(currentSkinTab);
-  table.Remap(skinsTabs);
-  table.Remap(paginationButtons);
-  table.Remap(skinsItems);
-  table.Remap(renderers);
-}
 
 }  // namespace lightfoot

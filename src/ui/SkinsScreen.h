@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Color.h"
@@ -89,7 +90,12 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   SkinsListItem* ItemOf(const Configuration::Skin* skin) const;
 
   void OnDisable() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(content, skinItem, paginationButton, money, rewardOptionText, buyOptionText,
+                    rewardOptionButton, buyOptionButton, unlockRandomButton, unlockParticles,
+                    nextPage, previousPage, skinListRarityTitle, tabItem, currentSkinTab, skinsTabs,
+                    paginationButtons, skinsItems, renderers);
+  }
 
  private:
   engine::Routine RandomPick();

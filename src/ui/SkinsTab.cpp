@@ -1,6 +1,5 @@
 #include "ui/SkinsTab.h"
 
-#include "engine/Remap.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Image.h"
@@ -37,12 +36,6 @@ void SkinsTab::Expand(bool expand) {
   if (animation && animation->Play(expand ? "SkinTabExpand" : "SkinTabIdle")) return;
   // Without the clips the expanded tab still stands out: it is drawn a little larger.
   GetTransform().localScale = expand ? glm::vec3{1.1f, 1.1f, 1.f} : glm::vec3{1.f, 1.f, 1.f};
-}
-
-void SkinsTab::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(bacground);
-  table.Remap(label);
-  table.Remap(anim);
 }
 
 }  // namespace lightfoot

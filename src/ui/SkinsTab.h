@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -32,7 +34,7 @@ class SkinsTab final : public engine::ComponentOf<SkinsTab> {
   // The rarity's name in capitals: USUAL, RARE, EPIC, LEGEND or EVENT.
   static const char* RarityName(Configuration::Skin::Rarity rarity);
 
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() { return std::tie(bacground, label, anim); }
 
  private:
   SkinsScreen* screen_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/AssetRef.h"
@@ -48,6 +49,11 @@ class StartScreen final : public ScreenOf<StartScreen> {
   engine::Handle<engine::Text> level;  // "MISSION {0}"
   engine::Handle<CoinsCounter> money;
   float roadmapSpacing = 60.f;  // reference units from one bar to the next
+  auto HandleFields() {
+    return std::tie(menu, currentLocation, nextLocation, locationName, soundButton, roadmapContent,
+                    roadmapItem, roadMap, giftLevelTitle, tapToPlay, skinsNotificationIcon,
+                    skinsButton, roadmapItems, level, money);
+  }
 
   void Open() override;
   void SkinsNotificationIcon(bool show);

@@ -4,21 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Remap.h"
-
 #include "core/GameManager.h"
 #include "core/RunState.h"
 
 namespace lightfoot {
-
-void TestUI::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(animatorClip);
-  table.Remap(animatorSpeed);
-  table.Remap(isRunning);
-  table.Remap(playerAnimator);
-  table.Remap(player);
-  table.Remap(gameManager);
-}
 
 void TestUI::OnFrame() {
   if (!playerAnimator) {

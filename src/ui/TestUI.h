@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -31,7 +33,9 @@ class TestUI final : public engine::ComponentOf<TestUI> {
     if (instance_ == this) instance_ = nullptr;
   }
   void OnFrame() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(animatorClip, animatorSpeed, isRunning, playerAnimator, player, gameManager);
+  }
 
  private:
   static inline TestUI* instance_ = nullptr;

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "engine/Remap.h"
 #include "engine/StoredSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
@@ -47,15 +46,6 @@ void UIManager::OnCreate() { instance_ = this; }
 
 void UIManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
-}
-
-void UIManager::RemapHandles(const engine::RemapTable& table) {
-  table.Remap(addMoneyVew);
-  table.Remap(swipeRenderer);
-  table.Remap(cameras);
-  table.Remap(deathCameraAnimator);
-  table.Remap(appReview);
-  table.Remap(screens);
 }
 
 void UIManager::Initialize(GameData* gameData, GameManager* gameManager,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ClassEvent.h"
@@ -103,7 +104,9 @@ class UIManager final : public engine::ComponentOf<UIManager, ScreenNavigator> {
 
   void OnCreate() override;
   void OnDestroy() override;
-  void RemapHandles(const engine::RemapTable& table) override;
+  auto HandleFields() {
+    return std::tie(addMoneyVew, swipeRenderer, cameras, deathCameraAnimator, appReview, screens);
+  }
 
  private:
   // The registered screen of that type name (the last one when several), or null.

@@ -14,7 +14,9 @@ namespace lightfoot {
 // Base of every screen: a component on the screen's root object, a direct child of the screen
 // manager's object. Only the screen manager opens and closes screens; an override of Open or
 // Close calls the base first. The manager initialises every screen it finds with the same
-// context, so a new screen joins by being added to the scene; no list names it.
+// context, so a new screen joins by being added to the scene; no list names it. A screen names
+// its handle fields (its widgets, the objects it keeps) in HandleFields(), which a copy of the
+// screen moves to its own objects after the canvas (see engine::ComponentOf).
 class UIScreen : public engine::Component {
  public:
   engine::Handle<engine::Canvas> canvas;  // looked up on the screen's own object when empty

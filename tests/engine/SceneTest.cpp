@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,22 @@ class Spotter : public engine::ComponentOf<Spotter> {
     t.Add("watched", &Spotter::watched);
   }
   void RemapHandles(const engine::RemapTable& table) override { table.Remap(found); }
+};
+
+// A base that moves its own handle, as the screens' base does for its canvas.
+class Anchored : public engine::Component {
+ public:
+  engine::Handle<engine::SceneObject> anchor;
+  void RemapHandles(const engine::RemapTable& table) override { table.Remap(anchor); }
+};
+
+// Handles listed in HandleFields, no table and no registration: ComponentOf moves them.
+class Lister : public engine::ComponentOf<Lister, Anchored> {
+ public:
+  engine::Handle<engine::SceneObject> target;
+  std::vector<engine::Handle<engine::Transform>> path;
+  engine::Handle<engine::SceneObject> unlisted;
+  auto HandleFields() { return std::tie(target, path); }
 };
 
 class SceneTest : public EngineFixture {
@@ -228,6 +245,31 @@ TEST_F(SceneTest, CopyRemapsTheTableHandlesOfRegisteredTypesAndRunsTheirOwnRemap
   EXPECT_EQ(copiedSpotter->watched.Get(), copy) << "from the table";
   EXPECT_EQ(copiedSpotter->found.Get(), &copiedInner) << "from its own RemapHandles";
   EXPECT_EQ(follower->target.Get(), inner) << "the template is untouched";
+}
+
+TEST_F(SceneTest, CopyRemapsTheListedHandleFieldsAfterTheBasesOwn) {
+  auto& templates = Engine().Templates();
+  engine::SceneObject* outside = Scene().CreateObject("outside");
+  engine::SceneObject* root = templates.Create("Tests/Listed", "Listed");
+  engine::SceneObject* inner = templates.CreateChild(*root, "Inner");
+  auto* lister = root->AddComponent<Lister>();
+  lister->anchor = inner;
+  lister->target = inner;
+  lister->path = {&inner->GetTransform(), &outside->GetTransform(), &root->GetTransform()};
+  lister->unlisted = inner;
+
+  engine::SceneObject* copy = Scene().Instantiate(*root);
+  engine::SceneObject& copiedInner = copy->GetTransform().GetChild(0)->GetObject();
+  auto* copied = copy->GetComponent<Lister>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->anchor.Get(), &copiedInner) << "the base's own remap still runs";
+  EXPECT_EQ(copied->target.Get(), &copiedInner);
+  ASSERT_EQ(copied->path.size(), 3u);
+  EXPECT_EQ(copied->path[0].Get(), &copiedInner.GetTransform());
+  EXPECT_EQ(copied->path[1].Get(), &outside->GetTransform()) << "outside stays";
+  EXPECT_EQ(copied->path[2].Get(), &copy->GetTransform());
+  EXPECT_EQ(copied->unlisted.Get(), inner) << "what is not listed is not moved";
+  EXPECT_EQ(lister->target.Get(), inner) << "the template is untouched";
 }
 
 TEST_F(SceneTest, FindFirstSkipsInactiveObjectsUnlessAsked) {

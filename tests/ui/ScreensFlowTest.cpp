@@ -8,6 +8,7 @@
 
 #include "engine/StoredSettings.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -133,6 +134,26 @@ TEST_F(ScreensFlowTest, AnUnusableSaveIsToldInASmallNoticeOverTheOpenScreen) {
   EXPECT_EQ(Shown(), "TermsScreen");  // the screen under it goes on as before
   StepSeconds(9.f);
   EXPECT_EQ(Engine().GetScene().Find("Notice"), nullptr) << "and goes after a few seconds";
+}
+
+TEST_F(ScreensFlowTest, ACopiedScreenPointsAtItsOwnWidgetsAndKeepsOutsideOnes) {
+  Start(true);
+  const auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  ASSERT_NE(complete, nullptr);
+  ASSERT_NE(complete->canvas.Get(), nullptr) << "cached when the manager closed the screen";
+  engine::SceneObject* copy = Scene().Instantiate(complete->GetObject());
+  const auto* copied = copy->GetComponent<LevelCompleteScreen>();
+  ASSERT_NE(copied, nullptr);
+  const auto inCopy = [copy](const auto& handle) {
+    return handle.Get() && handle->GetObject().GetTransform().IsChildOf(copy->GetTransform());
+  };
+  EXPECT_EQ(copied->canvas.Get(), copy->GetComponent<engine::Canvas>());
+  EXPECT_TRUE(inCopy(copied->claimRewardButton));
+  EXPECT_TRUE(inCopy(copied->coinsCounter));
+  EXPECT_TRUE(inCopy(copied->bonusMultiplier));
+  EXPECT_EQ(copied->clueRenderer.Get(), complete->clueRenderer.Get())
+      << "the next-location screen's clue model is outside the copy and stays";
+  EXPECT_FALSE(inCopy(complete->claimRewardButton)) << "the original is untouched";
 }
 
 TEST_F(ScreensFlowTest, ClicksOnTextOrBackgroundDoNothing) {
