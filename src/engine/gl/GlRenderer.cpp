@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numbers>
+#include <string>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -12,6 +15,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/App.h"
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/animation/ParticleEffect.h"
@@ -293,7 +297,15 @@ GLuint GlRenderer::PictureFor(const std::string& path) {
   GLuint texture = 0;
   const std::string file = App::ContentPath() + "/" + path + ".png";
   int width = 0, height = 0, channels = 0;
-  if (unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4)) {
+  // Read as any content file is (a regular file of a bounded size), then decoded from memory.
+  std::string bytes;
+  unsigned char* pixels = nullptr;
+  if (ReadWholeFile(file, &bytes, nullptr, 64u * 1024 * 1024) &&
+      bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                   static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  }
+  if (pixels) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
