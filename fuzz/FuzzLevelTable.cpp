@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/import/CsvRowSource.h"
 #include "engine/JsonText.h"
+
+#include "content/import/CsvRowSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

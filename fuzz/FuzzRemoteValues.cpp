@@ -3,23 +3,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
+#include "ScratchFolder.h"
 #include "services/RemoteConfigDefaults.h"
 #include "services/RemoteConfigService.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lf-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern + "/remote_config.json";
-  }();
+  static const std::string path = fuzzsupport::ScratchFolder() + "/remote_config.json";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   lightfoot::RemoteConfigService service(path, 1.f);

@@ -7,25 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-#include "app/ReplayFile.h"
 #include "engine/AtomicFile.h"
+
+#include "ScratchFolder.h"
+#include "app/ReplayFile.h"
 
 namespace {
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lf-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
 // The replay as the game writes it.
 std::string Written(const lightfoot::Replay& replay) {
-  const std::string path = Folder() + "/replay.jsonl";
+  const std::string path = fuzzsupport::ScratchFolder() + "/replay.jsonl";
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   lightfoot::ReplayWriter writer;

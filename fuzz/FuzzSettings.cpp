@@ -7,27 +7,15 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/StoredSettings.h"
 
-namespace {
-
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lf-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
-}  // namespace
+#include "ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = Folder() + "/settings.prefs.json";
+  const std::string path = fuzzsupport::ScratchFolder() + "/settings.prefs.json";
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder(), ignored)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(fuzzsupport::ScratchFolder(), ignored)) {
     std::filesystem::remove(entry.path(), ignored);
   }
   std::ofstream(path, std::ios::binary)
