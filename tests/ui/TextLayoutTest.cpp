@@ -50,7 +50,10 @@ TEST(FontTest, ReadsMetricsAndRefusesWhatIsNoFont) {
   const Font::Sdf sdf = font.RenderSdf('O', 40.f);
   ASSERT_GT(sdf.width, 2 * Font::kSdfPadding);
   // The middle of the ring is outside the letter, the ring inside.
-  const auto at = [&](int x, int y) { return sdf.pixels[static_cast<size_t>(y * sdf.width + x)]; };
+  const auto at = [&](int x, int y) {
+    return sdf
+        .pixels[static_cast<size_t>(y) * static_cast<size_t>(sdf.width) + static_cast<size_t>(x)];
+  };
   EXPECT_LT(at(sdf.width / 2, sdf.height / 2), Font::kSdfEdge);
   EXPECT_EQ(at(0, 0), 0);
 
