@@ -97,7 +97,9 @@ void AdOverlay::Open(const std::string& placement, bool rewarded, float seconds,
   remaining_ = seconds > 0.f ? seconds : 0.f;
   open_ = true;
   if (engine::Text* label = placementText.Get()) {
-    label->text = rewarded ? fmt::format("{0} (rewarded)", placement) : placement;
+    // What the player reads: what the advertisement is for, not the placement's id (which the
+    // log and the analytics keep).
+    label->text = rewarded ? "Watch to the end for your reward" : "Your game goes on in a moment";
   }
   if (engine::SceneObject* object = page.Get()) object->SetActive(true);
   ShowCountdown();
@@ -135,8 +137,7 @@ void AdOverlay::SetBanner(const std::string& unit) {
     if (strip->ActiveSelf() != !unit.empty()) strip->SetActive(!unit.empty());
   }
   if (engine::Text* label = bannerText.Get()) {
-    const std::string caption =
-        unit.empty() ? std::string() : fmt::format("Test banner: {0}", unit);
+    const std::string caption = unit.empty() ? std::string() : std::string("Test banner");
     if (label->text != caption) label->text = caption;
   }
 }

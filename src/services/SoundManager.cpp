@@ -19,6 +19,7 @@ SoundManager::SoundManager(const SoundManager& other)
     : Singleton<SoundManager>(other),
       soundSource(other.soundSource),
       musicSource(other.musicSource),
+      tapSource(other.tapSource),
       sounds(other.sounds),
       musicTracks(other.musicTracks),
       musicVolume(other.musicVolume),
@@ -31,6 +32,7 @@ void SoundManager::OnCreate() {
   // Scenes made in code may leave the sources out; the component brings its own then.
   if (!soundSource) soundSource = MakeSource("SoundSource", false);
   if (!musicSource) musicSource = MakeSource("MusicSource", true);
+  if (!tapSource) tapSource = MakeSource("TapSource", false);
 }
 
 AudioSource* SoundManager::MakeSource(const char* name, bool looped) {
@@ -75,6 +77,7 @@ void SoundManager::Initialize() {
 void SoundManager::RemapHandles(const engine::RemapTable& table) {
   table.Remap(soundSource);
   table.Remap(musicSource);
+  table.Remap(tapSource);
 }
 
 void SoundManager::OnAdvertisementOpen(const Advertisement::Placement& placement) {
@@ -109,10 +112,12 @@ void SoundManager::LoadVolumes() {
   };
   if (AudioSource* tracks = musicSource.Get()) tracks->gain = gain(MusicVolumeKey);
   if (AudioSource* effects = soundSource.Get()) effects->gain = gain(EffectsVolumeKey);
+  if (AudioSource* taps = tapSource.Get()) taps->gain = gain(EffectsVolumeKey);
 }
 
 void SoundManager::ApplyMute() {
   if (AudioSource* effects = soundSource.Get()) effects->mute = !sound;
+  if (AudioSource* taps = tapSource.Get()) taps->mute = !sound;
   if (AudioSource* tracks = musicSource.Get()) tracks->mute = !sound || !music;
 }
 
@@ -172,6 +177,14 @@ void SoundManager::PlaySound(int number) {
     return;
   }
   source->SetClip(sounds[static_cast<size_t>(number)]);
+  source->Play();
+}
+
+void SoundManager::PlayTap() {
+  AudioSource* source = tapSource.Get();
+  if (!source) return;
+  if (!tapClip_) tapClip_ = engine::AudioClipLibrary::Instance().Get("sfx_tap");
+  source->SetClip(tapClip_);
   source->Play();
 }
 

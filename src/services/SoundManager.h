@@ -29,6 +29,7 @@ class SoundManager final : public Singleton<SoundManager> {
 
   engine::Handle<engine::AudioSource> soundSource;  // plays the effects, one at a time
   engine::Handle<engine::AudioSource> musicSource;
+  engine::Handle<engine::AudioSource> tapSource;  // the buttons' tick, beside the effects
   // The effects by number: 0 running, 1 move, 2 laser death, 3 flamer death, 4 poison death,
   // 5 level complete. Left empty, Initialize takes the synthesized set.
   std::vector<engine::AudioClipPtr> sounds;
@@ -55,6 +56,8 @@ class SoundManager final : public Singleton<SoundManager> {
 
   // Cuts any effect still playing. Numbers outside `sounds` are ignored with a warning.
   void PlaySound(int number);
+  // A button's tick, on a source of its own, so it never cuts an effect short.
+  void PlayTap();
   void PlaySound(int number, float pitch);  // the next frame puts the pitch back to the time scale
   void PlaySound(float delay, int number);  // after `delay` seconds of real time
   bool IsSoundPlaying(int number) const;
@@ -78,6 +81,8 @@ class SoundManager final : public Singleton<SoundManager> {
   void StartFade(float target);
   engine::AudioSource* MakeSource(const char* name, bool looped);
   engine::Routine DelayedSound(float delay, int number);
+
+  engine::AudioClipPtr tapClip_;  // looked up on the first tick
   void OnAdvertisementOpen(const Advertisement::Placement& placement);
   void OnAdvertisementClose(const Advertisement::Placement& placement);
 

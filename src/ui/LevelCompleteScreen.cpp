@@ -5,8 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/Scene.h"
 #include "engine/StoredSettings.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
 
 #include "core/GameManager.h"
 #include "save/GameData.h"
@@ -124,6 +127,32 @@ void LevelCompleteScreen::Open() {
 void LevelCompleteScreen::Close() {
   UIScreen::Close();
   StopRoutine(BarRoutineName);
+  CloseStudio();
+}
+
+void LevelCompleteScreen::CloseStudio() {
+  if (SkinRenderer* studio = nextSkinStudio_.Get()) {
+    if (engine::Scene* scene = studio->GetObject().GetScene()) scene->Destroy(&studio->GetObject());
+  }
+  nextSkinStudio_.Reset();
+}
+
+void LevelCompleteScreen::ShowNextSkin(const Configuration::Skin& skin) {
+  engine::Image* card = skinImage.Get();
+  if (!card || !gameManager_) return;
+  CloseStudio();
+  // Far from the skins screen's studios (along +x) and the unlocked screen's (-100).
+  SkinRenderer* studio = SkinRenderer::Create(
+      *GetObject().GetScene(), gameManager_->Config().skinRenderer, {-130.f, 10.f, 0.f});
+  auto texture =
+      engine::RenderTexture::Create(SkinRenderer::ItemPreviewSize, SkinRenderer::ItemPreviewSize);
+  card->GetObject().VisitTree(true, [&](const engine::SceneObject& object) {
+    if (auto* preview = object.GetComponent<engine::RawImage>())
+      const_cast<engine::RawImage*>(preview)->texture = texture;
+    return true;
+  });
+  studio->Setup(texture, skin.prefab, false);
+  nextSkinStudio_ = studio;
 }
 
 void LevelCompleteScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
@@ -320,6 +349,7 @@ void LevelCompleteScreen::UpdateSkinProgress() {
     silhouette->color.a = 1.f;
     silhouette->GetObject().SetActive(true);
   }
+  ShowNextSkin(*next);
   SetShown(skinFill, true);
   SetShown(skinProgress, true);
   const Configuration::Skin* previous = nullptr;

@@ -22,6 +22,7 @@
 #include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
 #include "ui/CoinsCounter.h"
+#include "ui/SkinRenderer.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -126,7 +127,11 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   void StartNextLevel();
   void OnRewarded();
   void OnRewardedFailed();
+  // The next skin's preview in the silhouette card (a studio of its own while the screen shows).
+  void ShowNextSkin(const Configuration::Skin& skin);
+  void CloseStudio();
 
+  engine::Handle<SkinRenderer> nextSkinStudio_;
   int reward_ = 0;
   bool continued_ = false;             // a paying control was pressed since the screen opened
   RewardedAdSubscription rewardedAd_;  // only between a claim and its answer

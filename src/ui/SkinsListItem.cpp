@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
 
 #include "save/GameData.h"
@@ -29,6 +30,12 @@ void SkinsListItem::Init(GameData* gameData, const Configuration::Skin* skin,
   skinRenderer = renderer;
   texture_ = std::move(renderTexture);
   if (engine::RawImage* image = icon.Get()) image->texture = texture_;
+  // The unknown icon shows the same preview as a silhouette.
+  if (engine::Image* unknown = unknownIcon.Get()) {
+    if (auto* silhouette = unknown->GetObject().GetComponentInChildren<engine::RawImage>()) {
+      silhouette->texture = texture_;
+    }
+  }
   if (engine::Image* image = background.Get()) startColor = image->color;
   selectedColor = color;
   UpdateItem();
@@ -87,6 +94,13 @@ void SkinsListItem::Select(bool select) {
   if (engine::Image* image = background.Get()) image->color = select ? selectedColor : startColor;
   if (engine::Outline* outline = mainOutline.Get()) {
     outline->effectColor = select ? SelectedOutline : engine::Color::White();
+  }
+  // A rounded card shows the selection as its border.
+  if (engine::Image* image = background.Get()) {
+    if (auto* shape = image->GetObject().GetComponent<engine::Shape>()) {
+      shape->borderWidth = select ? 6.f : 0.f;
+      shape->borderColor = SelectedOutline;
+    }
   }
   SetShown(shine, select);
   if (SkinRenderer* renderer = skinRenderer.Get()) renderer->Animate(select);

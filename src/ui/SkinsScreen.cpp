@@ -277,6 +277,7 @@ bool SkinsScreen::IsLocked(const Configuration::Skin* skin) const {
 void SkinsScreen::ShowOptions() {
   SetShown(rewardOptionButton, false);
   SetShown(buyOptionButton, false);
+  SetShown(notEnoughCoins, false);
   SetShown(unlockRandomButton, false);
   if (selectedSkin && selectedSkin->rarity == Rarity::Legend && gameData_) {
     gameData_->UnlockSkin(selectedSkin->id);
@@ -295,6 +296,8 @@ void SkinsScreen::ShowOptions() {
       if (engine::Text* text = buyOptionText.Get(); text && selectedSkin) {
         text->text = fmt::format("for {0}", selectedSkin->cost);
       }
+      SetShown(notEnoughCoins,
+               locked && selectedSkin && gameManager_->Money() < selectedSkin->cost);
       break;
     case Rarity::Epic: {
       bool anyLocked = false;
@@ -330,11 +333,17 @@ void SkinsScreen::OnRewarded() {
   const int before = gameManager_->Money();
   gameManager_->SetMoney(SaturatingAdd(before, gameManager_->Config().shopAdReward));
   CountMoney(before);
+  // The coins may now reach the price.
+  if (selectedSkin && gameManager_->Money() >= selectedSkin->cost) SetShown(notEnoughCoins, false);
 }
 
 void SkinsScreen::Buy() {
   if (!gameManager_ || !gameData_ || !selectedSkin) return;
-  if (gameManager_->Money() < selectedSkin->cost) return;
+  if (gameManager_->Money() < selectedSkin->cost) {
+    // Nothing is bought; the line under the price says why.
+    SetShown(notEnoughCoins, true);
+    return;
+  }
   if (!IsLocked(selectedSkin)) return;  // a bought skin is not paid for again
   AnalyticEvents::ReportEvent("Skin_purchase", {{"skin", selectedSkin->id}});
   const int before = gameManager_->Money();

@@ -41,6 +41,7 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   engine::Handle<CoinsCounter> money;
   engine::Handle<engine::Text> rewardOptionText;  // "Earn {0}"
   engine::Handle<engine::Text> buyOptionText;     // "for {0}"
+  engine::Handle<engine::Text> notEnoughCoins;    // shown under the price the coins do not reach
   engine::Handle<engine::Button> rewardOptionButton;
   engine::Handle<engine::Button> buyOptionButton;
   engine::Handle<engine::Button> unlockRandomButton;
@@ -92,6 +93,7 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   void OnDisable() override;
   auto HandleFields() {
     return std::tie(content, skinItem, paginationButton, money, rewardOptionText, buyOptionText,
+                    notEnoughCoins,
                     rewardOptionButton, buyOptionButton, unlockRandomButton, unlockParticles,
                     nextPage, previousPage, skinListRarityTitle, tabItem, currentSkinTab, skinsTabs,
                     paginationButtons, skinsItems, renderers);

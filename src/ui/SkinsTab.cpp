@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "ui/Kit.h"
+
 namespace lightfoot {
 
 const char* SkinsTab::RarityName(Configuration::Skin::Rarity rarity) {
@@ -27,11 +29,14 @@ void SkinsTab::Init(SkinsScreen* screen, Configuration::Skin::Rarity rarity, eng
   screen_ = screen;
   rarity_ = rarity;
   if (engine::Text* text = label.Get()) text->text = RarityName(rarity);
-  if (engine::Image* image = bacground.Get()) image->color = color;
+  color_ = color;
+  if (engine::Image* image = bacground.Get()) kit::StyleTab(*image, color_, expanded_);
 }
 
 void SkinsTab::Expand(bool expand) {
   expanded_ = expand;
+  // The open tab is bright and joins the shelf below; the others sit back, darker.
+  if (engine::Image* image = bacground.Get()) kit::StyleTab(*image, color_, expand);
   engine::Animation* animation = anim.Get();
   if (animation && animation->Play(expand ? "SkinTabExpand" : "SkinTabIdle")) return;
   // Without the clips the expanded tab still stands out: it is drawn a little larger.

@@ -40,6 +40,7 @@ class SkinsTab final : public engine::ComponentOf<SkinsTab> {
   SkinsScreen* screen_ = nullptr;
   Configuration::Skin::Rarity rarity_ = Configuration::Skin::Rarity::Usual;
   bool expanded_ = false;
+  engine::Color color_ = engine::Color::White();  // the rarity's, bright on the open tab
 };
 
 }  // namespace lightfoot

@@ -5,9 +5,11 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "core/GameManager.h"
 #include "services/SoundManager.h"
+#include "ui/Icons.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
@@ -82,6 +84,10 @@ void StartScreen::UpdateSettingsButtons() {
   engine::Button* button = soundButton.Get();
   engine::Image* image = button ? button->GetObject().GetComponent<engine::Image>() : nullptr;
   if (image) image->color = settingsButtonColors[SoundManager::sound ? 1 : 0];
+  if (auto* caption =
+          button ? button->GetObject().GetComponentInChildren<engine::Text>() : nullptr) {
+    caption->text = std::string(SoundManager::sound ? icons::Sound : icons::SoundOff) + " SOUND";
+  }
 }
 
 void StartScreen::UpdateRoadMap() {

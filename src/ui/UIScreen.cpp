@@ -3,6 +3,8 @@
 #include "engine/Remap.h"
 #include "engine/SceneObject.h"
 
+#include "ui/ScreenEntrance.h"
+
 namespace lightfoot {
 
 void UIScreen::CacheCanvas() {
@@ -16,6 +18,12 @@ void UIScreen::Init(const ScreenContext& context) {
 
 void UIScreen::Open() {
   CacheCanvas();
+  // A screen that was closed comes in with a short fade and rise; one already open stays put.
+  if (!isOpen_) {
+    auto* entrance = GetObject().GetComponent<ScreenEntrance>();
+    if (!entrance) entrance = GetObject().AddComponent<ScreenEntrance>();
+    entrance->Play();
+  }
   GetObject().SetActive(true);
   if (engine::Canvas* surface = canvas.Get()) surface->SetEnabled(true);
   isOpen_ = true;

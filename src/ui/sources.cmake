@@ -4,6 +4,7 @@ target_sources(lf_game PRIVATE
   ui/BonusCaseScreen.cpp
   ui/BonusCellsListItem.cpp
   ui/BonusGameScreen.cpp
+  ui/ButtonFeel.cpp
   ui/CUITrail.cpp
   ui/ClueRenderer.cpp
   ui/ClueWordLetter.cpp
@@ -13,15 +14,19 @@ target_sources(lf_game PRIVATE
   ui/ConsentScreen.cpp
   ui/GameScreen.cpp
   ui/InitialScreen.cpp
+  ui/Kit.cpp
   ui/LevelCompleteScreen.cpp
   ui/LeftHandedMirror.cpp
   ui/LevelFailedScreen.cpp
   ui/MenuKeys.cpp
   ui/NoticeView.cpp
+  ui/Palette.cpp
   ui/PauseScreen.cpp
   ui/NextLocationScreen.cpp
   ui/ReviewScreen.cpp
+  ui/ScreenEntrance.cpp
   ui/SettingsScreen.cpp
+  ui/SilhouetteFill.cpp
   ui/RoadmapItem.cpp
   ui/SkinRenderer.cpp
   ui/SkinTrialScreen.cpp

@@ -43,10 +43,10 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& pixel) {
 
 // The screens' colours as 8-bit values, written out so that a changed palette shows.
 namespace layoutpixel {
-constexpr Pixel Accent{41, 184, 115};
-constexpr Pixel Warm{255, 199, 51};
-constexpr Pixel Quiet{77, 82, 102};
-constexpr Pixel Panel{36, 38, 56};
+constexpr Pixel Accent{43, 196, 106};
+constexpr Pixel Warm{255, 200, 61};
+constexpr Pixel Quiet{74, 85, 137};
+constexpr Pixel Panel{38, 50, 110};
 }  // namespace layoutpixel
 
 class ScreenShotFixture : public ServicesFixture {

@@ -15,6 +15,7 @@
 #include "support/ScreenShotFixture.h"
 #include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
+#include "ui/Palette.h"
 #include "ui/SkinsScreen.h"
 
 // The system's OpenGL and D-Bus libraries keep allocations until exit that the leak checker of a
@@ -69,22 +70,25 @@ TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsTabsItemsPreviewsAndBuyingOptio
   StepSeconds(0.5f);
   Draw();
 
-  // The usual tab on show in its rarity colour, the rare one beside it in its own.
+  // The usual tab open in its rarity colour, the rare one beside it in a darker shade of its own.
   ASSERT_EQ(skins->skinsTabs.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    const testsupport::Pixel seen = PixelAt(*skins->skinsTabs[i]->bacground, {0.08f, 0.5f});
-    EXPECT_TRUE(Near(seen, Of(skins->itemBackgroundColors[i]))) << "tab " << i << ": " << seen;
+    const testsupport::Pixel seen = PixelAt(*skins->skinsTabs[i]->bacground, {0.12f, 0.5f});
+    const engine::Color colour = skins->itemBackgroundColors[i];
+    EXPECT_TRUE(Near(seen, Of(i == 0 ? colour : palette::Shaded(colour, -0.45f)), 12))
+        << "tab " << i << ": " << seen;
   }
   // The selected item (Brannock) in the rarity colour under its glow; the others on the panel.
   const SkinsListItem& selected = *skins->ItemOf(scene.gameManager->GetSkin("Brannock"));
-  const testsupport::Pixel chosen = PixelAt(*selected.background, {0.03f, 0.5f});
+  const testsupport::Pixel chosen = PixelAt(*selected.background, {0.06f, 0.5f});
   EXPECT_GT(chosen.b, chosen.r + 60) << chosen;
   const SkinsListItem& other = *skins->ItemOf(scene.gameManager->GetSkin("Agent"));
-  EXPECT_TRUE(Near(PixelAt(*other.background, {0.03f, 0.5f}), Panel))
-      << PixelAt(*other.background, {0.03f, 0.5f});
+  EXPECT_TRUE(Near(PixelAt(*other.background, {0.06f, 0.5f}), Panel, 12))
+      << PixelAt(*other.background, {0.06f, 0.5f});
   // Previews: the unlocked Agent and the explored Brannock show their models, drawn by their
   // studios: a line through the preview crosses shades from dark cloth to the light face (an
-  // empty or missing preview is one flat colour). The undiscovered Corsair is a dark silhouette.
+  // empty or missing preview is one flat colour). The undiscovered Corsair is its figure's dark
+  // silhouette on the card.
   for (const SkinsListItem* item : {&selected, &other}) {
     int darkest = 765, brightest = 0;
     for (float y = 0.2f; y <= 0.85f; y += 0.05f) {
@@ -95,13 +99,19 @@ TEST_F(EconomyScreenShotTest, TheSkinsScreenShowsTabsItemsPreviewsAndBuyingOptio
     EXPECT_GT(brightest - darkest, 90) << item->Skin()->id;
   }
   const SkinsListItem& unknown = *skins->ItemOf(scene.gameManager->GetSkin("Corsair"));
-  const testsupport::Pixel silhouette = PixelAt(*unknown.unknownIcon);
-  EXPECT_LT(silhouette.r + silhouette.g + silhouette.b, 90) << silhouette;
-  // The buy option (accent) and the coin advertisement (warm) for the locked selection.
-  EXPECT_TRUE(Near(PixelAt(*skins->buyOptionButton, {0.05f, 0.5f}), Accent))
-      << PixelAt(*skins->buyOptionButton, {0.05f, 0.5f});
-  const testsupport::Pixel earn = PixelAt(*skins->rewardOptionButton, {0.05f, 0.5f});
-  EXPECT_GT(earn.r, earn.b + 60) << earn;
+  int dark = 0, card = 0;
+  for (float y = 0.1f; y <= 0.9f; y += 0.05f) {
+    const testsupport::Pixel seen = PixelAt(*unknown.unknownIcon, {0.5f, y});
+    (seen.r + seen.g + seen.b < 90 ? dark : card) += 1;
+  }
+  EXPECT_GT(dark, 3);  // the figure
+  EXPECT_GT(card, 0);  // and the card around it: a silhouette, not a box
+  // The buy option (accent) and the coin advertisement (violet, as every advertisement's
+  // button) for the locked selection.
+  EXPECT_TRUE(Near(PixelAt(*skins->buyOptionButton, {0.5f, 0.12f}), Accent, 16))
+      << PixelAt(*skins->buyOptionButton, {0.5f, 0.12f});
+  const testsupport::Pixel earn = PixelAt(*skins->rewardOptionButton, {0.5f, 0.12f});
+  EXPECT_GT(earn.b, earn.g + 80) << earn;
 }
 
 TEST_F(EconomyScreenShotTest, TheBonusCaseScreenShowsClosedCellsKeysAndAnOpenedPrize) {
@@ -132,8 +142,8 @@ TEST_F(EconomyScreenShotTest, TheBonusCaseScreenShowsClosedCellsKeysAndAnOpenedP
   const engine::Image& opened = *bonus->cells[coins]->icon.Get();
   auto sparks = [&] {
     int warm = 0;
-    for (int i = 0; i <= 10; ++i) {
-      for (int j = 0; j <= 10; ++j) {
+    for (int i = 1; i <= 9; ++i) {
+      for (int j = 1; j <= 9; ++j) {
         const glm::vec2 at{static_cast<float>(i) / 10.f, static_cast<float>(j) / 10.f};
         warm += Near(PixelAt(opened, at), Warm, 50) ? 1 : 0;
       }

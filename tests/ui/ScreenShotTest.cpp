@@ -7,12 +7,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 #include "support/ScreenShotFixture.h"
 #include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/LevelCompleteScreen.h"
+#include "ui/Palette.h"
 #include "ui/ReviewScreen.h"
 #include "ui/SkinsListItem.h"
 #include "ui/SkinsScreen.h"
@@ -59,12 +62,19 @@ TEST_F(ScreenShotTest, TheStartScreenShowsItsCoinsRoadmapAndButtons) {
   EXPECT_GT(current.r, current.b + 60) << current;
   EXPECT_TRUE(Near(PixelAt(*start->roadmapItems[2]->image), Of(start->nextLevel)))
       << PixelAt(*start->roadmapItems[2]->image);
-  // The skins button (its left edge, away from the caption) and the coin icon beside the money.
-  EXPECT_TRUE(Near(PixelAt(*start->skinsButton, {0.08f, 0.5f}), Quiet))
+  // The skins button (its left edge, away from the caption) in the secondary colour, and the
+  // coin icon beside the money in gold.
+  EXPECT_TRUE(Near(PixelAt(*start->skinsButton, {0.08f, 0.5f}), Of(palette::Secondary), 12))
       << PixelAt(*start->skinsButton, {0.08f, 0.5f});
   const engine::Transform* coin = start->menu->GetTransform().Find("Coin");
   ASSERT_NE(coin, nullptr);
-  EXPECT_TRUE(Near(PixelAt(coin->GetObject().GetComponent<engine::Image>()->GetTransform()), Warm));
+  const auto* coinIcon = coin->GetObject().GetComponent<engine::Text>();
+  ASSERT_NE(coinIcon, nullptr);
+  // The coin is a gold ring round its sign: somewhere across its middle it is gold.
+  bool gold = false;
+  for (float x = 0.1f; x < 0.95f; x += 0.05f)
+    gold = gold || Near(PixelAt(*coinIcon, {x, 0.5f}), Warm, 24);
+  EXPECT_TRUE(gold);
 }
 
 TEST_F(ScreenShotTest, LevelCompleteShowsTheRewardBarTheSkinProgressAndTheClaim) {
@@ -87,11 +97,19 @@ TEST_F(ScreenShotTest, LevelCompleteShowsTheRewardBarTheSkinProgressAndTheClaim)
   EXPECT_GT(complete->skinFill->fillAmount, 0.1f);
   EXPECT_TRUE(Near(PixelAt(*complete->skinFill, {0.03f, 0.5f}), Accent))
       << PixelAt(*complete->skinFill, {0.03f, 0.5f});
-  // The claim control is drawn faded (no advertisement is ready), the silhouette is dark.
-  const testsupport::Pixel claim = PixelAt(*complete->claimRewardButton, {0.05f, 0.5f});
+  // The claim control is drawn faded (no advertisement is ready).
+  const testsupport::Pixel claim = PixelAt(*complete->claimRewardButton, {0.1f, 0.5f});
   EXPECT_GT(claim.g, claim.r + 20) << claim;
-  const testsupport::Pixel silhouette = PixelAt(*complete->skinImage);
-  EXPECT_LT(silhouette.r + silhouette.g + silhouette.b, 60) << silhouette;
+  // The next skin's card shows its preview twice: as a silhouette, and in colour up to the fill.
+  std::vector<const engine::RawImage*> previews;
+  complete->skinImage->GetObject().VisitTree(false, [&](const engine::SceneObject& object) {
+    if (const auto* preview = object.GetComponent<engine::RawImage>()) previews.push_back(preview);
+    return true;
+  });
+  ASSERT_EQ(previews.size(), 2u);
+  EXPECT_TRUE(previews[0]->silhouette);
+  EXPECT_NE(previews[0]->texture, nullptr);
+  EXPECT_EQ(previews[0]->texture, previews[1]->texture);
 }
 
 TEST_F(ScreenShotTest, TheReviewDialogFillsStarsUpToTheRatingAndShowsItsRateButton) {
@@ -109,7 +127,8 @@ TEST_F(ScreenShotTest, TheReviewDialogFillsStarsUpToTheRatingAndShowsItsRateButt
   const engine::Transform* rate = review->GetTransform().Find("Card/RateButton");
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(
-      Near(PixelAt(*rate->GetObject().GetComponent<engine::Image>(), {0.05f, 0.5f}), Accent));
+      Near(PixelAt(*rate->GetObject().GetComponent<engine::Image>(), {0.1f, 0.5f}), Accent, 12))
+      << PixelAt(*rate->GetObject().GetComponent<engine::Image>(), {0.1f, 0.5f});
 }
 
 TEST_F(ScreenShotTest, TheKeyboardFocusIsDrawnAroundTheFocusedButton) {
@@ -121,20 +140,23 @@ TEST_F(ScreenShotTest, TheKeyboardFocusIsDrawnAroundTheFocusedButton) {
   Step(2);
   ASSERT_NE(navigator->Focused(), nullptr);
   Draw();
-  // The middle of the frame's top and bottom bars, in the frame's own colour.
+  // The middle of the ring's top and bottom edges: white, brighter than anything around.
   const engine::UiRect around =
       navigator->frame.Get()->GetComponent<engine::RectTransform>()->WorldRect();
-  const glm::vec2 top{around.Center().x, around.max.y - 4.f};
-  const glm::vec2 bottom{around.Center().x, around.min.y + 4.f};
-  const testsupport::Pixel frameColour{255, 219, 64};
-  EXPECT_TRUE(Near(PixelAtReference(top), frameColour)) << PixelAtReference(top);
-  EXPECT_TRUE(Near(PixelAtReference(bottom), frameColour)) << PixelAtReference(bottom);
+  const glm::vec2 top{around.Center().x, around.max.y - 3.f};
+  const glm::vec2 bottom{around.Center().x, around.min.y + 3.f};
+  const auto white = [](testsupport::Pixel seen) {
+    return std::min({seen.r, seen.g, seen.b}) > 150 &&
+           std::max({seen.r, seen.g, seen.b}) - std::min({seen.r, seen.g, seen.b}) < 40;
+  };
+  EXPECT_TRUE(white(PixelAtReference(top))) << PixelAtReference(top);
+  EXPECT_TRUE(white(PixelAtReference(bottom))) << PixelAtReference(bottom);
   // A pointer press hides it.
   backend_.PressAt(NextFrame(), {5.f, 5.f});
   backend_.ReleaseAt(NextFrame() + 1, {5.f, 5.f});
   Step(3);
   Draw();
-  EXPECT_FALSE(Near(PixelAtReference(top), frameColour)) << PixelAtReference(top);
+  EXPECT_FALSE(white(PixelAtReference(top))) << PixelAtReference(top);
 }
 
 TEST_F(ScreenShotTest, TheSkinsScreenShowsTheWornSkinLitAndALockedOneWithItsLock) {
@@ -147,19 +169,20 @@ TEST_F(ScreenShotTest, TheSkinsScreenShowsTheWornSkinLitAndALockedOneWithItsLock
   ASSERT_GE(skins->skinsItems.size(), 2u);
   const SkinsListItem& worn = *skins->skinsItems[0].Get();
   const SkinsListItem& locked = *skins->skinsItems[1].Get();
-  const testsupport::Pixel lit = PixelAt(*worn.background.Get(), {0.04f, 0.04f});
+  const testsupport::Pixel lit = PixelAt(*worn.background.Get(), {0.5f, 0.08f});
   EXPECT_GT(lit.b, 150) << lit;
-  EXPECT_TRUE(Near(PixelAt(*locked.background.Get(), {0.04f, 0.04f}), Panel))
-      << PixelAt(*locked.background.Get(), {0.04f, 0.04f});
+  EXPECT_TRUE(Near(PixelAt(*locked.background.Get(), {0.5f, 0.08f}), Panel, 12))
+      << PixelAt(*locked.background.Get(), {0.5f, 0.08f});
   EXPECT_FALSE(worn.lockIcon->ActiveInHierarchy());
   ASSERT_TRUE(locked.lockIcon->ActiveInHierarchy());
-  const auto* lock = locked.lockIcon->GetComponent<engine::Image>();
+  const auto* lock = locked.lockIcon->GetComponent<engine::Text>();
+  ASSERT_NE(lock, nullptr);
   EXPECT_TRUE(Near(PixelAt(*lock), Warm)) << PixelAt(*lock);
   const engine::Transform* back = skins->GetTransform().Find("BackButton");
   ASSERT_NE(back, nullptr);
   const auto* backImage = back->GetObject().GetComponent<engine::Image>();
-  EXPECT_TRUE(Near(PixelAt(*backImage, {0.05f, 0.5f}), Quiet))
-      << PixelAt(*backImage, {0.05f, 0.5f});
+  EXPECT_TRUE(Near(PixelAt(*backImage, {0.1f, 0.5f}), Quiet, 12))
+      << PixelAt(*backImage, {0.1f, 0.5f});
 }
 
 TEST_F(ScreenShotTest, TheBonusCaseScreenShowsNineClosedCasesAndTheKeys) {
@@ -176,8 +199,8 @@ TEST_F(ScreenShotTest, TheBonusCaseScreenShowsNineClosedCasesAndTheKeys) {
   Draw();
   ASSERT_EQ(cases->cells.size(), 9u);
   for (const auto& cell : cases->cells) {
-    EXPECT_TRUE(Near(PixelAt(*cell->icon.Get(), {0.05f, 0.05f}), Quiet))
-        << PixelAt(*cell->icon.Get(), {0.05f, 0.05f});
+    EXPECT_TRUE(Near(PixelAt(*cell->icon.Get(), {0.5f, 0.12f}), Quiet, 12))
+        << PixelAt(*cell->icon.Get(), {0.5f, 0.12f});
   }
   ASSERT_EQ(cases->keyItems.size(), static_cast<size_t>(config.locationKeysCount));
   for (const auto& key : cases->keyItems) {

@@ -382,7 +382,7 @@ TEST_F(UiFixture, TheFocusWalksReachableElementsByKeysAndShowsItsFrame) {
   SceneObject* frame = navigator->frame.Get();
   ASSERT_TRUE(frame->ActiveInHierarchy());
   const UiRect around = frame->GetComponent<RectTransform>()->WorldRect();
-  EXPECT_EQ(around, (UiRect{{130, 1130}, {350, 1270}}));
+  EXPECT_EQ(around, (UiRect{{124, 1124}, {356, 1276}}));  // the ring stands outside the padding
   const std::vector<SceneObject*> drawn = engine::UiObjectsInDrawOrder();
   EXPECT_GT(std::find(drawn.begin(), drawn.end(), frame) - drawn.begin(),
             std::find(drawn.begin(), drawn.end(), &left->GetObject()) - drawn.begin());

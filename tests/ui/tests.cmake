@@ -30,6 +30,13 @@ lf_test(test_screen_layouts
 )
 target_link_libraries(test_screen_layouts PRIVATE lf_app)
 
+# Every screen over the installed content at four window shapes, with its texts measured: no
+# overlap, no text outside its box (also with captions 40 % longer).
+lf_test(test_screen_fit
+  ui/ScreenLayoutCheckTest.cpp
+)
+target_link_libraries(test_screen_fit PRIVATE lf_app)
+
 # Screenshots of the real game scene's screens in a window (skipped without a display; run
 # under scripts/xvfb-run-tests). support/ScreenShotFixture.h is the helper other screens' shots
 # reuse.

@@ -180,6 +180,11 @@ AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
     }
     return 0.3f * sum;
   }));
+  // A button's tick: a short, soft wooden click.
+  add(Synth("sfx_tap", 0.06f, [](float t) {
+    return 0.35f * std::sin(kTwoPi * 1350.f * t) * std::exp(-t * 90.f) +
+           0.15f * std::sin(kTwoPi * 2700.f * t) * std::exp(-t * 160.f);
+  }));
   add(Theme("music_menu", 90.f, {0, -4, 3, -2}, 0.f));
   add(Theme("music_location", 128.f, {-3, -3, 0, -5}, 1.f));
   // The locations of the content each get a variation of the play theme.

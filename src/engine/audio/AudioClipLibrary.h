@@ -18,6 +18,7 @@ namespace engine {
 //   "sfx_flamer_death"    a burst of roaring noise
 //   "sfx_poison_death"    a bubbling hiss
 //   "sfx_level_complete"  a rising four-note chime
+//   "sfx_tap"             a button's short tick
 //   "music_menu"          a calm two-bar loop for the menus
 //   "music_location"      a driving two-bar loop for play, with variations named after the
 //                         content's locations ("music_tutorial", "music_city", "music_harbor",

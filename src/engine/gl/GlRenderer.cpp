@@ -473,7 +473,9 @@ void GlRenderer::ClearView(const Camera& camera, glm::ivec4 viewport) {
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   const Color& background = camera.backgroundColor;
-  glClearColor(background.r, background.g, background.b, 1.f);
+  // An off-screen picture keeps its background's alpha, so what the camera saw can be drawn
+  // over the UI without it (a skin's preview on its card, or its silhouette).
+  glClearColor(background.r, background.g, background.b, camera.targetTexture ? background.a : 1.f);
   glClear(camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
                                   : GL_DEPTH_BUFFER_BIT);
 }

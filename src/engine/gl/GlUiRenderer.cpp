@@ -228,7 +228,8 @@ void GlUiRenderer::AddFlatImage(const Image& image, glm::vec2 lo, glm::vec2 hi, 
 void GlUiRenderer::AddShape(const Image& image, const Shape& shape, const Shadow* shadow,
                             glm::vec2 lo, glm::vec2 hi, float scale, const Group& group) {
   const glm::vec4 color = Faded(image.color, group.alpha);
-  if (color.a <= 0.f) return;
+  // A clear box with a border is a ring (the focus frame).
+  if (color.a <= 0.f && (shape.borderWidth <= 0.f || shape.borderColor.a <= 0.f)) return;
   Box body;
   body.lo = lo;
   body.hi = hi;

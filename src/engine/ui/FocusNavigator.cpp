@@ -8,11 +8,13 @@
 #include "engine/Input.h"
 #include "engine/Remap.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTree.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr float RowTolerance = 40.f;  // centres closer than this in height share a row
 constexpr float SliderStep = 0.1f;    // of the slider's range per key
+constexpr float kRingWidth = 6.f;     // reference units of the focus ring
 
 Slider* SliderOf(SceneObject& object) {
   Slider* slider = object.GetComponent<Slider>();
@@ -150,8 +153,13 @@ void FocusNavigator::OnEndOfFrame() {
   const UiRect around = target->WorldRect();
   rect->anchorMin = rect->anchorMax = {0.f, 0.f};
   rect->pivot = {0.f, 0.f};
-  rect->anchoredPosition = around.min - glm::vec2{framePadding};
-  rect->sizeDelta = around.Size() + glm::vec2{2.f * framePadding};
+  rect->anchoredPosition = around.min - glm::vec2{framePadding + kRingWidth};
+  rect->sizeDelta = around.Size() + glm::vec2{2.f * (framePadding + kRingWidth)};
+  // The ring pulses slowly, so the eye finds it.
+  if (Shape* shape = bars->GetComponent<Shape>()) {
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(Time::RealTime()) * 4.f);
+    shape->borderColor = {1.f, 1.f, 1.f, 0.65f + 0.35f * pulse};
+  }
 }
 
 void FocusNavigator::RemapHandles(const RemapTable& table) {
@@ -163,30 +171,16 @@ FocusNavigator* FocusNavigator::Create(Scene& scene, int sortingOrder) {
   SceneObject* root = scene.CreateObject("FocusNavigator");
   root->AddComponent<RectTransform>()->Stretch();
   root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  // A white ring with rounded corners, clear inside.
   SceneObject* bars = scene.CreateObject("FocusFrame", &root->GetTransform());
   bars->AddComponent<RectTransform>();
-  constexpr float Thickness = 8.f;
-  struct Bar {
-    const char* name;
-    glm::vec2 anchorMin, anchorMax, pivot, size;
-  };
-  const Bar sides[] = {
-      {"Top", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, Thickness}},
-      {"Bottom", {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, Thickness}},
-      {"Left", {0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {Thickness, 0.f}},
-      {"Right", {1.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {Thickness, 0.f}},
-  };
-  for (const Bar& side : sides) {
-    SceneObject* bar = scene.CreateObject(side.name, &bars->GetTransform());
-    auto* rect = bar->AddComponent<RectTransform>();
-    rect->anchorMin = side.anchorMin;
-    rect->anchorMax = side.anchorMax;
-    rect->pivot = side.pivot;
-    rect->sizeDelta = side.size;
-    Image* image = bar->AddComponent<Image>();
-    image->color = {1.f, 0.86f, 0.25f, 1.f};
-    image->raycastTarget = false;  // the frame never stands in a click's way
-  }
+  Image* ring = bars->AddComponent<Image>();
+  ring->color = Color::Clear();
+  ring->raycastTarget = false;  // the frame never stands in a click's way
+  Shape* shape = bars->AddComponent<Shape>();
+  shape->cornerRadius = 44.f;
+  shape->borderWidth = kRingWidth;
+  shape->borderColor = Color::White();
   bars->SetActive(false);
   FocusNavigator* navigator = root->AddComponent<FocusNavigator>();
   navigator->frame = bars;

@@ -21,12 +21,12 @@ class Scene;
 // or the first one. A pointer press hides the frame until the next key. While `steering` is off
 // (the game lets the direction keys play) only Submit, Next and Previous are read.
 //
-// The frame is four bars on the navigator's own canvas, drawn above every screen, around the
-// focused element.
+// The frame is a white ring that pulses slowly, 6 units wide, on the navigator's own canvas,
+// drawn above every screen, around the focused element.
 class FocusNavigator final : public ComponentOf<FocusNavigator> {
  public:
   bool steering = true;
-  Handle<SceneObject> frame;  // the bars' parent, placed around the focused element
+  Handle<SceneObject> frame;  // the ring, placed around the focused element
   float framePadding = 10.f;  // reference units between the element and the frame
 
   void OnFrame() override;

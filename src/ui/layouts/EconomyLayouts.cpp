@@ -14,12 +14,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/BonusGameScreen.h"
+#include "ui/ButtonFeel.h"
 #include "ui/CoinsCounter.h"
+#include "ui/Icons.h"
 #include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
@@ -61,20 +64,35 @@ engine::ParticleEffect* UiBurst(ScreenLayout& ui, engine::SceneObject& parent, c
   return burst;
 }
 
-// The money label at the top right, counting up or down to each new amount.
+// The money label at the top right, counting up or down to each new amount, the coin icon on
+// its left.
 CoinsCounter* Coins(ScreenLayout& ui) {
-  return MakeCoinsCounter(
-      *ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f}, 64.f, Warm));
+  ui.Icon("CoinIcon", icons::Coin, TopRight, {-330.f, -100.f}, 60.f, Warm);
+  return MakeCoinsCounter(*ui.Label("Money", "0", TopRight, {-170.f, -100.f}, {240.f, 100.f}, 64.f,
+                                    Warm, nullptr, engine::Text::Alignment::MiddleLeft));
 }
 
-// The tab template: a coloured button with its rarity's name. The tab on show stands out a
-// little larger; the others settle back to their size.
+// A button's caption moved right, clear of the icon on the button's left.
+void LeaveRoomForIcon(engine::Text& caption) {
+  if (auto* rect = caption.GetObject().GetComponent<engine::RectTransform>()) {
+    rect->sizeDelta = {-110.f, -20.f};
+    rect->anchoredPosition = {40.f, 0.f};
+  }
+}
+
+// The tab template: a rounded tab with its rarity's name. The tab on show is bright and stands
+// out a little larger; the others sit back darker at their size.
 SkinsTab* MakeTab(ScreenLayout& ui, engine::SceneObject& tabs) {
-  engine::SceneObject* tab = ui.Node("Tab", Middle, {0.f, 0.f}, {190.f, 100.f}, &tabs);
+  engine::SceneObject* tab = ui.Node("Tab", Middle, {0.f, 0.f}, {190.f, 96.f}, &tabs);
   SkinsTab* tabItem = tab->AddComponent<SkinsTab>();
-  tabItem->bacground = tab->AddComponent<engine::Image>();
+  engine::Image* background = tab->AddComponent<engine::Image>();
+  kit::StyleTab(*background, Surface, false);
+  tabItem->bacground = background;
   tab->AddComponent<engine::Button>();
-  tabItem->label = ui.Label("Label", "", Middle, {0.f, 0.f}, {190.f, 100.f}, 40.f, TextColor, tab);
+  engine::Text* label =
+      ui.Label("Label", "", Middle, {0.f, 0.f}, {180.f, 80.f}, 40.f, TextColor, tab);
+  label->face = engine::Text::Face::Display;
+  tabItem->label = label;
   auto* tabAnimation = tab->AddComponent<engine::Animation>();
   tabAnimation->AddClip(ScaleClip("SkinTabExpand", {{0.f, 1.f}, {0.12f, 1.16f}, {0.2f, 1.1f}}));
   tabAnimation->AddClip(ScaleClip("SkinTabIdle", {{0.f, 1.f}, {0.1f, 1.f}}));
@@ -83,12 +101,15 @@ SkinsTab* MakeTab(ScreenLayout& ui, engine::SceneObject& tabs) {
   return tabItem;
 }
 
-// The list item template: background with outline, preview, silhouette, lock, caption, counter.
+// The list item template: a card with the skin's preview (or, unknown, its silhouette), the
+// lock, the way to unlock it and the advertisements counted.
 SkinsListItem* MakeListItem(ScreenLayout& ui) {
-  engine::SceneObject* object = ui.Node("SkinItem", Middle, {0.f, 0.f}, {270.f, 270.f});
+  engine::SceneObject* object = ui.Node("SkinItem", Middle, {0.f, 0.f}, {260.f, 260.f});
   engine::Image* background = object->AddComponent<engine::Image>();
   background->color = Surface;
+  kit::StylePanel(*background, kit::CardRadius);
   object->AddComponent<engine::Button>();
+  object->AddComponent<ButtonFeel>()->lip = 0.f;
   engine::Outline* outline = object->AddComponent<engine::Outline>();
   outline->effectColor = Color::White();
   outline->effectDistance = {6.f, 6.f};
@@ -99,19 +120,28 @@ SkinsListItem* MakeListItem(ScreenLayout& ui) {
   item->animations = animation;
   item->background = background;
   item->mainOutline = outline;
-  item->shine =
-      &ui.Box("Shine", Middle, {0.f, 0.f}, {290.f, 290.f}, {1.f, 1.f, 0.6f, 0.25f}, object)
-           ->GetObject();
-  item->icon = ui.Picture("Icon", Middle, {0.f, 10.f}, {240.f, 240.f}, object);
-  item->unknownIcon = ui.Box("Unknown", Middle, {0.f, 10.f}, {150.f, 220.f}, Silhouette, object);
+  engine::Image* shine =
+      ui.Box("Shine", Middle, {0.f, 0.f}, {284.f, 284.f}, {1.f, 0.94f, 0.6f, 0.3f}, object);
+  kit::StylePanel(*shine, kit::CardRadius + 12.f, false);
+  item->shine = &shine->GetObject();
+  item->icon = ui.Picture("Icon", Middle, {0.f, 10.f}, {150.f, 150.f}, object);
+  // An unknown skin shows its figure's real outline: the same preview as a silhouette
+  // (SkinsListItem gives both the item's texture).
+  engine::Image* unknown =
+      ui.Box("Unknown", Middle, {0.f, 10.f}, {150.f, 150.f}, Color::Clear(), object);
+  engine::RawImage* shape =
+      ui.Picture("Silhouette", Middle, {0.f, 0.f}, {150.f, 150.f}, &unknown->GetObject());
+  shape->silhouette = true;
+  shape->color = Silhouette;
+  item->unknownIcon = unknown;
   item->lockIcon =
-      &ui.Box("Lock", TopRight, {-40.f, -40.f}, {56.f, 56.f}, Warm, object)->GetObject();
+      &ui.Icon("Lock", icons::Lock, TopRight, {-30.f, -30.f}, 36.f, Warm, object)->GetObject();
   item->unlockLabel =
-      ui.Label("UnlockLabel", "", Bottom, {0.f, 50.f}, {260.f, 90.f}, 40.f, TextColor, object);
-  engine::SceneObject* counter = ui.Node("Counter", Bottom, {0.f, 30.f}, {160.f, 60.f}, object);
+      ui.Label("UnlockLabel", "", Bottom, {0.f, 34.f}, {230.f, 64.f}, 30.f, TextColor, object);
+  engine::SceneObject* counter = ui.Node("Counter", Top, {0.f, -24.f}, {170.f, 40.f}, object);
   item->label = counter;
   item->counterOuter =
-      ui.Label("Count", "0/0", Middle, {0.f, 0.f}, {160.f, 60.f}, 44.f, TextColor, counter);
+      ui.Label("Count", "0/0", Middle, {0.f, 0.f}, {170.f, 40.f}, 32.f, TextColor, counter);
   object->SetActive(false);
   return item;
 }
@@ -168,11 +198,12 @@ Showcase LayoutShowcase(ScreenLayout& ui, const ShowcaseLook& look, std::functio
                         std::function<void()> onNoThanks) {
   Showcase built;
   ui.Fill("Background", Backdrop);
-  if (look.header) built.header = ui.Box("Header", Top, {0.f, -420.f}, {1080.f, 170.f}, Warm);
+  // The title, then the model below it, then the model's name below that.
+  if (look.header) built.header = ui.Box("Header", Top, {0.f, -340.f}, {1080.f, 170.f}, Warm);
   built.title =
-      ui.Label("Rarity", look.title, Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, look.titleColor);
-  built.model = ui.Picture("Model", Middle, {0.f, 260.f}, {620.f, 620.f});
-  built.skinName = ui.Label("SkinName", "", Middle, {0.f, -120.f}, {900.f, 120.f}, 80.f);
+      ui.Label("Rarity", look.title, Top, {0.f, -340.f}, {1000.f, 130.f}, 96.f, look.titleColor);
+  built.model = ui.Picture("Model", Middle, {0.f, 170.f}, {560.f, 560.f});
+  built.skinName = ui.Label("SkinName", "", Middle, {0.f, -190.f}, {900.f, 120.f}, 80.f);
   built.burst = Burst(ui.Root(), look.burstName, look.burstColor, 48);
   built.claim = ui.MakeButton("ClaimButton", look.claimCaption, Bottom, {0.f, 540.f}, WideButton,
                               Accent, std::move(onClaim), nullptr, CaptionSize);
@@ -185,36 +216,52 @@ Showcase LayoutShowcase(ScreenLayout& ui, const ShowcaseLook& look, std::functio
 
 void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "SKINS", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Title", "SKINS", Top, {0.f, -120.f}, {600.f, 110.f}, 96.f, Warm);
   screen.money = Coins(ui);
-  screen.tabItem = MakeTab(ui, *ui.Node("Tabs", Top, {0.f, -300.f}, {1000.f, 110.f}));
+  // The open tab's shelf, which the tabs stand on and the cards lie in.
+  ui.Card("Shelf", Top, {0.f, -790.f}, {1020.f, 1000.f}, palette::Navy);
+  screen.tabItem = MakeTab(ui, *ui.Node("Tabs", Top, {0.f, -250.f}, {1000.f, 110.f}));
   screen.skinListRarityTitle =
-      ui.Label("Rarity", "", Top, {0.f, -410.f}, {1000.f, 90.f}, 64.f, SoftText);
+      ui.Label("Rarity", "", Top, {0.f, -360.f}, {800.f, 70.f}, 48.f, SoftText);
 
-  screen.content = ui.Node("Content", Middle, {0.f, 200.f}, {900.f, 900.f});
+  // Three columns of cards, 290 units apart, under the rarity's name.
+  screen.itemSpacing = 290.f;
+  screen.content = ui.Node("Content", Top, {0.f, -810.f}, {900.f, 840.f});
   screen.skinItem = MakeListItem(ui);
 
-  engine::SceneObject* pages = ui.Node("Pages", Middle, {0.f, -320.f}, {900.f, 60.f});
-  engine::SceneObject* pageButton = ui.Node("Page", Middle, {0.f, 0.f}, {44.f, 44.f}, pages);
-  pageButton->AddComponent<engine::Image>()->color = Quiet;
+  engine::SceneObject* pages = ui.Node("Pages", Top, {0.f, -1260.f}, {900.f, 44.f});
+  engine::SceneObject* pageButton = ui.Node("Page", Middle, {0.f, 0.f}, {36.f, 36.f}, pages);
+  engine::Image* dot = pageButton->AddComponent<engine::Image>();
+  dot->color = Quiet;
+  kit::StylePanel(*dot, 18.f, false);
   pageButton->AddComponent<engine::Button>();
   pageButton->SetActive(false);
   screen.paginationButton = pageButton;
   screen.previousPage = ui.MakeButton(
-      "PreviousPage", "<", Middle, {-480.f, 200.f}, {90.f, 160.f}, Quiet,
-      [&screen] { screen.ChangePage(-1); }, nullptr, CaptionSize);
+      "PreviousPage", icons::Back, Top, {-470.f, -810.f}, {70.f, 160.f}, Quiet,
+      [&screen] { screen.ChangePage(-1); }, nullptr, 48.f);
   screen.nextPage = ui.MakeButton(
-      "NextPage", ">", Middle, {480.f, 200.f}, {90.f, 160.f}, Quiet,
-      [&screen] { screen.ChangePage(1); }, nullptr, CaptionSize);
+      "NextPage", icons::Play, Top, {470.f, -810.f}, {70.f, 160.f}, Quiet,
+      [&screen] { screen.ChangePage(1); }, nullptr, 48.f);
 
+  // The price carries the coin icon; with too few coins a line under it says so.
   screen.buyOptionButton = ui.MakeButton(
-      "BuyButton", "", Bottom, {-190.f, 470.f}, {420.f, 150.f}, Accent, [&screen] { screen.Buy(); },
+      "BuyButton", "", Bottom, {-230.f, 470.f}, {420.f, 150.f}, Accent, [&screen] { screen.Buy(); },
       nullptr, 52.f);
   screen.buyOptionText = CaptionOf(screen.buyOptionButton.Get());
+  LeaveRoomForIcon(*screen.buyOptionText.Get());
+  ui.Icon("CoinIcon", icons::Coin, {0.f, 0.5f}, {70.f, 0.f}, 56.f, Warm,
+          &screen.buyOptionButton->GetObject());
+  screen.notEnoughCoins = ui.Label("NotEnoughCoins", "Not enough coins", Bottom, {-230.f, 360.f},
+                                   {420.f, 60.f}, 36.f, palette::Laser);
+  screen.notEnoughCoins->GetObject().SetActive(false);
   screen.rewardOptionButton = ui.MakeButton(
-      "EarnButton", "", Bottom, {240.f, 470.f}, {420.f, 150.f}, Warm,
+      "EarnButton", "", Bottom, {230.f, 470.f}, {420.f, 150.f}, AdColor,
       [&screen] { screen.GetCoins(); }, nullptr, 52.f);
   screen.rewardOptionText = CaptionOf(screen.rewardOptionButton.Get());
+  LeaveRoomForIcon(*screen.rewardOptionText.Get());
+  ui.Icon("VideoIcon", icons::Video, {0.f, 0.5f}, {70.f, 0.f}, 56.f, TextColor,
+          &screen.rewardOptionButton->GetObject());
   screen.unlockRandomButton = ui.MakeButton(
       "UnlockRandomButton", "UNLOCK RANDOM", Bottom, {0.f, 470.f}, WideButton, Warm,
       [&screen] { screen.UnlockRandomSkin(); }, nullptr, CaptionSize);
@@ -227,15 +274,17 @@ void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
 
 void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "BONUS CASES", Top, {0.f, -140.f}, {1000.f, 130.f}, 96.f, Warm);
+  // The coins above the title, so a long title keeps clear of them.
+  ui.Label("Title", "BONUS CASES", Top, {0.f, -200.f}, {1000.f, 130.f}, 96.f, Warm);
   screen.money = Coins(ui);
-  ui.Label("BestCaption", "BEST PRIZE", Top, {0.f, -270.f}, {600.f, 70.f}, 48.f, SoftText);
-  screen.bestCaseIcon = ui.Box("BestCaseIcon", Top, {-80.f, -380.f}, {120.f, 120.f}, Warm);
-  screen.bestCaseSkin = ui.Picture("BestCaseSkin", Top, {0.f, -400.f}, {200.f, 200.f});
+  ui.Label("BestCaption", "BEST PRIZE", Top, {0.f, -300.f}, {600.f, 70.f}, 48.f, SoftText);
+  screen.bestCaseIcon = ui.Box("BestCaseIcon", Top, {-80.f, -410.f}, {120.f, 120.f}, Warm);
+  kit::StylePanel(*screen.bestCaseIcon.Get(), kit::CardRadius);
+  screen.bestCaseSkin = ui.Picture("BestCaseSkin", Top, {0.f, -430.f}, {200.f, 200.f});
   screen.bestCaseLabel =
-      ui.Label("BestCaseLabel", "", Top, {80.f, -380.f}, {200.f, 100.f}, 64.f, Warm);
+      ui.Label("BestCaseLabel", "", Top, {80.f, -410.f}, {200.f, 100.f}, 64.f, Warm);
 
-  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -560.f}, {900.f, 90.f});
+  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -590.f}, {900.f, 90.f});
   engine::SceneObject* key =
       &ui.Box("Key", Middle, {0.f, 0.f}, {80.f, 80.f}, Warm, keys)->GetObject();
   key->SetActive(false);

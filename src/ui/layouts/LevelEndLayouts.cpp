@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -21,6 +23,7 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
+#include "ui/SilhouetteFill.h"
 #include "ui/layouts/ScreenLayout.h"
 
 namespace lightfoot {
@@ -93,8 +96,23 @@ void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
   screen.skinProgressGroup = skin;
   ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
-  screen.skinImage =
-      ui.Box("Silhouette", Bottom, {-390.f, 70.f}, {90.f, 120.f}, {0.05f, 0.05f, 0.08f, 1.f}, skin);
+  // The next skin beside the bar, on a card: its silhouette, filled with its colours from the
+  // feet up as the bar fills; it swells while the bar fills.
+  constexpr glm::vec2 Figure{120.f, 150.f};
+  engine::Image* silhouette =
+      ui.Card("Silhouette", Bottom, {-400.f, 80.f}, Figure, Surface, skin, kit::CardRadius);
+  silhouette->raycastTarget = false;
+  screen.skinImage = silhouette;
+  engine::RawImage* shape =
+      ui.Stretched("Shape", &silhouette->GetObject())->AddComponent<engine::RawImage>();
+  shape->silhouette = true;
+  shape->color = Silhouette;
+  shape->raycastTarget = false;
+  engine::SceneObject* filled = ui.Stretched("Filled", &silhouette->GetObject());
+  filled->AddComponent<engine::RectMask>();
+  engine::RawImage* colours = ui.Node("Colours", Bottom, {0.f, Figure.y * 0.5f}, Figure, filled)
+                                  ->AddComponent<engine::RawImage>();
+  colours->raycastTarget = false;
   engine::Image* outline =
       ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
   screen.clueOutline = &outline->GetObject();
@@ -102,6 +120,7 @@ void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::Image* fill = ui.Panel("Fill", Bottom, {0.f, 45.f}, {600.f, 50.f}, Accent, skin);
   fill->type = engine::Image::Type::Filled;
   screen.skinFill = fill;
+  filled->AddComponent<SilhouetteFill>()->source = fill;
   screen.skinProgress =
       ui.Label("Percent", "0%", Bottom, {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
   screen.skinsCommingSoon = &ui.Label("ComingSoon", "NEW SKINS COMING SOON", Bottom, {0.f, 45.f},

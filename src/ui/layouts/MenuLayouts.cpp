@@ -15,6 +15,7 @@
 
 #include "ui/CoinsCounter.h"
 #include "ui/ConsentScreen.h"
+#include "ui/Icons.h"
 #include "ui/InitialScreen.h"
 #include "ui/RoadmapItem.h"
 #include "ui/SettingsScreen.h"
@@ -85,7 +86,8 @@ void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& me
   constexpr glm::vec2 Small{300.f, 110.f};
   constexpr float Caption = 44.f;
   ui.MakeButton(
-      "SettingsButton", "SETTINGS", BottomLeft, {190.f, 110.f}, Small, Quiet,
+      "SettingsButton", std::string(icons::Settings) + " SETTINGS", BottomLeft, {190.f, 110.f},
+      Small, Quiet,
       [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, &menu, Caption);
   engine::SceneObject* panel =
       ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, &menu);
@@ -95,11 +97,14 @@ void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& me
   ui.MakeButton(
       "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, Small, Quiet, [] { OpenSettings(); },
       panel, Caption);
-  engine::Button* skins = ui.MakeButton(
-      "SkinsButton", "SKINS", BottomRight, {-190.f, 110.f}, Small, Quiet, [] {}, &menu, Caption);
+  engine::Button* skins =
+      ui.MakeButton("SkinsButton", std::string(icons::Skins) + " SKINS", BottomRight,
+                    {-190.f, 110.f}, Small, Secondary, [] {}, &menu, Caption);
   screen.skinsButton = skins;
-  screen.skinsNotificationIcon =
-      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {36.f, 36.f}, Danger, &skins->GetObject());
+  engine::Image* badge =
+      ui.Panel("Badge", TopRight, {-10.f, -10.f}, {40.f, 40.f}, Danger, &skins->GetObject());
+  kit::StylePanel(*badge, 20.f, false);
+  screen.skinsNotificationIcon = badge;
 }
 
 }  // namespace
@@ -159,16 +164,25 @@ void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
       "TapToPlay", "", Middle, {0.f, -200.f}, {1080.f, 1200.f}, Color::Clear(),
       [&screen] { screen.Play(); }, menu);
   screen.tapToPlay = &tap->GetObject();
-  ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 260.f}, {900.f, 120.f}, 80.f, TextColor,
-           &tap->GetObject());
-  ui.Box("TopBar", Top, {0.f, -90.f}, {1080.f, 180.f}, Dim, menu);
+  // Above the settings' and skins' buttons and the settings panel that opens over them.
+  kit::OverScene(*ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 600.f}, {900.f, 120.f}, 80.f,
+                           TextColor, &tap->GetObject()));
+  // The top bar runs the whole width of any canvas.
+  engine::Image* topBar = ui.Fill("TopBar", Dim, menu);
+  topBar->raycastTarget = false;
+  if (auto* rect = topBar->GetObject().GetComponent<engine::RectTransform>()) {
+    rect->anchorMin = {0.f, 1.f};
+    rect->pivot = {0.5f, 1.f};
+    rect->sizeDelta = {0.f, 180.f};
+  }
   screen.locationName = ui.Label("Location", "", TopLeft, {280.f, -90.f}, {480.f, 100.f}, 56.f,
                                  SoftText, menu, Align::MiddleLeft);
-  ui.Panel("Coin", TopRight, {-330.f, -90.f}, {56.f, 56.f}, Warm, menu);
+  ui.Icon("Coin", icons::Coin, TopRight, {-330.f, -90.f}, 60.f, Warm, menu);
   screen.money = MakeCoinsCounter(*ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f},
                                             64.f, Warm, menu, Align::MiddleLeft));
   screen.level =
       ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
+  kit::OverScene(*screen.level.Get());
   RoadMap(ui, screen, *menu);
   screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
                                     {1000.f, 150.f}, 120.f, Warm, menu)

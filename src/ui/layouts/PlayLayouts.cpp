@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/Icons.h"
 #include "ui/LeftHandedMirror.h"
 #include "ui/PauseScreen.h"
 #include "ui/TestUI.h"
@@ -37,6 +38,7 @@ void ProgressBar(ScreenLayout& ui, GameScreen& screen) {
   engine::SceneObject* bar = ui.Node("ProgressBar", Top, {0.f, -110.f}, {900.f, 40.f});
   screen.progressBar = bar;
   engine::Image* mark = ui.Box("ProgressItem", Middle, {0.f, 0.f}, {52.f, 22.f}, TextColor, bar);
+  kit::StylePanel(*mark, 11.f, false);
   mark->GetObject().SetActive(false);
   screen.progressItemPrefab = &mark->GetObject();
   screen.giftLevelTitle =
@@ -50,6 +52,7 @@ void KeyRow(ScreenLayout& ui, GameScreen& screen) {
   engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
   engine::Image* key =
       ui.Box("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
+  kit::StylePanel(*key, 22.f, false);
   key->GetObject().SetActive(false);
   screen.keyPrefab = &key->GetObject();
   engine::Image* glow =
@@ -66,11 +69,13 @@ void KeyRow(ScreenLayout& ui, GameScreen& screen) {
 // (one animator state per direction, named after it).
 void TutorialHint(ScreenLayout& ui, GameScreen& screen) {
   engine::Image* hint =
-      ui.Box("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.f, 0.f, 0.f, 0.6f});
+      ui.Box("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.05f, 0.08f, 0.2f, 0.72f});
+  kit::StylePanel(*hint);
   screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
                                   TextColor, &hint->GetObject());
   engine::Image* arrow =
       ui.Box("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
+  kit::StylePanel(*arrow, 30.f);
   auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
   for (int d = 1; d <= 8; ++d) {
     const auto direction = static_cast<SwipeDirection>(d);
@@ -109,7 +114,7 @@ void CornerButtons(ScreenLayout& ui, GameScreen& screen) {
   test->GetObject().AddComponent<LeftHandedMirror>();
   screen.testButton = test;
   engine::Button* pauseButton = ui.MakeButton(
-      "PauseButton", "II", TopRight, {-100.f, -260.f}, {120.f, 120.f}, Dim,
+      "PauseButton", icons::Pause, TopRight, {-100.f, -260.f}, {120.f, 120.f}, palette::NavyLight,
       [] {
         UIManager* manager = UIManager::Instance();
         if (PauseScreen* pause = manager ? manager->GetScreen<PauseScreen>() : nullptr) {
@@ -130,8 +135,7 @@ void LayoutGame(ScreenLayout& ui, GameScreen& screen) {
   screen.levelTime = time;
   engine::Text* message =
       ui.Label("FloatingMessage", "", Middle, {0.f, 380.f}, {1000.f, 160.f}, 110.f, Warm);
-  engine::Outline* outline = message->GetObject().AddComponent<engine::Outline>();
-  outline->effectColor = {0.f, 0.f, 0.f, 0.6f};
+  kit::OverScene(*message);
   message->GetObject().SetActive(false);
   screen.floatingMessageLabel = message;
   TutorialHint(ui, screen);

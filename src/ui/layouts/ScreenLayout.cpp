@@ -39,6 +39,7 @@ engine::ParticleEffect* AddBurst(engine::SceneObject& object, const BurstLook& l
 }
 
 CoinsCounter* MakeCoinsCounter(engine::Text& label) {
+  label.tabularFigures = true;  // a number that counts stands still
   auto* counter = label.GetObject().AddComponent<CoinsCounter>();
   counter->counterText = &label;
   return counter;

@@ -20,24 +20,29 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "ui/Kit.h"
+#include "ui/Palette.h"
+
 namespace lightfoot {
 
-// The screens' flat colours and the anchors they place widgets at, on the 1080 x 1920 reference
-// (origin bottom-left). Shared by every screen layout so the screens look like one game.
+// The screens' colours (from the game's palette) and the anchors they place widgets at, on the
+// canvas (origin bottom-left). Shared by every screen layout so the screens look like one game.
 namespace screenstyle {
 
 using engine::Color;
 
-constexpr Color Backdrop{0.05f, 0.06f, 0.1f, 0.94f};
-constexpr Color Dim{0.f, 0.f, 0.f, 0.55f};
-constexpr Color Accent{0.16f, 0.72f, 0.45f, 1.f};
-constexpr Color Warm{1.f, 0.78f, 0.2f, 1.f};
-constexpr Color Quiet{0.3f, 0.32f, 0.4f, 1.f};
-constexpr Color Danger{0.85f, 0.2f, 0.22f, 1.f};
-constexpr Color Surface{0.14f, 0.15f, 0.22f, 1.f};
-constexpr Color Silhouette{0.08f, 0.08f, 0.1f, 1.f};
-constexpr Color TextColor{0.95f, 0.96f, 1.f, 1.f};
-constexpr Color SoftText{0.7f, 0.74f, 0.82f, 1.f};
+constexpr Color Backdrop = palette::Backdrop;
+constexpr Color Dim = palette::Dim;
+constexpr Color Accent = palette::Primary;
+constexpr Color Secondary = palette::Secondary;
+constexpr Color AdColor = palette::Ad;
+constexpr Color Warm = palette::Gold;
+constexpr Color Quiet = palette::Neutral;
+constexpr Color Danger = palette::Danger;
+constexpr Color Surface = palette::NavyLight;
+constexpr Color Silhouette = palette::Silhouette;
+constexpr Color TextColor = palette::Text;
+constexpr Color SoftText = palette::SoftText;
 
 constexpr glm::vec2 Top{0.5f, 1.f};
 constexpr glm::vec2 Middle{0.5f, 0.5f};
@@ -104,6 +109,22 @@ class ScreenLayout {
     picture->raycastTarget = false;
     return picture;
   }
+  // A rounded panel with a soft shadow (kit::StylePanel), `radius` at its corners.
+  engine::Image* Card(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                      Color color, engine::SceneObject* parent = nullptr,
+                      float radius = kit::PanelRadius) {
+    engine::Image* image = Panel(name, anchor, position, size, color, parent);
+    kit::StylePanel(*image, radius);
+    return image;
+  }
+  // An icon of the icon font (icons::...), as a text in `color`.
+  engine::Text* Icon(const char* name, const char* icon, glm::vec2 anchor, glm::vec2 position,
+                     float size, Color color, engine::SceneObject* parent = nullptr) {
+    engine::Text* glyph =
+        Label(name, icon, anchor, position, {size * 1.1f, size * 1.3f}, size / 0.8f, color, parent);
+    glyph->minFontSize = 0.f;
+    return glyph;
+  }
   engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, float fontSize,
                       Color color = screenstyle::TextColor, engine::SceneObject* parent = nullptr,
@@ -113,6 +134,7 @@ class ScreenLayout {
     label->fontSize = fontSize;
     label->color = color;
     label->alignment = alignment;
+    kit::StyleText(*label);
     return label;
   }
   // A coloured button with a centred caption; `onClick` runs on a click.
@@ -129,6 +151,9 @@ class ScreenLayout {
     label->text = caption;
     label->fontSize = fontSize;
     label->color = screenstyle::TextColor;
+    kit::StyleText(*label);
+    // A coloured button is a kit button; a clear one (a link) stays a caption.
+    if (color.a > 0.f) kit::StyleButton(*object, color);
     return button;
   }
   // A caption that clicks like a button: links and "no thanks".
