@@ -93,10 +93,9 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   void OnDisable() override;
   auto HandleFields() {
     return std::tie(content, skinItem, paginationButton, money, rewardOptionText, buyOptionText,
-                    notEnoughCoins,
-                    rewardOptionButton, buyOptionButton, unlockRandomButton, unlockParticles,
-                    nextPage, previousPage, skinListRarityTitle, tabItem, currentSkinTab, skinsTabs,
-                    paginationButtons, skinsItems, renderers);
+                    notEnoughCoins, rewardOptionButton, buyOptionButton, unlockRandomButton,
+                    unlockParticles, nextPage, previousPage, skinListRarityTitle, tabItem,
+                    currentSkinTab, skinsTabs, paginationButtons, skinsItems, renderers);
   }
 
  private:

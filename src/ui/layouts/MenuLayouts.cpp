@@ -87,8 +87,7 @@ void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& me
   constexpr float Caption = 44.f;
   ui.MakeButton(
       "SettingsButton", std::string(icons::Settings) + " SETTINGS", BottomLeft, {190.f, 110.f},
-      Small, Quiet,
-      [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, &menu, Caption);
+      Small, Quiet, [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, &menu, Caption);
   engine::SceneObject* panel =
       ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, &menu);
   screen.soundButton = ui.MakeButton(
@@ -97,9 +96,9 @@ void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& me
   ui.MakeButton(
       "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, Small, Quiet, [] { OpenSettings(); },
       panel, Caption);
-  engine::Button* skins =
-      ui.MakeButton("SkinsButton", std::string(icons::Skins) + " SKINS", BottomRight,
-                    {-190.f, 110.f}, Small, Secondary, [] {}, &menu, Caption);
+  engine::Button* skins = ui.MakeButton(
+      "SkinsButton", std::string(icons::Skins) + " SKINS", BottomRight, {-190.f, 110.f}, Small,
+      Secondary, [] {}, &menu, Caption);
   screen.skinsButton = skins;
   engine::Image* badge =
       ui.Panel("Badge", TopRight, {-10.f, -10.f}, {40.f, 40.f}, Danger, &skins->GetObject());
