@@ -7,8 +7,10 @@
 // IndexedDB) and fetches the remote values from the test server. Then the page is an installed
 // web app: the browser finds nothing missing for installing it, and once the test server has
 // stopped, a reload opens the game from the service worker's cache, with the progress still
-// there, and the next level plays. Last, web/update-test.js: a new build on the server is what
-// the next visit opens, never mixed with the one before. Prints the measured times on the way.
+// there, and the next level plays. Then web/update-test.js: a new build on the server is what
+// the next visit opens, never mixed with the one before; and web/phone-test.js: the page on a
+// phone's screen (device pixels, safe-area insets, the back gesture, vibration, landscape).
+// Prints the measured times on the way.
 // Usage: node web/test.js [build folder] (default: build/web)
 'use strict';
 const fs = require('fs');
@@ -17,6 +19,7 @@ const path = require('path');
 const { sleep, launch, Console, countPixels, soundPeak } = require('./browser.js');
 const { serve } = require('./serve.js');
 const { newBuildOnNextVisit, waitForStoredBuild } = require('./update-test.js');
+const { phoneScreen } = require('./phone-test.js');
 
 const folder = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build', 'web'));
 const width = 540;
@@ -102,8 +105,9 @@ async function checkLoadingBar(page) {
       throw new Error(`the loading bar ran back from ${samples[i - 1].join(' ')} to ${samples[i].join(' ')}`);
     }
   }
+  // Full but for the rounded ends of the bar.
   const last = game[game.length - 1][1];
-  if (last < 0.97) throw new Error(`the game took over at a bar of ${last.toFixed(2)}`);
+  if (last < 0.93) throw new Error(`the game took over at a bar of ${last.toFixed(2)}`);
   const handOver = page_.length ? page_[page_.length - 1][1] : 0;
   return `${page_.length} page frames up to ${handOver.toFixed(2)}, ${game.length} game frames ` +
          `from ${game[0][1].toFixed(2)} to ${last.toFixed(2)}`;
@@ -301,6 +305,7 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   await newBuildOnNextVisit(folder, log);
+  await phoneScreen(folder, log);
   log('passed');
 }
 

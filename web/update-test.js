@@ -25,13 +25,17 @@ async function waitForStoredBuild(page, build, seconds = 60) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
     const builds = await storedBuilds(page);
-    const active = await page.evaluate(async () => {
+    const workers = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return Boolean(registration && registration.active);
+      if (!registration) return null;
+      const state = (worker) => (worker ? worker.state : 'none');
+      return { active: Boolean(registration.active), installing: state(registration.installing),
+               waiting: state(registration.waiting) };
     });
-    if (active && builds.length === 1 && builds[0] === build) return;
+    if (workers && workers.active && builds.length === 1 && builds[0] === build) return;
     if (Date.now() > deadline) {
-      throw new Error(`the service worker never kept build ${build} alone (keeps ${builds.join(', ') || 'none'})`);
+      throw new Error(`the service worker never kept build ${build} alone (keeps ` +
+                      `${builds.join(', ') || 'none'}; workers ${JSON.stringify(workers)})`);
     }
     await sleep(200);
   }

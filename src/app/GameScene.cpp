@@ -43,6 +43,7 @@
 #include "ui/ConsentScreen.h"
 #include "ui/DeathScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/Haptics.h"
 #include "ui/InitialScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
@@ -100,7 +101,8 @@ template <typename Screen>
 Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
   engine::SceneObject* object = scene.CreateObject(Screen::Name, &manager.GetTransform());
   object->AddComponent<engine::RectTransform>()->Stretch();
-  object->AddComponent<engine::Canvas>();
+  // Every screen keeps its HUD and buttons out of a phone's notch and rounded corners.
+  object->AddComponent<engine::Canvas>()->keepInSafeArea = true;
   return object->AddComponent<Screen>();
 }
 
@@ -343,6 +345,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   moneyView->AddComponent<AddMoneyView>();
   moneyView->SetActive(false);
   built.ui = BuildScreens(scene, *moneyView);
+  managers.object->AddComponent<Haptics>()->moneyView = moneyView->GetComponent<AddMoneyView>();
   BuildNoticeView(scene);
   for (engine::Camera* camera : cameras) built.ui->cameras.emplace_back(camera);
   built.ui->swipeRenderer = trail;

@@ -31,7 +31,9 @@ namespace lightfoot {
 
 namespace {
 
-// The loading scene is opaque, unlike the screens that lie over the game.
+// The loading scene is opaque, unlike the screens that lie over the game. The browser page
+// (web/index.html) draws the same backdrop, title and bar while the game downloads: keep the two
+// alike, so that they read as one.
 constexpr engine::Color LoadingBackdrop{0.05f, 0.06f, 0.1f, 1.f};
 constexpr engine::Color BarTrack{0.16f, 0.18f, 0.26f, 1.f};
 constexpr glm::vec2 BarSize{760.f, 36.f};

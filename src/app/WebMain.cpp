@@ -2,8 +2,13 @@
 // synthesis, the loading scene and the game scene behind it) on the browser backend. The page
 // has mounted the player's saved folder at /data and packed the content at /content before this
 // runs. The entry returns at once; the browser's frame callbacks run the game from then on.
+// With "?bot=N" in the page's address the game's bot plays N levels from the saved progress (as
+// `lightfoot --autoplay` does), logging each level's result and the frame times of its play:
+// bench/web-report.js measures a level in play so.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +17,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/web/WebBackend.h"
 
+#include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
 #include "core/GameManager.h"
@@ -23,6 +30,7 @@
 #include "services/FirebaseManager.h"
 #include "services/ServiceSettings.h"
 #include "ui/InitialScreen.h"
+#include "ui/PauseScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
@@ -39,8 +47,11 @@ struct WebGame {
   std::unique_ptr<engine::WebBackend> backend;
   lightfoot::ServiceSettings services;
   lightfoot::GameLoad load;
+  int botLevels = 0;                                  // levels the bot plays, 0 for none
+  std::unique_ptr<engine::HeadlessBackend> botInput;  // the bot's scripted pointer
   lightfoot::SwipeDirection shownTutorialMove = lightfoot::SwipeDirection::None;
   bool firstScreenLogged = false;
+  bool paused = false;  // the pause overlay shows
   bool startScreenLogged = false;
 };
 
@@ -56,6 +67,14 @@ void LogProgressLines(WebGame& web) {
       web.shownTutorialMove = move;
       if (move != lightfoot::SwipeDirection::None)
         engine::Log::Info("Tutorial move: {0}", lightfoot::SwipeDirectionName(move));
+    }
+  }
+  if (web.load.scene.ui) {
+    const auto* pause = web.load.scene.ui->GetScreen<lightfoot::PauseScreen>();
+    const bool paused = pause && pause->IsPaused();
+    if (paused != web.paused) {
+      web.paused = paused;
+      engine::Log::Info("Pause overlay {0}", paused ? "shown" : "closed");
     }
   }
   // The first screen the player can tap (the terms on a first start): how long the page and
@@ -84,6 +103,27 @@ void LogProgressLines(WebGame& web) {
           saved ? data->Progress().money : 0);
     }
   }
+}
+
+// The bot plays from the saved progress; its pointer joins the page's, and the frame times of
+// each level it plays are logged with its result.
+void AddBot(WebGame& web, lightfoot::GameScene& scene) {
+  web.botInput = std::make_unique<engine::HeadlessBackend>();
+  web.backend->SetInputScript(web.botInput.get());
+  auto* bot =
+      web.engine->GetScene().CreateObject("AutoPlayer")->AddComponent<lightfoot::AutoPlayer>();
+  bot->backend = web.botInput.get();
+  bot->startup = scene.startup;
+  bot->levels = web.botLevels;
+  bot->onResult = [](const lightfoot::AutoPlayer::Result& result) {
+    engine::Log::Info("Bot: {0}", lightfoot::AutoPlayer::Describe(result));
+    engine::WebBackend::LogFrameTimes();
+  };
+  lightfoot::GameManager::OnChangeGameState.Add(
+      [](lightfoot::GameState state, lightfoot::GameState) {
+        if (state == lightfoot::GameState::Play)
+          engine::WebBackend::LogFrameTimes();  // from here on
+      });
 }
 
 }  // namespace
@@ -133,10 +173,12 @@ int main() {
   load.storeUrl = game->services.storeUrl;
   load.reviewEmail = game->services.reviewEmail;
   load.barStart = engine::WebBackend::PageLoadingBarShare();
-  load.onBuilt = [](lightfoot::GameScene&) {
+  game->botLevels = std::max(0, std::atoi(engine::WebBackend::PageQuery("bot").c_str()));
+  load.onBuilt = [](lightfoot::GameScene& scene) {
     // Still inactive: the advertising component takes its settings before it wakes.
     if (auto* ads = game->engine->GetScene().FindFirst<lightfoot::Advertisement>(true))
       ads->Configure(game->services);
+    if (game->botLevels > 0) AddBot(*game, scene);
   };
   lightfoot::BuildLoadingScene(engine, load);
   game->backend->SetAfterFrame([] { LogProgressLines(*game); });

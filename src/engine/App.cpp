@@ -54,6 +54,12 @@ double App::SecondsSinceProcessStart() {
 }
 
 void App::Quit() { Engine::Current().GetApp().quitRequested = true; }
+bool App::CanVibrate() { return static_cast<bool>(Engine::Current().GetApp().vibrator); }
+void App::Vibrate(const std::vector<int>& pattern) {
+  const AppState& app = Engine::Current().GetApp();
+  if (app.vibrator && !pattern.empty()) app.vibrator(pattern);
+}
+bool App::IsTouchFirst() { return Engine::Current().GetApp().touchFirst; }
 bool App::IsQuitting() { return Engine::HasCurrent() && Engine::Current().GetApp().quitRequested; }
 
 bool IsOpenableUrl(const std::string& url) {

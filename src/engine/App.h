@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,13 @@ class App {
   // control characters, is refused with a warning. Returns whether the address was handed on.
   static bool OpenUrl(const std::string& url);
   static void Quit();  // the backend stops after the current frame
+  // Whether the device can vibrate (a phone's browser); Vibrate asks it to, in a pattern of
+  // milliseconds on, off, on, ..., and does nothing where it cannot.
+  static bool CanVibrate();
+  static void Vibrate(const std::vector<int>& pattern);
+  // Whether a touch screen is the device's main input (a phone or a tablet), so that captions
+  // name swipes and taps rather than keys. The backend says; false on a desktop and headless.
+  static bool IsTouchFirst();
   // Seconds since the operating system started this process (its start time from /proc), or
   // -1 where that is unknown. Needs no engine.
   static double SecondsSinceProcessStart();
@@ -52,6 +60,10 @@ struct AppState {
   // Hands a validated address to the system; the desktop backend sets SDL's opener while it
   // lives.
   std::function<bool(const std::string&)> urlOpener = LogUrlOpener;
+  // Makes the device vibrate (milliseconds on, off, on, ...); empty where it cannot. The browser
+  // backend sets it where the page has navigator.vibrate.
+  std::function<void(const std::vector<int>&)> vibrator;
+  bool touchFirst = false;
 };
 
 }  // namespace engine

@@ -136,6 +136,7 @@ void GameScreen::ShowFloatingMessage(const std::string& text) {
     label->GetObject().SetActive(true);
     floatingLeft_ = floatingMessageTime;
   }
+  OnPraise.Invoke();
 }
 
 void GameScreen::OnFrame() {

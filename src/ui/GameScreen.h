@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/ClassEvent.h"
 #include "engine/Color.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -26,6 +27,8 @@ namespace lightfoot {
 class GameScreen final : public ScreenOf<GameScreen> {
  public:
   static constexpr const char* Name = "GameScreen";
+  // Raised when a praise message shows (a well-timed swipe outside the tutorial).
+  static inline engine::ClassEvent<> OnPraise;
 
   // --- Widgets, set by the scene ---
   bool enableTestButton = false;

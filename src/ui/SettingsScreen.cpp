@@ -6,12 +6,14 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "engine/Transform.h"
 
 #include "core/GameManager.h"
 #include "look/ScreenShake.h"
 #include "look/TimingMarker.h"
 #include "save/GameData.h"
 #include "services/SoundManager.h"
+#include "ui/Haptics.h"
 #include "ui/UIManager.h"
 
 namespace lightfoot {
@@ -50,6 +52,11 @@ void SettingsScreen::Open() {
   // Resetting in the middle of a level would pull the level from under the player.
   if (engine::Button* reset = resetButton.Get()) {
     reset->GetObject().SetActive(!game || game->State() != GameState::Play);
+  }
+  // A switch for what the device cannot do would switch nothing.
+  if (engine::Text* label = vibrationLabel.Get()) {
+    if (engine::Transform* button = label->GetTransform().Parent())
+      button->GetObject().SetActive(engine::App::CanVibrate());
   }
   Refresh();
 }
@@ -121,6 +128,8 @@ void SettingsScreen::ToggleFullscreen() {
   SetSwitch(FullscreenKey, full);
 }
 
+void SettingsScreen::ToggleVibration() { SetSwitch(Haptics::VibrationKey, !Haptics::IsOn()); }
+
 void SettingsScreen::AskReset() {
   const GameManager* game = gameManager_.Get();
   if (game && game->State() == GameState::Play) return;
@@ -169,6 +178,8 @@ void SettingsScreen::Refresh() {
   if (engine::Text* label = fullscreenLabel.Get()) {
     label->text = Caption("FULL SCREEN", engine::App::IsFullscreen());
   }
+  if (engine::Text* label = vibrationLabel.Get())
+    label->text = Caption("VIBRATION", Haptics::IsOn());
   if (engine::SceneObject* panel = confirmPanel.Get()) panel->SetActive(resetStep_ > 0);
   if (engine::Text* label = confirmLabel.Get(); label && resetStep_ > 0) {
     label->text = ResetQuestionTexts[resetStep_ - 1];

@@ -18,10 +18,10 @@ class UIManager;
 
 // The settings, over the start screen or the pause overlay: music and effects volume (sliders,
 // dragged or moved by keys), screen shake, the high-contrast timing palette, the left-handed HUD,
-// full screen, and resetting the progress. Every change is written to the stored settings at
-// once. Resetting asks twice; it keeps a copy of the progress file beside it (as the copies of
-// unreadable saves are kept) and starts the game from its first run. It is offered only outside
-// play.
+// full screen, vibration (only where the device can vibrate), and resetting the progress. Every
+// change is written to the stored settings at once. Resetting asks twice; it keeps a copy of the
+// progress file beside it (as the copies of unreadable saves are kept) and starts the game from its
+// first run. It is offered only outside play.
 class SettingsScreen final : public ScreenOf<SettingsScreen> {
  public:
   static constexpr const char* Name = "SettingsScreen";
@@ -43,6 +43,7 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   engine::Handle<engine::Text> contrastLabel;
   engine::Handle<engine::Text> leftHandedLabel;
   engine::Handle<engine::Text> fullscreenLabel;
+  engine::Handle<engine::Text> vibrationLabel;  // on a button shown where the device vibrates
   engine::Handle<engine::Button> resetButton;
   engine::Handle<engine::SceneObject> confirmPanel;  // the question of a reset
   engine::Handle<engine::Text> confirmLabel;
@@ -57,6 +58,7 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   void ToggleHighContrast();
   void ToggleLeftHanded();
   void ToggleFullscreen();
+  void ToggleVibration();
   // First press: the first question; second: the second; third: the reset. Cancel drops it.
   void AskReset();
   void CancelReset();
@@ -73,7 +75,7 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
 
   auto HandleFields() {
     return std::tie(musicSlider, effectsSlider, shakeLabel, contrastLabel, leftHandedLabel,
-                    fullscreenLabel, resetButton, confirmPanel, confirmLabel);
+                    fullscreenLabel, vibrationLabel, resetButton, confirmPanel, confirmLabel);
   }
 
  private:

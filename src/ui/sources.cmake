@@ -13,6 +13,7 @@ target_sources(lf_game PRIVATE
   ui/CompleteStoryScreen.cpp
   ui/ConsentScreen.cpp
   ui/GameScreen.cpp
+  ui/Haptics.cpp
   ui/InitialScreen.cpp
   ui/Kit.cpp
   ui/LevelCompleteScreen.cpp

@@ -4,6 +4,7 @@ lf_test(test_app
   app/LevelPlayTest.cpp
   app/MenuKeysTest.cpp
   app/PauseTest.cpp
+  app/PhoneTest.cpp
   app/ReactionPlayTest.cpp
   app/SettingsTest.cpp
   app/LoadingSceneTest.cpp

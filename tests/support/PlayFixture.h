@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ class PlayFixture : public testsupport::ServicesFixture {
     config = LoadContent(LF_TEST_FIXTURES "/content", Engine().Templates(), registry);
     Extensions::Seed(7);
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+    if (beforeScene) beforeScene();
     scene = BuildGameScene(Engine(), config, "");
   }
 
@@ -80,6 +82,8 @@ class PlayFixture : public testsupport::ServicesFixture {
   static constexpr const char* DefaultProgress =
       R"({"version":1,"location":"test","level":0,"completeTutorial":true})";
 
+  // Runs in each Begin on the new engine before the scene is built (what a backend sets up).
+  std::function<void()> beforeScene;
   engine::ComponentRegistry registry;
   Configuration config;
   GameScene scene;

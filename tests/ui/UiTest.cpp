@@ -59,9 +59,63 @@ TEST(ReferenceFrameTest, TheCanvasTakesTheWindowsShapeWithinPortraitBounds) {
   }
 }
 
+TEST(ReferenceFrameTest, SafeInsetsAreWhatTheBarsLeaveOfThem) {
+  struct Case {
+    const char* what;
+    glm::vec2 window;
+    engine::Insets insets;    // window pixels
+    engine::Insets expected;  // reference units
+  };
+  const Case cases[] = {
+      {"a tall phone: the canvas is as tall, the notch and the home bar are on it",
+       {1080, 2340},
+       {0, 0, 141, 60},
+       {0, 0, 141, 60}},
+      {"half the pixels: twice the units", {540, 960}, {0, 0, 45, 0}, {0, 0, 90, 0}},
+      {"taller than 9:21: the bars above and below take 50 pixels of each",
+       {900, 2200},
+       {0, 0, 100, 30},
+       {0, 0, 60, 0}},
+      {"landscape: the side bars hold a side notch",
+       {2340, 1080},
+       {141, 0, 0, 50},
+       {0, 0, 0, 50 / 0.5625f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Insets got = ReferenceFrame::For(c.window).SafeInsets(c.window, c.insets);
+    EXPECT_NEAR(got.left, c.expected.left, 1e-3f);
+    EXPECT_NEAR(got.right, c.expected.right, 1e-3f);
+    EXPECT_NEAR(got.top, c.expected.top, 1e-3f);
+    EXPECT_NEAR(got.bottom, c.expected.bottom, 1e-3f);
+  }
+}
+
+TEST(ReferenceFrameTest, ScaleForPixelsKeepsTheViewWithinThePixelsAsked) {
+  constexpr float Budget = 540.f * 960.f;
+  struct Case {
+    glm::vec2 window;
+    float scale;
+  };
+  const Case cases[] = {
+      {{540, 960}, 1.f},     // already within
+      {{270, 480}, 1.f},     // smaller: never drawn above the window's own pixels
+      {{1080, 1920}, 0.5f},  // a phone at a pixel ratio of 3
+      {{1080, 2340}, 0.45291f},
+      {{2340, 1080}, 0.7698f},  // landscape: only the 3:4 canvas between the bars is drawn
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ReferenceFrame::For(c.window).ScaleForPixels(Budget), c.scale, 1e-4f)
+        << c.window.x << "x" << c.window.y;
+  }
+}
+
 class UiFixture : public testsupport::EngineFixture {
  protected:
-  ~UiFixture() override { engine::Screen::SetSize(1080, 1920); }
+  ~UiFixture() override {
+    engine::Screen::SetSize(1080, 1920);
+    engine::Screen::SetSafeInsets({});
+  }
 
   SceneObject* MakeCanvas(int order = 0) {
     SceneObject* object = Scene().CreateObject("Canvas");
@@ -114,6 +168,33 @@ TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndScale) {
   panelObject->GetTransform().localScale = {2, 2, 1};
   EXPECT_EQ(panel->WorldRect(), (UiRect{{-460, -440}, {1540, 1400}}));
   EXPECT_EQ(child->WorldRect(), (UiRect{{1320, 1280}, {1520, 1380}}));
+}
+
+TEST_F(UiFixture, ACanvasKeptInTheSafeAreaMovesItsButtonsOutOfTheNotch) {
+  SceneObject* safe = MakeCanvas();
+  safe->GetComponent<Canvas>()->keepInSafeArea = true;
+  SceneObject* plain = MakeCanvas();
+  const auto topRight = [this](SceneObject* canvas, int* clicks, const char* name) {
+    Button* button = MakeButton(canvas, {0, 0}, {200, 150}, clicks, name);
+    auto* rect = button->GetObject().GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
+    return rect;
+  };
+  int pauses = 0, others = 0;
+  RectTransform* pause = topRight(safe, &pauses, "Pause");
+  RectTransform* other = topRight(plain, &others, "Other");
+  other->anchoredPosition = {-300, 0};  // beside it, so the taps tell them apart
+  EXPECT_EQ(pause->WorldRect(), (UiRect{{880, 1770}, {1080, 1920}}));
+
+  // A 9:16 phone whose notch covers the top 120 pixels and whose corner rounds 30 at the right.
+  engine::Screen::SetSafeInsets({0, 30, 120, 0});
+  EXPECT_EQ(pause->WorldRect(), (UiRect{{850, 1650}, {1050, 1800}}));
+  EXPECT_EQ(other->WorldRect(), (UiRect{{580, 1770}, {780, 1920}})) << "not kept in: unmoved";
+  Step();
+  Tap({950, 1700}, {950, 1700});  // where the button is drawn now, under the notch's edge
+  EXPECT_EQ(pauses, 1);
+  Tap({950, 1880}, {950, 1880});  // where it was: under the notch, nothing to press
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST_F(UiFixture, ClickGoesToTheTopMostInteractableButton) {

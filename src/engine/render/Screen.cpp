@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 int screenWidth = 1080;
 int screenHeight = 1920;
+Insets safeInsets;
 }  // namespace
 
 glm::vec2 Screen::Size() {
@@ -17,6 +18,11 @@ int Screen::Height() { return screenHeight; }
 void Screen::SetSize(int width, int height) {
   screenWidth = std::max(width, 1);
   screenHeight = std::max(height, 1);
+}
+Insets Screen::SafeInsets() { return safeInsets; }
+void Screen::SetSafeInsets(Insets insets) {
+  safeInsets = {std::max(insets.left, 0.f), std::max(insets.right, 0.f), std::max(insets.top, 0.f),
+                std::max(insets.bottom, 0.f)};
 }
 
 }  // namespace engine

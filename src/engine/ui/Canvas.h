@@ -11,6 +11,9 @@ namespace engine {
 class Canvas final : public ComponentOf<Canvas> {
  public:
   int sortingOrder = 0;
+  // Lays the canvas's elements out inside the screen's safe area: the reference area less what
+  // a notch, rounded corners or system bars cover of it (ReferenceFrame::CurrentSafeInsets).
+  bool keepInSafeArea = false;
 
   void OnCreate() override;
 

@@ -29,9 +29,16 @@ RectTransform* RectTransform::ParentRect() const {
 
 RectTransform::Placement RectTransform::Place() const {
   Placement placement;
-  placement.rect = {{0.f, 0.f}, ReferenceFrame::Current().size};
-  // A canvas always covers the whole canvas area of the window.
-  if (GetObject().GetComponent<Canvas>()) return placement;
+  const ReferenceFrame frame = ReferenceFrame::Current();
+  placement.rect = {{0.f, 0.f}, frame.size};
+  // A canvas covers the whole canvas area of the window, or the part of it that is safe to touch.
+  if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) {
+    if (canvas->keepInSafeArea) {
+      const Insets safe = ReferenceFrame::CurrentSafeInsets();
+      placement.rect = {{safe.left, safe.bottom}, frame.size - glm::vec2{safe.right, safe.top}};
+    }
+    return placement;
+  }
   if (const RectTransform* parent = ParentRect()) placement = parent->Place();
   const UiRect local = LocalRect(placement.rect);
   const glm::vec3 scale3 = GetTransform().localScale;

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/Screen.h"
+
 namespace engine {
 
 // Maps between window pixels and the UI's reference units. Layouts are made for a portrait
@@ -27,6 +29,15 @@ struct ReferenceFrame {
   glm::vec2 ToReference(glm::vec2 window) const { return (window - offset) / scale; }
   glm::vec2 ToWindow(glm::vec2 reference) const { return reference * scale + offset; }
   glm::vec2 WindowSizeOfReference() const { return size * scale; }
+
+  // What a window's safe-area insets (window pixels) take of the canvas, in reference units: of
+  // each inset, the part the bar on that side (past 9:21 or 3:4) does not already cover.
+  Insets SafeInsets(glm::vec2 windowSize, const Insets& window) const;
+  // The same for the current window and its insets (Screen::SafeInsets()).
+  static Insets CurrentSafeInsets();
+  // The render scale (each way) at which the canvas's view covers at most `pixels` window
+  // pixels: 1 when it already does.
+  float ScaleForPixels(float pixels) const;
 };
 
 }  // namespace engine

@@ -37,8 +37,10 @@ struct engine::EnumNames<engine::Text::Alignment> {
 namespace engine {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
-  registry.Register<Canvas>(
-      "Canvas", [](FieldTable<Canvas>& t) { t.Add("sortingOrder", &Canvas::sortingOrder); });
+  registry.Register<Canvas>("Canvas", [](FieldTable<Canvas>& t) {
+    t.Add("sortingOrder", &Canvas::sortingOrder);
+    t.Add("keepInSafeArea", &Canvas::keepInSafeArea);
+  });
   registry.Register<RectTransform>("RectTransform", [](FieldTable<RectTransform>& t) {
     t.Add("anchorMin", &RectTransform::anchorMin);
     t.Add("anchorMax", &RectTransform::anchorMax);

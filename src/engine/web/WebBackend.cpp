@@ -22,7 +22,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/ReferenceFrame.h"
 
 namespace engine {
 
@@ -31,6 +33,14 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kBufferFrames = 1024;  // about 23 ms each
 constexpr int kBufferCount = 6;      // enough to ride out a slow frame or two
+// The canvas gets the screen's own pixels (sharp text and HUD) up to this density; beyond it the
+// pixels cost fill time and nobody sees them.
+constexpr double kMaxPixelRatio = 3.0;
+// The 3D view is drawn at no more pixels than the 540 x 960 view the frame budget is set for,
+// then scaled up to the canvas (the UI stays at the canvas's pixels). On a phone at a pixel
+// ratio of 3 that is half the view's width and height. The player's render scale, when lower,
+// is kept.
+constexpr float kScenePixels = 540.f * 960.f;
 
 std::optional<KeySwipe::Direction> DirectionOfKey(std::string_view key) {
   using D = KeySwipe::Direction;
@@ -78,6 +88,7 @@ class BrowserBackend final : public WebBackend {
   void SetAfterFrame(std::function<void()> afterFrame) override {
     afterFrame_ = std::move(afterFrame);
   }
+  void SetInputScript(Backend* script) override { script_ = script; }
 
  private:
   struct PointerEvent {
@@ -86,7 +97,7 @@ class BrowserBackend final : public WebBackend {
   };
 
   static void Step(void* user);
-  friend void ReportFrameTimes();
+  friend class WebBackend;
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user);
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user);
@@ -95,6 +106,9 @@ class BrowserBackend final : public WebBackend {
 
   void UpdateDrawableSize();
   glm::vec2 ToPointer(double cssX, double cssY) const;
+  // The back gesture: each one since the last frame goes to the game as its Back key.
+  void TakeBackGestures(InputState& input);
+  void AfterBackGesture(Engine& engine);
   void OpenAudio();
   void FeedAudio();
   void SetHidden(bool hidden);
@@ -119,12 +133,14 @@ class BrowserBackend final : public WebBackend {
   int drawableWidth_ = 1, drawableHeight_ = 1;
   double lastFrame_ = 0.0;
   bool firstFrameDrawn_ = false;
+  bool backPending_ = false;  // a back gesture went to the game in this frame
   double lastDrawn_ = 0.0;
   FrameStats intervals_;  // from one drawn frame to the next, as the player sees them
   FrameStats work_;       // the engine's frame and the drawing, without the wait for the page
   Engine* engine_ = nullptr;
   std::function<void()> finished_;
   std::function<void()> afterFrame_;
+  Backend* script_ = nullptr;
 };
 
 BrowserBackend::~BrowserBackend() {
@@ -247,20 +263,62 @@ void BrowserBackend::FeedAudio() {
 }
 
 void BrowserBackend::UpdateDrawableSize() {
-  // The page sizes the canvas (portrait, letter-boxed); the drawing buffer follows it at the
-  // screen's pixel density.
+  // The page stretches the canvas over the screen; the drawing buffer follows it at the screen's
+  // pixel density (the renderer letter-boxes the portrait game into it).
   double width = 0.0, height = 0.0;
   emscripten_get_element_css_size(options_.canvas.c_str(), &width, &height);
   cssWidth_ = std::max(width, 1.0);
   cssHeight_ = std::max(height, 1.0);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+  // The safe-area insets, from CSS pixels of the page to the drawing buffer's.
+  std::array<double, 4> insets{};
+  EM_ASM(
+      {
+        var phone = Module.lightfootPhone;
+        var values = phone && phone.insets();
+        for (var i = 0; i < 4; ++i) HEAPF64[($0 >> 3) + i] = values ? values[i] : 0;
+      },
+      insets.data());
+  const auto toPixels = [](double css, double scale) { return static_cast<float>(css * scale); };
+  const double sx = w / cssWidth_, sy = h / cssHeight_;
+  const Insets safe{toPixels(insets[0], sx), toPixels(insets[1], sx), toPixels(insets[2], sy),
+                    toPixels(insets[3], sy)};
+  if (!(safe == Screen::SafeInsets())) {
+    Screen::SetSafeInsets(safe);
+    Log::Info("Safe-area insets: left {0}, right {1}, top {2}, bottom {3} pixels", safe.left,
+              safe.right, safe.top, safe.bottom);
+  }
   if (w == drawableWidth_ && h == drawableHeight_) return;
   drawableWidth_ = w;
   drawableHeight_ = h;
   emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
   Screen::SetSize(w, h);
+}
+
+void BrowserBackend::TakeBackGestures(InputState& input) {
+  const int backs = EM_ASM_INT({
+    var phone = Module.lightfootPhone;
+    return phone ? phone.takeBacks() : 0;
+  });
+  if (backs <= 0) return;
+  input.QueueKey(Key::Back);
+  backPending_ = true;
+}
+
+void BrowserBackend::AfterBackGesture(Engine& engine) {
+  if (!backPending_) return;
+  backPending_ = false;
+  AppState& app = engine.GetApp();
+  if (app.quitRequested) {
+    // Back on the game's first menu leaves it, as on a phone: the page goes back past itself
+    // and the game stays as it is should the browser have nowhere to go.
+    app.quitRequested = false;
+    EM_ASM({ Module.lightfootPhone.leave(); });
+  } else {
+    EM_ASM({ Module.lightfootPhone.armBack(); });
+  }
 }
 
 glm::vec2 BrowserBackend::ToPointer(double cssX, double cssY) const {
@@ -390,7 +448,8 @@ bool BrowserBackend::PumpEvents(Engine& engine) {
   }
   pending_.clear();
   swipe_.Feed(input);
-  return true;
+  TakeBackGestures(input);
+  return !script_ || script_->PumpEvents(engine);
 }
 
 float BrowserBackend::FrameTime(Engine&) {
@@ -405,7 +464,11 @@ void BrowserBackend::Draw(Engine& engine) {
   UpdateDrawableSize();
   if (mixer_) mixer_->Sync(engine.GetScene());
   FeedAudio();
-  renderer_->Render(engine.GetScene(), engine.GetRenderSettings(), drawableWidth_, drawableHeight_);
+  RenderSettings settings = engine.GetRenderSettings();
+  const ReferenceFrame frame = ReferenceFrame::For(
+      {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+  settings.renderScale = std::min(settings.renderScale, frame.ScaleForPixels(kScenePixels));
+  renderer_->Render(engine.GetScene(), settings, drawableWidth_, drawableHeight_);
   if (!firstFrameDrawn_) {
     firstFrameDrawn_ = true;
     Log::Info("First frame drawn {0:.3f} s after navigation", SecondsSinceNavigation());
@@ -417,6 +480,23 @@ void BrowserBackend::Draw(Engine& engine) {
 
 void BrowserBackend::RunLoop(Engine& engine, std::function<void()> finished) {
   engine_ = &engine;
+  AppState& app = engine.GetApp();
+  app.touchFirst = EM_ASM_INT({
+                     return Module.lightfootPhone && Module.lightfootPhone.touchFirst ? 1 : 0;
+                   }) != 0;
+  if (EM_ASM_INT({ return Module.lightfootPhone && Module.lightfootPhone.canVibrate ? 1 : 0; })) {
+    app.vibrator = [](const std::vector<int>& pattern) {
+      EM_ASM(
+          {
+            var pattern = [];
+            for (var i = 0; i < $1; ++i) pattern.push(HEAP32[($0 >> 2) + i]);
+            Module.lightfootPhone.vibrate(pattern);
+          },
+          pattern.data(), static_cast<int>(pattern.size()));
+    };
+  }
+  Log::Info("Browser device: {0}, {1}", app.touchFirst ? "touch first" : "pointer and keys",
+            app.vibrator ? "vibrates" : "no vibration");
   finished_ = std::move(finished);
   // 0: the browser's own frame rate (its frame callback), not a timer.
   emscripten_set_main_loop_arg(&BrowserBackend::Step, this, 0, false);
@@ -436,6 +516,7 @@ void BrowserBackend::Step(void* user) {
   gRunning = self;
   const double begin = emscripten_get_now();
   engine.RunFrame(self->FrameTime(engine));
+  self->AfterBackGesture(engine);
   self->Draw(engine);
   const double end = emscripten_get_now();
   self->work_.Add((end - begin) / 1000.0);
@@ -444,9 +525,9 @@ void BrowserBackend::Step(void* user) {
   if (self->afterFrame_) self->afterFrame_();
 }
 
-// Logs the frame times since the last report and starts counting afresh; the page (or a person
-// at the browser's console) calls it as Module._lightfoot_frame_report().
-void ReportFrameTimes() {
+}  // namespace
+
+void WebBackend::LogFrameTimes() {
   if (!gRunning) return;
   Log::Info("Frame times (browser): {0}", gRunning->intervals_.Report());
   Log::Info("Frame work (browser): {0}", gRunning->work_.Report());
@@ -455,11 +536,25 @@ void ReportFrameTimes() {
   gRunning->lastDrawn_ = 0.0;
 }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void lightfoot_frame_report() { ReportFrameTimes(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void lightfoot_frame_report() { WebBackend::LogFrameTimes(); }
 
 double WebBackend::SecondsSinceNavigation() { return emscripten_get_now() / 1000.0; }
+
+std::string WebBackend::PageQuery(const char* name) {
+  // Longer values are cut: the query carries a few small numbers.
+  std::array<char, 256> buffer{};
+  const int length = EM_ASM_INT(
+      {
+        var found = new URLSearchParams(location.search).get(UTF8ToString($0));
+        if (found == null) return -1;
+        stringToUTF8(found, $1, $2);
+        return lengthBytesUTF8(found);
+      },
+      name, buffer.data(), static_cast<int>(buffer.size()));
+  if (length < 0) return {};
+  return std::string(buffer.data(),
+                     std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size() - 1));
+}
 
 float WebBackend::PageLoadingBarShare() {
   const double share = EM_ASM_DOUBLE({ return Number(Module.loadingBarShare) || 0; });

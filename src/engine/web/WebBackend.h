@@ -23,12 +23,21 @@ class WebBackend : public Backend {
   virtual void RunLoop(Engine& engine, std::function<void()> finished) = 0;
   // Called after each drawn frame (the program's own per-frame checks and log lines).
   virtual void SetAfterFrame(std::function<void()> afterFrame) = 0;
+  // Another backend whose events join the page's each frame (a bot's scripted pointer); it must
+  // outlive this one, or be unset with nullptr.
+  virtual void SetInputScript(Backend* script) = 0;
 
   // Seconds since the page began to load (the browser's clock behind performance.now()).
   static double SecondsSinceNavigation();
   // The share of the loading bar, 0 to 1, that the page's own bar filled while the game
   // downloaded (Module.loadingBarShare); 0 when the page draws none.
   static float PageLoadingBarShare();
+  // The value of `name` in the page address's query ("?bot=1"), "" when it has none.
+  static std::string PageQuery(const char* name);
+  // Logs the frame times since the last call ("Frame times (browser): ..." frame to frame, and
+  // "Frame work (browser): ..." for the engine's frame and the drawing alone) and counts afresh.
+  // The page (or a person at the browser's console) calls it as Module._lightfoot_frame_report().
+  static void LogFrameTimes();
 };
 
 // Opens the WebGL 2 context on the canvas and the sound device. Returns null, after logging the

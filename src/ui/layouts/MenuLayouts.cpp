@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/App.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
@@ -144,9 +145,13 @@ void LayoutInitial(ScreenLayout& ui, InitialScreen& screen) {
            {900.f, 160.f}, 56.f, SoftText, menu);
   engine::SceneObject* howTo = ui.Stretched("Tutorial");
   ui.Label("Title", "HOW TO PLAY", Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f, Warm, howTo);
+  // The controls of the device in hand: a phone's finger, or a desktop's keys.
   ui.Label("Steps",
-           "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\nDon't "
-           "touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
+           engine::App::IsTouchFirst()
+               ? "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\n"
+                 "Don't touch the lasers!\n\nSwipe up, down, to the sides or corner to corner."
+               : "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\n"
+                 "Don't touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
            Middle, {0.f, 120.f}, {900.f, 800.f}, 54.f, TextColor, howTo);
   howTo->SetActive(false);
   screen.menu = menu;
@@ -195,20 +200,22 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
   screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
   // Each switch is a button whose caption the screen writes with the switch's state.
-  static constexpr glm::vec2 Switch{760.f, 120.f};
+  static constexpr glm::vec2 Switch{760.f, 110.f};
   const auto toggle = [&ui](const char* name, float y, std::function<void()> onClick) {
     return CaptionOf(ui.MakeButton(name, "", Middle, {0.f, y}, Switch, Quiet, std::move(onClick),
                                    nullptr, 52.f));
   };
-  screen.shakeLabel = toggle("ShakeButton", 140.f, [&screen] { screen.ToggleShake(); });
-  screen.contrastLabel =
-      toggle("ContrastButton", -10.f, [&screen] { screen.ToggleHighContrast(); });
+  screen.shakeLabel = toggle("ShakeButton", 170.f, [&screen] { screen.ToggleShake(); });
+  screen.contrastLabel = toggle("ContrastButton", 30.f, [&screen] { screen.ToggleHighContrast(); });
   screen.leftHandedLabel =
-      toggle("LeftHandedButton", -160.f, [&screen] { screen.ToggleLeftHanded(); });
+      toggle("LeftHandedButton", -110.f, [&screen] { screen.ToggleLeftHanded(); });
   screen.fullscreenLabel =
-      toggle("FullscreenButton", -310.f, [&screen] { screen.ToggleFullscreen(); });
+      toggle("FullscreenButton", -250.f, [&screen] { screen.ToggleFullscreen(); });
+  // Shown only where the device can vibrate (the screen hides it elsewhere).
+  screen.vibrationLabel =
+      toggle("VibrationButton", -390.f, [&screen] { screen.ToggleVibration(); });
   screen.resetButton = ui.MakeButton(
-      "ResetButton", "RESET PROGRESS", Middle, {0.f, -480.f}, Switch, Danger,
+      "ResetButton", "RESET PROGRESS", Middle, {0.f, -540.f}, Switch, Danger,
       [&screen] { screen.AskReset(); }, nullptr, 52.f);
   ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Accent,
                 [&screen] { screen.Back(); });
