@@ -175,6 +175,11 @@ void BonusCaseScreen::Continue() {
 }
 
 void BonusCaseScreen::GetMoreKeys() {
+  // Asked only when the ad can be shown; otherwise the offer stays, and its no-thanks with it.
+  if (!Advertisement::IsReady(MoreKeysPlacement)) {
+    UpdateRewardButton();
+    return;
+  }
   StopRoutine(GetMoreKeysRoutineName);
   SetShown(claimRewardButton, false);
   SetShown(noThanksButton, false);

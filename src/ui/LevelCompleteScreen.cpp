@@ -94,7 +94,9 @@ void LevelCompleteScreen::Open() {
 
   SetShown(money, true);
   const bool trial = gameManager_->IsTrialSkin();
-  if (!trial) {
+  // The bar swings (and the amount follows it) only where the multiplied claim is offered: after
+  // the first level and with a trial pending the amount stays what the one button pays.
+  if (!trial && !gameManager_->IsInitialLevel()) {
     StopRoutine(BarRoutineName);
     StartRoutine(FloatingBonusBar(), BarRoutineName);
   }
@@ -191,6 +193,12 @@ int LevelCompleteScreen::GetBonusValue() const {
 
 void LevelCompleteScreen::GetReward() {
   if (continued_) return;
+  // Asked only when it can be shown: a claim pressed after the ad went away (between two
+  // refreshes of the button) leaves the screen as it was, with the button faded.
+  if (!Advertisement::IsReady(ClaimPlacement)) {
+    UpdateRewardButton();
+    return;
+  }
   AnalyticEvents::ReportEvent("Reward_claim");
   CancelInvoke(RewardButtonRefresh);
   StopRoutine(BarRoutineName);
@@ -308,34 +316,43 @@ void LevelCompleteScreen::UpdateRewardButton() {
 
 void LevelCompleteScreen::UpdateSkinProgress() {
   SetShown(clueOutline, true);
-  using Rarity = Configuration::Skin::Rarity;
-  using Availability = Configuration::Skin::Availability;
   if (gameManager_->IsGiftLevel()) {
-    int draw = Extensions::Range(0, 101);
-    std::vector<Configuration::Skin*> gifts =
-        gameManager_->GetAvailableSkins(Rarity::Rare, Availability::Gift);
-    engine::StoredSettings& settings = engine::CurrentSettings();
-    if (settings.GetInt("firstGiftSkin", 0) == 0) {
-      settings.SetInt("firstGiftSkin", 1);
-      settings.Save();
-      draw = 0;
-    }
-    if (draw <= gameManager_->Config().giftSkinChance && !gifts.empty()) {
-      Extensions::Shuffle(gifts);
-      earnedSkin = gifts.front();
-      gameManager_->UnlockSkin = true;
-      SetShown(unknownSkin, true);
-      return;
-    }
-    SetShown(jackpot, true);
-    jackpotMoney = gameManager_->Config().giftFinalReward;
-    if (engine::Text* label = jackpotAmount.Get()) {
-      label->text = fmt::format("+{0}", jackpotMoney);
-      label->GetObject().SetActive(true);
-    }
+    ShowGiftPrize();
     return;
   }
+  ShowProgressTowardsNextSkin();
+}
 
+void LevelCompleteScreen::ShowGiftPrize() {
+  using Rarity = Configuration::Skin::Rarity;
+  using Availability = Configuration::Skin::Availability;
+  int draw = Extensions::Range(0, 101);
+  std::vector<Configuration::Skin*> gifts =
+      gameManager_->GetAvailableSkins(Rarity::Rare, Availability::Gift);
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  if (settings.GetInt("firstGiftSkin", 0) == 0) {
+    settings.SetInt("firstGiftSkin", 1);
+    settings.Save();
+    draw = 0;
+  }
+  if (draw <= gameManager_->Config().giftSkinChance && !gifts.empty()) {
+    Extensions::Shuffle(gifts);
+    earnedSkin = gifts.front();
+    gameManager_->UnlockSkin = true;
+    SetShown(unknownSkin, true);
+    return;
+  }
+  SetShown(jackpot, true);
+  jackpotMoney = gameManager_->Config().giftFinalReward;
+  if (engine::Text* label = jackpotAmount.Get()) {
+    label->text = fmt::format("+{0}", jackpotMoney);
+    label->GetObject().SetActive(true);
+  }
+}
+
+void LevelCompleteScreen::ShowProgressTowardsNextSkin() {
+  using Rarity = Configuration::Skin::Rarity;
+  using Availability = Configuration::Skin::Availability;
   Configuration::Skin* next = nullptr;
   for (Configuration::Skin* skin :
        gameManager_->GetAvailableSkins(Rarity::Usual, Availability::Default)) {
@@ -352,20 +369,23 @@ void LevelCompleteScreen::UpdateSkinProgress() {
   ShowNextSkin(*next);
   SetShown(skinFill, true);
   SetShown(skinProgress, true);
+  // The bar runs from the last skin threshold the player has reached: a skin bought or won
+  // before its own threshold is no starting mark the player has passed.
+  int completed = gameData_ ? gameData_->CompletedLevelsCount() : 0;
   const Configuration::Skin* previous = nullptr;
   for (const Configuration::Skin& skin : gameManager_->Config().skins) {
     if (skin.rarity != Rarity::Usual || &skin == next) continue;
-    if (skin.levelsToUnlock > next->levelsToUnlock) continue;
+    if (skin.levelsToUnlock > next->levelsToUnlock || skin.levelsToUnlock > completed) continue;
     if (!previous || skin.levelsToUnlock >= previous->levelsToUnlock) previous = &skin;
   }
-  int completed = gameData_ ? gameData_->CompletedLevelsCount() : 0;
   int needed = next->levelsToUnlock;
   if (previous) {
     completed -= previous->levelsToUnlock;
     needed -= previous->levelsToUnlock;
   }
-  // Rounded to two decimals, halves to even (the default rounding mode).
-  const double ratio = needed != 0 ? static_cast<double>(completed) / needed : 1.0;
+  // Rounded to two decimals, halves to even (the default rounding mode), within 0 to 1.
+  const double ratio =
+      needed > 0 ? std::clamp(static_cast<double>(completed) / needed, 0.0, 1.0) : 1.0;
   const float fill = static_cast<float>(std::nearbyint(ratio * 100.0) / 100.0);
   FirebaseManager::SetCustomKey("skin_progress", fmt::format("Previous: {0} Next: {1} {2}/{3}={4}",
                                                              previous ? previous->id : "", next->id,

@@ -121,6 +121,10 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Routine SilhouetteSpecialEffect(float target);
   engine::Routine AnimateClueWordRoutine();
   void PlayJackpot();
+  // The two halves of UpdateSkinProgress: a gift level's prize (a skin or the jackpot), and an
+  // ordinary level's bar towards the next skin earned by levels.
+  void ShowGiftPrize();
+  void ShowProgressTowardsNextSkin();
   // The money of the boosters picked up in the level, paid with the reward: a fixed sum each,
   // not multiplied, so a pickup pays what it showed.
   int BoosterMoney() const;

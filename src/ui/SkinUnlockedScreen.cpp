@@ -79,6 +79,11 @@ void SkinUnlockedScreen::ShowNoThanks() {
 }
 
 void SkinUnlockedScreen::Continue(bool bonus) {
+  // The claim asks only for an ad that can be shown; otherwise the screen stays as it was.
+  if (bonus && !Advertisement::IsReady(RewardPlacement)) {
+    UpdateRewardButton();
+    return;
+  }
   SetInteractable(noThanksButton, false);
   CancelInvoke(RewardButtonRefresh);
   if (!bonus) {

@@ -51,7 +51,8 @@ bool SkinsListItem::IsUnknown() const {
   if (skin_->rarity == Rarity::Epic && !unlocked) return true;
   if (explored) return false;
   if (skin_->rarity == Rarity::Rare) return true;
-  return gameData_->Progress().CompletedLevelsCount() < skin_->levelsToUnlock;
+  // Levels won outside the tutorial, as the skins' thresholds count them everywhere else.
+  return gameData_->CompletedLevelsCount() < skin_->levelsToUnlock;
 }
 
 void SkinsListItem::UpdateItem() {

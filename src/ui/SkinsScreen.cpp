@@ -62,6 +62,9 @@ void SkinsScreen::Open() {
 }
 
 void SkinsScreen::Close() {
+  // Whatever closes the screen (the connection screen, say) ends a random unlock under way, so
+  // the next opening is not locked by it.
+  EndRandomUnlock();
   UIScreen::Close();
   for (const auto& handle : unlockParticles) {
     if (engine::ParticleEffect* effect = handle.Get()) effect->Clear();
@@ -324,6 +327,10 @@ void SkinsScreen::CountMoney(int from) {
 }
 
 void SkinsScreen::GetCoins() {
+  if (!Advertisement::IsReady(StorePlacement)) {
+    UpdateRewardAvailability();
+    return;
+  }
   rewardedAd_.Show(StorePlacement, *this, &SkinsScreen::OnRewarded, &SkinsScreen::OnRewardedFailed);
   AnalyticEvents::ReportEvent("Reward_store");
 }
@@ -373,6 +380,11 @@ void SkinsScreen::PlayUnlockParticles() {
 
 void SkinsScreen::UnlockRandomSkin() {
   if (IsUnlocking) return;
+  // An ad that cannot be shown would never answer, and the screen would stay locked.
+  if (!Advertisement::IsReady(StorePlacement)) {
+    UpdateRewardAvailability();
+    return;
+  }
   IsUnlocking = true;
   rewardedAd_.Show(StorePlacement, *this, &SkinsScreen::OnRewardedRandomSkin,
                    &SkinsScreen::OnRewardedFailed);
@@ -396,23 +408,18 @@ engine::Routine SkinsScreen::RandomPick() {
     }
   }
   Extensions::Shuffle(locked);
+  // The last of the walk is the pick; it is known from here on, should the walk be cut short.
+  const SkinsListItem* last = locked.empty() ? nullptr : locked.back().Get();
+  pickedSkin_ = last && last->Skin() ? gameManager_->GetSkin(last->Skin()->id) : nullptr;
   for (const auto& handle : locked) {
     if (SkinsListItem* item = handle.Get()) {
       if (engine::Animation* animation = item->Animations()) animation->Play("PickUnlockItem");
     }
     co_await engine::WaitForSeconds{pickUnclockItem};
   }
-  SkinsListItem* picked = locked.empty() ? nullptr : locked.back().Get();
-  if (picked && picked->Skin()) {
-    GameData::Skin* saved = gameData_->GetSkin(picked->Skin()->id);
-    if (saved) {
-      saved->watchedAds = SaturatingAdd(saved->watchedAds, 1);
-      if (saved->watchedAds >= picked->Skin()->adsToUnlock) {
-        selectedSkin = gameManager_->GetSkin(picked->Skin()->id);
-        gameData_->UnlockSkin(picked->Skin()->id);
-        PlayUnlockParticles();
-      }
-    }
+  const bool unlocked = CountPick();
+  if (SkinsListItem* picked = locked.empty() ? nullptr : locked.back().Get()) {
+    if (unlocked) PlayUnlockParticles();
     if (engine::Animation* animation = picked->Animations()) animation->Play("PickUnlockItem");
     picked->UpdateItem();
   }
@@ -420,6 +427,30 @@ engine::Routine SkinsScreen::RandomPick() {
   Select(selectedSkin);
 }
 
-void SkinsScreen::OnDisable() { rewardedAd_.Unsubscribe(); }
+bool SkinsScreen::CountPick() {
+  Configuration::Skin* skin = pickedSkin_;
+  pickedSkin_ = nullptr;
+  GameData::Skin* saved = skin && gameData_ ? gameData_->GetSkin(skin->id) : nullptr;
+  if (!saved) return false;
+  saved->watchedAds = SaturatingAdd(saved->watchedAds, 1);
+  if (saved->watchedAds < skin->adsToUnlock) return false;
+  selectedSkin = skin;
+  gameData_->UnlockSkin(skin->id);
+  return true;
+}
+
+void SkinsScreen::EndRandomUnlock() {
+  if (!IsUnlocking) return;
+  StopRoutine(RandomPickRoutineName);
+  rewardedAd_.Unsubscribe();
+  // A pick cut short still counts the advertisement the player watched for it.
+  if (CountPick()) appliedSkin = selectedSkin;
+  IsUnlocking = false;
+}
+
+void SkinsScreen::OnDisable() {
+  EndRandomUnlock();
+  rewardedAd_.Unsubscribe();
+}
 
 }  // namespace lightfoot

@@ -100,6 +100,12 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
 
  private:
   engine::Routine RandomPick();
+  // Counts the watched advertisement for the skin picked and unlocks it when its count is
+  // reached (selecting it); returns whether it was unlocked. Forgets the pick.
+  bool CountPick();
+  // Ends a random unlock under way at once: the advertisement's answer is no longer awaited, a
+  // pick already drawn is counted, and the screen is no longer locked.
+  void EndRandomUnlock();
   void OnRewarded();
   void OnRewardedRandomSkin();
   void OnRewardedFailed();
@@ -109,6 +115,7 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   bool IsLocked(const Configuration::Skin* skin) const;
 
   RewardedAdSubscription rewardedAd_;
+  Configuration::Skin* pickedSkin_ = nullptr;  // drawn by the random pick, not yet counted
 };
 
 }  // namespace lightfoot

@@ -9,6 +9,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/StoredSettings.h"
+#include "engine/Time.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/render/Screen.h"
@@ -18,6 +19,7 @@
 #include "content/Configuration.h"
 #include "core/GameManager.h"
 #include "save/GameData.h"
+#include "services/AdOverlay.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
@@ -64,16 +66,18 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
   }
 
   // The scene with the first run answered and the ads loaded.
-  void Start() {
+  // `fill` false: a network that fills no request, so no ad is ever ready.
+  void Start(bool fill = true) {
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
     scene = BuildGameScene(Engine(), config, "");
+    if (!fill) Advertisement::Instance()->networkSettings.fillRate = 0.f;
     engine::StoredSettings& stored = engine::CurrentSettings();
     stored.SetInt("prefsVersion", scene.gameData->prefsVersion);
     stored.SetInt("terms", 1);
     stored.SetInt("consent", 1);
     ASSERT_TRUE(StepUntil([this] { return scene.startup->IsStarted(); }));
     StepSeconds(0.6f);
-    ASSERT_TRUE(Advertisement::IsReady("Reward_Keys"));
+    ASSERT_EQ(Advertisement::IsReady("Reward_Keys"), fill);
   }
   GameManager& Game() { return *scene.gameManager; }
   template <typename T>
@@ -240,6 +244,7 @@ TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersKeysOnceAndEndsOnCont
 }
 
 TEST_F(EconomyScreensTest, ListItemsShowWhatThePlayerKnowsOfEachSkin) {
+  testsupport::AddLocation(config, "tutorial", 2, 4);
   Start();
   SkinsScreen& screen = Screen<SkinsScreen>();
   Game().OpenSkins();
@@ -272,6 +277,20 @@ TEST_F(EconomyScreensTest, ListItemsShowWhatThePlayerKnowsOfEachSkin) {
   EXPECT_EQ(usual.unlockLabel->text, "LVL 10");
   EXPECT_TRUE(shown(usual.unlockLabel));
   EXPECT_FALSE(shownObject(usual.label));  // no advertisements needed: no counter
+  // The tutorial's levels do not count towards a skin's level: 2 of them and 8 of the office
+  // leave the skin of 10 unknown; the 9th and 10th of the office show it.
+  for (int level = 0; level < 2; ++level)
+    scene.gameData->GetLevel("tutorial", level)->completed = true;
+  for (int level = 0; level < 8; ++level)
+    scene.gameData->GetLevel("office", level)->completed = true;
+  usual.UpdateItem();
+  EXPECT_TRUE(usual.IsUnknown());
+  EXPECT_TRUE(shown(usual.unknownIcon));
+  for (int level = 8; level < 10; ++level)
+    scene.gameData->GetLevel("office", level)->completed = true;
+  usual.UpdateItem();
+  EXPECT_FALSE(usual.IsUnknown());
+  EXPECT_TRUE(shown(usual.icon));
 
   SkinsListItem& epic = item("Golden", Rarity::Epic);
   EXPECT_TRUE(epic.IsUnknown());
@@ -542,6 +561,135 @@ TEST_F(EconomyScreensTest, RandomEpicPicksCountToTheSeededSkinsUntilOneIsUnlocke
   EXPECT_FALSE(screen.ItemOf(Game().GetSkin("Viper"))->label->ActiveSelf());
   // Two epic skins are still locked: the button stays.
   EXPECT_TRUE(Shown(screen.unlockRandomButton));
+}
+
+// The random pick walks the locked items for a while; the screen may go meanwhile (the
+// connection screen replaces it). The pick ends with it: the watched advertisement counts, and
+// the next opening takes tabs, loads items and lets the player leave.
+TEST_F(EconomyScreensTest, ARandomPickCutShortByAnotherScreenEndsCleanly) {
+  Start();
+  Extensions::Seed(3);
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& screen = Screen<SkinsScreen>();
+  SelectTab(screen, Rarity::Epic);
+  StepSeconds(1.1f);
+  auto watched = [&] {
+    int sum = 0;
+    for (const char* id : {"Golden", "Phantom", "Viper"})
+      sum += scene.gameData->GetSkin(id)->watchedAds;
+    return sum;
+  };
+  screen.unlockRandomButton->Click();
+  WatchAd();
+  ASSERT_TRUE(screen.IsUnlocking) << "the pick walks the items";
+  Game().SetInternetConnection(false);  // the connection screen takes over
+  Step();
+  ASSERT_FALSE(screen.IsOpen());
+  EXPECT_FALSE(screen.IsUnlocking);
+  EXPECT_EQ(watched(), 1) << "the advertisement watched counts for the pick";
+  Game().SetInternetConnection(true);
+  Step();
+
+  Game().OpenSkins();
+  Step();
+  ASSERT_TRUE(screen.IsOpen());
+  EXPECT_FALSE(screen.skinsItems.empty());
+  SelectTab(screen, Rarity::Usual);
+  ASSERT_NE(screen.currentSkinTab.Get(), nullptr) << "the tab is taken";
+  EXPECT_EQ(screen.currentSkinTab->Rarity(), Rarity::Usual);
+  screen.Back();
+  Step();
+  EXPECT_FALSE(screen.IsOpen());
+
+  // Closed while its advertisement still shows: nothing waits for the answer.
+  Game().OpenSkins();
+  Step();
+  SelectTab(screen, Rarity::Epic);
+  StepSeconds(1.1f);
+  screen.unlockRandomButton->Click();
+  ASSERT_TRUE(StepUntil([] { return Advertisement::Instance()->overlay->IsOpen(); }, 30));
+  Game().SetInternetConnection(false);
+  Step();
+  EXPECT_FALSE(screen.IsUnlocking);
+  Game().SetInternetConnection(true);
+  WatchAd();
+  Game().OpenSkins();
+  Step();
+  SelectTab(screen, Rarity::Usual);
+  ASSERT_NE(screen.currentSkinTab.Get(), nullptr) << "the tab is taken";
+  EXPECT_EQ(screen.currentSkinTab->Rarity(), Rarity::Usual);
+  EXPECT_EQ(watched(), 1) << "an answer after the screen went pays nothing";
+}
+
+// With a network that fills nothing the buttons stay faded, but a press made before a refresh
+// (or any call) must not wait for an answer that never comes: each screen stays usable.
+TEST_F(EconomyScreensTest, RewardedRequestsWithoutAnAdLeaveEveryScreenUsable) {
+  Start(/*fill=*/false);
+  AdOverlay& overlay = *Advertisement::Instance()->overlay.Get();
+
+  // The level complete claim: the screen stays, no thanks pays and moves on.
+  Game().SetLocation(&config.locations[0]);
+  Game().SetLevel(4);
+  Game().Play();
+  Step();
+  LevelCompleteScreen& complete = Screen<LevelCompleteScreen>();
+  complete.SetLevelReward(40);
+  Game().CompleteLevel();
+  Game().ShowCompleteScreen();
+  StepSeconds(2.1f);
+  complete.GetReward();
+  Step();
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_FALSE(complete.claimRewardButton->IsInteractable());
+  const int before = Game().Money();
+  ASSERT_TRUE(complete.noThanksButton->IsInteractable());
+  complete.noThanksButton->Click();
+  EXPECT_EQ(Game().Money(), before + 40);
+  StepSeconds(1.2f);
+
+  // The skin unlocked claim (Brannock, earned at 0 levels, comes next): no thanks leads on.
+  SkinUnlockedScreen& unlocked = Screen<SkinUnlockedScreen>();
+  ASSERT_TRUE(unlocked.IsOpen());
+  ASSERT_EQ(unlocked.rewardSkin->id, "Brannock");
+  StepSeconds(2.1f);
+  unlocked.Continue(true);
+  Step();
+  EXPECT_FALSE(overlay.IsOpen());
+  ASSERT_TRUE(unlocked.noThanksButton->IsInteractable());
+  unlocked.noThanksButton->Click();
+  StepSeconds(1.2f);
+  EXPECT_EQ(Game().Level(), 5);
+  EXPECT_FALSE(Game().IsSkinUnlocked("Brannock"));
+
+  // More keys in the bonus game: the offer stays, and its no thanks ends the game.
+  BonusCaseScreen& cases = OpenBonusCases();
+  cases.ShowGetMoreKeys();
+  cases.GetMoreKeys();
+  StepSeconds(3.f);
+  EXPECT_FALSE(overlay.IsOpen());
+  ASSERT_TRUE(Shown(cases.noThanksButton));
+  cases.noThanksButton->Click();
+  Step();
+  EXPECT_FALSE(Game().IsBonusCaseGame);
+  EXPECT_FALSE(cases.IsOpen());
+
+  // The random epic unlock: the screen is not locked; tabs and Back work.
+  Game().OpenSkins();
+  Step();
+  SkinsScreen& skins = Screen<SkinsScreen>();
+  SelectTab(skins, Rarity::Epic);
+  skins.UnlockRandomSkin();
+  skins.GetCoins();
+  Step();
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_FALSE(skins.IsUnlocking);
+  SelectTab(skins, Rarity::Usual);
+  ASSERT_NE(skins.currentSkinTab.Get(), nullptr) << "the tab is taken";
+  EXPECT_EQ(skins.currentSkinTab->Rarity(), Rarity::Usual);
+  skins.Back();
+  Step();
+  EXPECT_FALSE(skins.IsOpen());
 }
 
 TEST_F(EconomyScreensTest, TheCellGridIsScaledToTheScreenShape) {

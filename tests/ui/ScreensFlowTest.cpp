@@ -124,6 +124,27 @@ TEST_F(ScreensFlowTest, FirstRunGoesFromTermsThroughConsentAndHowToPlayIntoTheLe
   EXPECT_EQ(Shown(), "GameScreen");
 }
 
+// After the first level only CONTINUE is offered: the amount on show is what it pays, from the
+// opening to the start screen that follows.
+TEST_F(ScreensFlowTest, TheFirstLevelsCompleteScreenShowsTheRewardItPays) {
+  Start(/*answered=*/true);
+  scene.gameManager->Play();  // the tutorial's first level, the first of the game
+  Step();
+  ASSERT_TRUE(scene.gameManager->IsInitialLevel());
+  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  complete->SetLevelReward(30);
+  scene.gameManager->CompleteLevel();
+  Step();
+  ASSERT_EQ(Shown(), "LevelCompleteScreen");
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    ASSERT_EQ(TextOf("LevelCompleteScreen", "Amount"), "30") << "frame " << frame;
+  }
+  const int before = scene.gameManager->Money();
+  Click("LevelCompleteScreen", "ContinueButton");
+  EXPECT_EQ(scene.gameManager->Money(), before + 30);
+}
+
 TEST_F(ScreensFlowTest, AnUnusableSaveIsToldInASmallNoticeOverTheOpenScreen) {
   std::ofstream(dataDir_.Path() / GameData::FileName) << "{ broken";
   Start(/*answered=*/false);
@@ -550,6 +571,52 @@ TEST_F(ScreensFlowTest, TheClueWordPulsesEveryCellThenTheNewLetterAndStopsWhenCl
   EXPECT_FALSE(complete->IsInvoking("ShowNoThanks"));
   StepSeconds(1.f);
   EXPECT_EQ(plays(), (std::vector<int>{1, 2, 1, 1}));
+}
+
+// The bar towards the next skin runs from the last skin threshold reached, within 0 and 100 %:
+// a skin bought before its threshold is not a mark the player has passed.
+TEST_F(ScreensFlowTest, SkinProgressStartsAtTheLastThresholdReachedAndStaysInRange) {
+  config.locations[1].levels.resize(14);
+  for (auto& level : config.locations[1].levels) level.obstacles.resize(4);
+  testsupport::AddSkin(config, "Ninja").levelsToUnlock = 4;
+  testsupport::AddSkin(config, "Redmask").levelsToUnlock = 8;
+  Start(/*answered=*/true);
+  scene.gameData->Progress().completeTutorial = true;
+  scene.gameData->UnlockSkin("Ninja");  // bought before its threshold
+  scene.gameManager->SetLocation(&config.locations[1]);
+  scene.gameManager->SetLevel(13);
+  scene.gameManager->Play();
+  Step();
+  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+  complete->SetLevelReward(10);
+  scene.gameManager->CompleteLevel();
+  Step();
+  struct Case {
+    int completed;
+    const char* text;
+    const char* key;
+    bool earned;
+  };
+  const Case cases[] = {
+      {3, "38%", "Previous: Agent Next: Redmask 3/8=0.38", false},
+      {5, "25%", "Previous: Ninja Next: Redmask 1/4=0.25", false},
+      // On a threshold the bar shows full, outlined.
+      {4, "100%", "Previous: Ninja Next: Redmask 0/4=0", false},
+      {8, "100%", "Previous: Ninja Next: Redmask 4/4=1", true},
+      {12, "100%", "Previous: Ninja Next: Redmask 8/4=1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.completed);
+    for (int level = 0; level < 14; ++level) {
+      scene.gameData->GetLevel("office", level)->completed = level < c.completed;
+    }
+    scene.gameManager->UnlockSkin = false;
+    complete->UpdateSkinProgress();
+    EXPECT_EQ(complete->skinProgress->text, c.text);
+    EXPECT_EQ(FirebaseManager::GetCustomKey("skin_progress").value_or(""), c.key);
+    EXPECT_EQ(scene.gameManager->UnlockSkin, c.earned);
+    EXPECT_EQ(complete->clueOutline->ActiveSelf(), c.completed == 4);
+  }
 }
 
 TEST_F(ScreensFlowTest, ALocationsLastLevelLeadsViaTheNextLocationScreenToItsFirst) {
