@@ -132,6 +132,11 @@ class ScreenShotFixture : public ServicesFixture {
 
   lightfoot::GameScene scene;
 
+  // The last drawn frame: RGBA, rows bottom to top, Width() x Height() pixels.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
  private:
   std::unique_ptr<engine::DesktopBackend> window_;
   std::vector<std::uint8_t> pixels_;

@@ -46,6 +46,13 @@ lf_test(test_screen_shots
 )
 target_link_libraries(test_screen_shots PRIVATE lf_app lf_engine_sdl)
 
+# Every screen and every location's corridor against the reference pictures in
+# tests/references/ (scripts/update-screenshots takes them anew, with docs/screenshots' sheet).
+lf_test(test_reference_shots
+  ui/ReferenceShotTest.cpp
+)
+target_link_libraries(test_reference_shots PRIVATE lf_app lf_engine_sdl)
+
 # Screenshots of the skins screen and the bonus case screen (same window and fixture).
 lf_test(test_economy_shots
   ui/EconomyScreenShotTest.cpp
