@@ -23,6 +23,9 @@
 #include "services/Advertisement.h"
 #include "services/ServicesHarness.h"
 #include "systems/Startup.h"
+#include "ui/SkinsListItem.h"
+#include "ui/SkinsScreen.h"
+#include "ui/StartScreen.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreen.h"
 
@@ -106,6 +109,11 @@ class ScreenLayoutCheckTest : public testsupport::ServicesFixture {
     Advertisement::Shutdown();
   }
 
+  static std::string Findings(const engine::LayoutCheck& check, const std::string& where) {
+    const std::string lines = engine::LayoutCheck::Describe(check.Run());
+    return lines.empty() ? std::string() : where + ":\n" + lines;
+  }
+
   // Every screen at every shape; the findings, one line each, named by screen and shape.
   std::string Walk(const engine::LayoutCheck& check) {
     std::string found;
@@ -116,10 +124,26 @@ class ScreenLayoutCheckTest : public testsupport::ServicesFixture {
         if (!screen) continue;
         scene.ui->ShowScreen(screen);
         StepSeconds(0.4f);
-        const std::string lines = engine::LayoutCheck::Describe(check.Run());
-        if (!lines.empty()) {
-          found += std::string(screen->ScreenName()) + " at " + std::to_string(shape.width) + "x" +
-                   std::to_string(shape.height) + ":\n" + lines;
+        const std::string where = std::string(screen->ScreenName()) + " at " +
+                                  std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        found += Findings(check, where);
+        // The states that show more: the start screen's settings panel open, a locked skin
+        // chosen with too few coins for it.
+        if (auto* start = dynamic_cast<StartScreen*>(screen)) {
+          start->ShowSettings(true);
+          Step();
+          found += Findings(check, where + ", settings open");
+          start->ShowSettings(false);
+        }
+        if (auto* skins = dynamic_cast<SkinsScreen*>(screen)) {
+          for (const auto& item : skins->skinsItems) {
+            if (item && !scene.gameManager->IsSkinUnlocked(item->Skin()->id)) {
+              skins->OnItemClick(item.Get());
+              break;
+            }
+          }
+          StepSeconds(0.2f);
+          found += Findings(check, where + ", a locked skin chosen");
         }
       }
     }
