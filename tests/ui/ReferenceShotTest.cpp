@@ -102,7 +102,8 @@ double ChangedShare(const Picture& seen, const Picture& reference) {
       most = std::max(most, std::abs(seen.rgb[i + c] - reference.rgb[i + c]));
     if (most > kPixelTolerance) ++changed;
   }
-  return static_cast<double>(changed) / static_cast<double>(seen.rgb.size() / 3);
+  const size_t pixels = seen.rgb.size() / 3;
+  return static_cast<double>(changed) / static_cast<double>(pixels);
 }
 
 TEST(ReferenceCompareTest, RoundingPassesAndARealChangeFails) {
