@@ -9,6 +9,7 @@
 #include "engine/ContentError.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/StoredSettings.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -26,6 +27,7 @@
 #include "ui/AppReview.h"
 #include "ui/UIManager.h"
 #include "ui/layouts/ScreenLayout.h"
+#include "util/Strings.h"
 
 namespace lightfoot {
 
@@ -103,6 +105,10 @@ std::vector<engine::SceneLoadOperation::Step> GameSceneSteps(
 
 Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   engine::Scene& scene = engine.GetScene();
+  const std::string chosen = load.language.empty()
+                                 ? engine::CurrentSettings().GetString(Strings::SettingKey)
+                                 : load.language;
+  Strings::Use(Strings::Choose(chosen, load.locale), load.contentDir);
 
   // The service object is not part of the loading scene's tree: it moves into the game scene.
   // It is started with the first step of the load, after the first drawn frame.

@@ -21,6 +21,10 @@ struct GameLoad {
   std::string connectionProbeUrl;
   std::string storeUrl;  // the rate reminder's store page and feedback address
   std::string reviewEmail;
+  // The captions' language: `language` (--language) for this run, else the player's choice
+  // (the stored setting "language"), else the system's `locale` (LANG, navigator.language).
+  std::string language;
+  std::string locale;
   Configuration config;
   engine::ComponentRegistry registry;
   GameScene scene;   // filled by the game-scene step
@@ -37,7 +41,8 @@ struct GameLoad {
 // pop-up, the service suite being started, and the Loader, which builds the game scene in steps
 // (content and templates, sounds, the game scene with its screens) under an inactive root and
 // activates it once the bar is full and the services are ready. Everything of the loading scene
-// except the service object is destroyed when the game scene takes over.
+// except the service object is destroyed when the game scene takes over. The captions' language
+// is chosen first (util/Strings.h), so every caption of both scenes is in it.
 Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load);
 
 }  // namespace lightfoot

@@ -173,6 +173,7 @@ int main() {
   load.storeUrl = game->services.storeUrl;
   load.reviewEmail = game->services.reviewEmail;
   load.barStart = engine::WebBackend::PageLoadingBarShare();
+  load.locale = engine::WebBackend::BrowserLanguage();
   game->botLevels = std::max(0, std::atoi(engine::WebBackend::PageQuery("bot").c_str()));
   load.onBuilt = [](lightfoot::GameScene& scene) {
     // Still inactive: the advertising component takes its settings before it wakes.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -39,6 +40,7 @@
 #include "ui/StartScreen.h"
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
+#include "util/Strings.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ struct Options {
   bool debugTools = false;
   bool verbose = false;
   std::string replay;
+  std::string language;  // empty: the player's choice, else the system's
 };
 
 constexpr std::size_t KeptReplays = 20;
@@ -201,6 +204,13 @@ ParsedOptions AddOptions(CLI::App& cli, Options& options) {
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
                "Show the debug overlay and the HUD's button that wins the level");
+  std::vector<std::string> languages;
+  for (const auto& language : lightfoot::Strings::Languages) languages.emplace_back(language.code);
+  languages.emplace_back(lightfoot::Strings::Pseudo);
+  cli.add_option("--language", options.language,
+                 "The captions' language for this run (default: the one chosen in the settings, "
+                 "else the system's); pseudo is English accented and 40 % longer")
+      ->check(CLI::IsMember(languages));
   parsed.replay =
       cli.add_option("--replay", options.replay,
                      "Play a recorded run back (from the data folder's replays/) in a data "
@@ -463,6 +473,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   load.connectionProbeUrl = services.connectionProbeUrl;
   load.storeUrl = services.storeUrl;
   load.reviewEmail = services.reviewEmail;
+  load.language = options.language;
+  load.locale = lightfoot::Strings::SystemLocale();
   // The recorder sees what the backend hands over; the bot's commands reach it too.
   std::optional<lightfoot::ReplayRecorder> recorder;
   if (replayWriter.IsOpen())

@@ -1,7 +1,8 @@
 // lightfoot-tool: the authoring command line. It works on a content folder (the installed data/
 // unless --content names another) and never runs the game.
 //
-//   lightfoot-tool check-content               read and check config.json and every template
+//   lightfoot-tool check-content               read and check config.json, every template and
+//                                              the string tables
 //   lightfoot-tool generate-levels             obstacleReward 10 and clueReward 5 on every level
 //   lightfoot-tool load-skins                  rebuild the skin list from the templates in Skins/
 //   lightfoot-tool clear-prefs [--data-dir D]  delete every stored setting of the game
@@ -39,6 +40,7 @@
 #include "content/Configuration.h"
 #include "content/ContentLoader.h"
 #include "objects/GameComponents.h"
+#include "tools/StringsCheck.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolContent.h"
 
@@ -55,11 +57,20 @@ std::string DefaultDataFolder() { return engine::App::DefaultDataPath("lightfoot
 int CheckContent(const std::string& folder) {
   Content content;
   if (!Load(folder, content)) return 1;
+  const lightfoot::tool::StringsReport strings =
+      lightfoot::tool::CheckStringTables(folder, content.config);
+  for (const std::string& note : strings.notes) std::printf("note: %s\n", note.c_str());
+  for (const std::string& fault : strings.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  if (!strings.faults.empty()) {
+    std::fprintf(stderr, "%zu problems in the string tables\n", strings.faults.size());
+    return 1;
+  }
   std::size_t levels = 0;
   for (const auto& location : content.config.locations) levels += location.levels.size();
   std::printf("Content OK: %zu locations, %zu levels, %zu skins, %zu templates\n",
               content.config.locations.size(), levels, content.config.skins.size(),
               content.store.Count());
+  if (strings.languages > 0) std::printf("Strings OK: %d languages\n", strings.languages);
   return 0;
 }
 

@@ -19,6 +19,7 @@ target_sources(lf_game PRIVATE
   ui/LevelCompleteScreen.cpp
   ui/LeftHandedMirror.cpp
   ui/LevelFailedScreen.cpp
+  ui/LocalizedText.cpp
   ui/MenuKeys.cpp
   ui/NoticeView.cpp
   ui/Palette.cpp

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/TemplateStore.h"
@@ -23,6 +24,8 @@
 #include "content/ContentLoader.h"
 #include "objects/GameComponents.h"
 #include "objects/Providers.h"
+#include "util/StringTable.h"
+#include "util/Strings.h"
 
 namespace {
 
@@ -239,3 +242,23 @@ TEST_F(InstalledContentTest, SkinsCoverEveryRarityLookApartAndCanAllBeHad) {
 }
 
 }  // namespace
+
+// Every language the game offers has its table, with every caption and no text that would lose a
+// number or show a stray placeholder; a caption left to English would show in English there.
+TEST(InstalledStrings, EveryLanguageHasEveryCaptionWithEnglishPlaceholders) {
+  using lightfoot::Strings;
+  for (const Strings::Language& language : Strings::Languages) {
+    if (language.code == Strings::English) continue;
+    SCOPED_TRACE(std::string(language.code));
+    std::string text, problem;
+    ASSERT_TRUE(engine::ReadWholeFile(
+        fmt::format("{0}/strings/{1}.json", LF_DATA_DIR, language.code), &text, &problem))
+        << problem;
+    lightfoot::StringTable table;
+    ASSERT_TRUE(lightfoot::StringTable::Parse(text, table, problem)) << problem;
+    EXPECT_EQ(lightfoot::CheckTranslation(Strings::EnglishTable(), table),
+              std::vector<std::string>{});
+    EXPECT_EQ(lightfoot::MissingCaptions(Strings::EnglishTable(), table),
+              std::vector<std::string>{});
+  }
+}

@@ -82,6 +82,57 @@ TEST(Tool, CheckContentRefusesHostileAndUnplayableContentWithTheGamesMessages) {
   EXPECT_NE(run.output.find(path + ": not valid JSON: "), std::string::npos) << run.output;
 }
 
+// A string table may leave captions to English, but never shows a text that would lose a number
+// or print a stray "{1}": those, and files the game would misread, refuse the content.
+TEST(Tool, CheckContentRefusesStringTablesWithWrongPlaceholders) {
+  ContentCopy content;
+  const std::filesystem::path strings = std::filesystem::path(content.Folder()) / "strings";
+  std::filesystem::create_directories(strings);
+  std::ofstream(strings / "en.json")
+      << R"({"captions": {"start.mission": "MISSION {0}", "skins.earn": "Earn {0}"}})";
+  const auto check = [&](const std::string& name, const std::string& table) {
+    std::ofstream(strings / name) << table;
+    ToolRun run = RunTool("--content " + Quote(content.Folder()) + " check-content");
+    std::filesystem::remove(strings / name);
+    return run;
+  };
+
+  ToolRun run = check("de.json", R"({"captions": {"start.mission": "MISSION {0}"},
+                                     "content": {"Nice!": "Schön!"}})");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Strings OK: 2 languages"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("note: strings/de.json: 1 captions shown in English: skins.earn"),
+            std::string::npos)
+      << run.output;
+
+  struct Case {
+    const char* file;
+    const char* table;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"de.json", R"({"captions": {"start.mission": "MISSION"}})",
+       "strings/de.json: caption \"start.mission\": has no {0} (English: \"MISSION {0}\")"},
+      {"fr.json", R"({"captions": {"skins.earn": "Gagne {0} {1}"}})",
+       "strings/fr.json: caption \"skins.earn\": has {1}, which English has not"},
+      {"es.json", R"({"content": {"Nice!": "¡Bien {0}!"}})",
+       "strings/es.json: content \"Nice!\": has {0}, which English has not"},
+      {"ru.json", R"({"captions": {"start.misson": "МИССИЯ {0}"}})",
+       "strings/ru.json: caption \"start.misson\": English has no such caption"},
+      {"ru.json", R"({"captions": {"start.mission": ""}})",
+       "strings/ru.json: caption \"start.mission\": the text is empty"},
+      {"pt-BR.json", R"({"captions": {"start.mission": 4}})",
+       "strings/pt-BR.json: \"captions\" / \"start.mission\" is not a text"},
+      {"pt-BR.json", R"({"captions": )", "strings/pt-BR.json: not valid JSON"},
+      {"pt_BR.json", R"({"captions": {}})", "strings/pt_BR.json: the game has no language"},
+  };
+  for (const Case& c : cases) {
+    run = check(c.file, c.table);
+    EXPECT_EQ(run.exitCode, 1) << c.table;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.message << "\n" << run.output;
+  }
+}
+
 TEST(Tool, GenerateLevelsRewritesTheRewards) {
   ContentCopy content;
   nlohmann::json config = content.Config();

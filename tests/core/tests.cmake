@@ -4,5 +4,6 @@ lf_test(test_core
   core/GameManagerSkinsTest.cpp
   core/GameManagerTest.cpp
   util/SaturatingTest.cpp
+  util/StringsTest.cpp
 )
 target_link_libraries(test_core PRIVATE lf_app)

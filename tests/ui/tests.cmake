@@ -21,6 +21,7 @@ lf_display_test(test_ui LIBS lf_engine FILES
 lf_test(test_screens
   ui/HudTest.cpp
   ui/KitTest.cpp
+  ui/LocalizedTextTest.cpp
   ui/UIManagerTest.cpp
 )
 

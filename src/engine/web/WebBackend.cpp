@@ -561,6 +561,11 @@ float WebBackend::PageLoadingBarShare() {
   return static_cast<float>(std::clamp(share, 0.0, 1.0));
 }
 
+std::string WebBackend::BrowserLanguage() {
+  return emscripten_run_script_string(
+      "(typeof navigator !== 'undefined' && navigator.language) || ''");
+}
+
 std::unique_ptr<WebBackend> CreateWebBackend(const WebOptions& options) {
   auto backend = std::make_unique<BrowserBackend>(options);
   std::string error;

@@ -38,6 +38,8 @@ class WebBackend : public Backend {
   // "Frame work (browser): ..." for the engine's frame and the drawing alone) and counts afresh.
   // The page (or a person at the browser's console) calls it as Module._lightfoot_frame_report().
   static void LogFrameTimes();
+  // The browser's language for the page ("de-DE", navigator.language); empty when it has none.
+  static std::string BrowserLanguage();
 };
 
 // Opens the WebGL 2 context on the canvas and the sound device. Returns null, after logging the

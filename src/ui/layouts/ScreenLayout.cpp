@@ -45,7 +45,7 @@ CoinsCounter* MakeCoinsCounter(engine::Text& label) {
   return counter;
 }
 
-void LayoutMessage(ScreenLayout& ui, const char* title, const char* body,
+void LayoutMessage(ScreenLayout& ui, const Shown& title, const Shown& body,
                    engine::Color background) {
   ui.Fill("Background", background);
   ui.Label("Title", title, screenstyle::Middle, {0.f, 120.f}, {1000.f, 130.f}, 96.f,

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 
 #include "ui/Kit.h"
+#include "ui/LocalizedText.h"
 #include "ui/Palette.h"
 
 namespace lightfoot {
@@ -125,12 +126,13 @@ class ScreenLayout {
     glyph->minFontSize = 0.f;
     return glyph;
   }
-  engine::Text* Label(const char* name, const std::string& text, glm::vec2 anchor,
-                      glm::vec2 position, glm::vec2 size, float fontSize,
-                      Color color = screenstyle::TextColor, engine::SceneObject* parent = nullptr,
+  // A text: a Caption, which follows the language, or a plain text (a number, an icon).
+  engine::Text* Label(const char* name, const Shown& text, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size, float fontSize, Color color = screenstyle::TextColor,
+                      engine::SceneObject* parent = nullptr,
                       Align alignment = Align::MiddleCenter) {
     engine::Text* label = Node(name, anchor, position, size, parent)->AddComponent<engine::Text>();
-    label->text = text;
+    text.WriteInto(*label);
     label->fontSize = fontSize;
     label->color = color;
     label->alignment = alignment;
@@ -138,7 +140,7 @@ class ScreenLayout {
     return label;
   }
   // A coloured button with a centred caption; `onClick` runs on a click.
-  engine::Button* MakeButton(const char* name, const std::string& caption, glm::vec2 anchor,
+  engine::Button* MakeButton(const char* name, const Shown& caption, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, Color color,
                              std::function<void()> onClick, engine::SceneObject* parent = nullptr,
                              float fontSize = 64.f) {
@@ -148,7 +150,7 @@ class ScreenLayout {
     if (onClick) button->onClick.Add(std::move(onClick));
     engine::SceneObject* text = Stretched("Caption", object);
     engine::Text* label = text->AddComponent<engine::Text>();
-    label->text = caption;
+    caption.WriteInto(*label);
     label->fontSize = fontSize;
     label->color = screenstyle::TextColor;
     kit::StyleText(*label);
@@ -157,7 +159,7 @@ class ScreenLayout {
     return button;
   }
   // A caption that clicks like a button: links and "no thanks".
-  engine::Button* TextButton(const char* name, const std::string& caption, glm::vec2 anchor,
+  engine::Button* TextButton(const char* name, const Shown& caption, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, std::function<void()> onClick,
                              float fontSize = 52.f) {
     engine::Button* button = MakeButton(name, caption, anchor, position, size, Color::Clear(),
@@ -205,7 +207,8 @@ class CoinsCounter;
 CoinsCounter* MakeCoinsCounter(engine::Text& label);
 
 // A message screen: a full background with a title and a line of text in the middle.
-void LayoutMessage(ScreenLayout& ui, const char* title, const char* body, engine::Color background);
+void LayoutMessage(ScreenLayout& ui, const Shown& title, const Shown& body,
+                   engine::Color background);
 
 // Opens the settings over whatever shows (the start screen's and the pause menu's buttons).
 void OpenSettings();
