@@ -24,7 +24,7 @@ const path = require('path');
 const zlib = require('zlib');
 
 const web = path.join(__dirname, '..', 'web');
-const { sleep, launch, Console } = require(path.join(web, 'browser.js'));
+const { sleep, launch, Console, storeProgress } = require(path.join(web, 'browser.js'));
 const { serve } = require(path.join(web, 'serve.js'));
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -133,18 +133,9 @@ async function phone(url, level, { throttle, renderScale, ratio }) {
 
     // A returning player at the busiest level: the first-run questions answered, the tutorial done.
     await out.waitFor(/Game state: Start/, 120);
-    await page.evaluate(({ location, index, scale }) => {
-      FS.writeFile('/data/gameData.json', JSON.stringify(
-        { version: 1, location, level: index, completeTutorial: true, money: 0 }));
-      const settings = { initialLaunch: 1, prefsVersion: 1, terms: 1, consent: 1, sound: 1, music: 1 };
-      if (scale) settings.render_scale = scale;
-      FS.writeFile('/data/settings.prefs.json', JSON.stringify(settings));
-      Module.persistData();
-    }, { location: level.location, index: level.level - 1, scale: renderScale });
-    for (const until = Date.now() + 20000; !(await page.evaluate(() => Module.persistIdle()));) {
-      if (Date.now() > until) throw new Error('the saved progress was never stored');
-      await sleep(100);
-    }
+    await storeProgress(page, { version: 1, location: level.location, level: level.level - 1,
+                                completeTutorial: true, money: 0 },
+                        renderScale ? { render_scale: renderScale } : {});
     await sleep(300);
     out = new Console(page);
     await page.goto(url + '?bot=1');

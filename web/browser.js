@@ -95,4 +95,38 @@ async function soundPeak(page, ms) {
   }, ms);
 }
 
-module.exports = { sleep, launch, Console, countPixels, soundPeak };
+// The eight swipe directions as screen vectors (y down).
+const swipeDirections = {
+  Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1],
+  UpRight: [0.7071, -0.7071], UpLeft: [-0.7071, -0.7071],
+  DownRight: [0.7071, 0.7071], DownLeft: [-0.7071, 0.7071],
+};
+
+// A finger's swipe from (x, y) in CSS pixels, `length` long: down, halfway, there, up.
+async function swipe(page, direction, { x, y, length }) {
+  const [dx, dy] = swipeDirections[direction];
+  await page.touchscreen.touchStart(x, y);
+  await sleep(30);
+  await page.touchscreen.touchMove(x + dx * length * 0.5, y + dy * length * 0.5);
+  await sleep(30);
+  await page.touchscreen.touchMove(x + dx * length, y + dy * length);
+  await sleep(30);
+  await page.touchscreen.touchEnd();
+}
+
+// Stores a returning player in the page's saved folder: `progress` as the saved record and the
+// first-run questions answered, with `settings` on top; resolves once it is in IndexedDB.
+async function storeProgress(page, progress, settings = {}) {
+  await page.evaluate((saved, extra) => {
+    FS.writeFile('/data/gameData.json', JSON.stringify(saved));
+    FS.writeFile('/data/settings.prefs.json', JSON.stringify(Object.assign(
+      { initialLaunch: 1, prefsVersion: 1, terms: 1, consent: 1, sound: 1, music: 1 }, extra)));
+    Module.persistData();
+  }, progress, settings);
+  for (const until = Date.now() + 20000; !(await page.evaluate(() => Module.persistIdle()));) {
+    if (Date.now() > until) throw new Error('the saved progress was never stored');
+    await sleep(100);
+  }
+}
+
+module.exports = { sleep, launch, Console, countPixels, soundPeak, swipeDirections, swipe, storeProgress };

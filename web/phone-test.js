@@ -10,15 +10,10 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { sleep, launch, Console, countPixels } = require('./browser.js');
+const { sleep, launch, Console, countPixels, swipeDirections, swipe, storeProgress } = require('./browser.js');
 const { serve } = require('./serve.js');
 
 const screen = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const directions = {
-  Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1],
-  UpRight: [0.7071, -0.7071], UpLeft: [-0.7071, -0.7071],
-  DownRight: [0.7071, 0.7071], DownLeft: [-0.7071, 0.7071],
-};
 const deathPattern = [90, 60, 160];
 const rewardPattern = [30, 50, 30];
 
@@ -28,32 +23,6 @@ function recordVibrations() {
     window.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
     return true;
   };
-}
-
-async function swipe(page, direction) {
-  const [dx, dy] = directions[direction];
-  const x = screen.width / 2, y = screen.height * 0.6, length = 110;
-  await page.touchscreen.touchStart(x, y);
-  await sleep(30);
-  await page.touchscreen.touchMove(x + dx * length * 0.5, y + dy * length * 0.5);
-  await sleep(30);
-  await page.touchscreen.touchMove(x + dx * length, y + dy * length);
-  await sleep(30);
-  await page.touchscreen.touchEnd();
-}
-
-// Stores a returning player's settings and progress in the page's saved folder.
-async function storeProgress(page, progress) {
-  await page.evaluate((saved) => {
-    FS.writeFile('/data/gameData.json', JSON.stringify(saved));
-    FS.writeFile('/data/settings.prefs.json', JSON.stringify(
-      { initialLaunch: 1, prefsVersion: 1, terms: 1, consent: 1, sound: 1, music: 1 }));
-    Module.persistData();
-  }, progress);
-  for (const until = Date.now() + 20000; !(await page.evaluate(() => Module.persistIdle()));) {
-    if (Date.now() > until) throw new Error('the saved progress was never stored');
-    await sleep(100);
-  }
 }
 
 async function phoneScreen(folder, log) {
@@ -114,10 +83,11 @@ async function phoneScreen(folder, log) {
 
     // Swipes each way in turn until the level ends: a death vibrates, and so do a win's coins.
     let end = null;
-    const ways = Object.keys(directions);
+    const ways = Object.keys(swipeDirections);
+    const from = { x: screen.width / 2, y: screen.height * 0.6, length: 110 };
     for (let i = 0; !end; ++i) {
       if (i > 60) throw new Error('the level never ended');
-      await swipe(page, ways[i % ways.length]);
+      await swipe(page, ways[i % ways.length], from);
       end = await out.waitFor(/Game state: (LevelFailed|LevelComplete)/, 2.5, started).catch(() => null);
     }
     const wanted = end.match[1] === 'LevelFailed' ? deathPattern : rewardPattern;
@@ -156,4 +126,4 @@ async function phoneScreen(folder, log) {
   }
 }
 
-module.exports = { phoneScreen, storeProgress };
+module.exports = { phoneScreen };

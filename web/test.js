@@ -16,7 +16,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { sleep, launch, Console, countPixels, soundPeak } = require('./browser.js');
+const { sleep, launch, Console, countPixels, soundPeak, swipeDirections, swipe } = require('./browser.js');
 const { serve } = require('./serve.js');
 const { newBuildOnNextVisit, waitForStoredBuild } = require('./update-test.js');
 const { phoneScreen } = require('./phone-test.js');
@@ -30,31 +30,14 @@ const acceptTerms = { x: 270, y: 780 };
 const declineConsent = { x: 270, y: 790 };
 const play = { x: 270, y: 810 };
 const continueButton = { x: 270, y: 700 };
-const swipeLength = 160;
+const swipeFrom = { x: width / 2, y: height * 0.6, length: 160 };
 const log = (text) => console.log('web-test: ' + text);
 const startLine =
   /Start screen first drawn ([\d.]+) s after navigation: tutorial (done|not done), level (\d+), (\d+) completed, money (\d+)/;
-const swipeVectors = {
-  Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1],
-  UpRight: [0.7071, -0.7071], UpLeft: [-0.7071, -0.7071],
-  DownRight: [0.7071, 0.7071], DownLeft: [-0.7071, 0.7071],
-};
-
-async function swipe(page, direction) {
-  const [dx, dy] = swipeVectors[direction];
-  const x = width / 2, y = height * 0.6;
-  await page.touchscreen.touchStart(x, y);
-  await sleep(30);
-  await page.touchscreen.touchMove(x + dx * swipeLength * 0.5, y + dy * swipeLength * 0.5);
-  await sleep(30);
-  await page.touchscreen.touchMove(x + dx * swipeLength, y + dy * swipeLength);
-  await sleep(30);
-  await page.touchscreen.touchEnd();
-}
 
 // Records, each frame from the page's start, how full the loading bar shows: the page's own bar
 // while it downloads, then the bar the game draws on the canvas at the same place, until the
-// loading scene is gone (no track in the bar's row). Read back with `barSamples()`.
+// loading scene is gone (no track in the bar's row). `checkLoadingBar` reads them back.
 function sampleLoadingBar() {
   window.loadingBar = [];
   let box = null;
@@ -131,12 +114,12 @@ async function answerTutorial(page, out, from, guess = false) {
       const end = line.match(/Game state: (LevelComplete|LevelFailed)/);
       if (end) return { end: end[1], swipes };
       await sleep(150);
-      await swipe(page, line.replace(/.*Tutorial move: /, '').trim());
+      await swipe(page, line.replace(/.*Tutorial move: /, '').trim(), swipeFrom);
       ++swipes;
       quietSince = Date.now();
     } else if (guess && Date.now() - quietSince > 4000) {
-      const ways = Object.keys(swipeVectors);
-      await swipe(page, ways[guesses++ % ways.length]);
+      const ways = Object.keys(swipeDirections);
+      await swipe(page, ways[guesses++ % ways.length], swipeFrom);
       ++swipes;
       quietSince = Date.now();
     } else if (Date.now() > deadline) {
