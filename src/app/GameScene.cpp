@@ -345,7 +345,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   moneyView->AddComponent<AddMoneyView>();
   moneyView->SetActive(false);
   built.ui = BuildScreens(scene, *moneyView);
-  managers.object->AddComponent<Haptics>()->moneyView = moneyView->GetComponent<AddMoneyView>();
+  managers.object->AddComponent<Haptics>();
   BuildNoticeView(scene);
   for (engine::Camera* camera : cameras) built.ui->cameras.emplace_back(camera);
   built.ui->swipeRenderer = trail;

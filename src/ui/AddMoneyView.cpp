@@ -21,6 +21,7 @@ void AddMoneyView::AddMoney(int amount) {
   displayTime = 1.f;
   addMoney = true;
   OnPlayed.Invoke(amount);
+  OnAnyPlayed.Invoke(amount);
 }
 
 void AddMoneyView::OnEndOfFrame() {

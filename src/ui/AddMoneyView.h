@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/ClassEvent.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -21,6 +22,9 @@ class AddMoneyView final : public engine::ComponentOf<AddMoneyView> {
   float displayTime = 0.f;      // seconds left
   int lastAmount = 0;           // the amount of the last pop-up
   engine::Event<int> OnPlayed;  // raised by every AddMoney, with the amount
+  // Raised by every view's AddMoney too, with the amount: for listeners that do not hold the
+  // view (a class-level event outlives every view).
+  static inline engine::ClassEvent<int> OnAnyPlayed;
 
   void AddMoney(int amount);
 

@@ -28,11 +28,10 @@ void Haptics::OnStart() {
     if (run && run->deathType != TriggerType::None) Buzz(DeathPattern);
   });
   praise_.Subscribe(GameScreen::OnPraise, [] { Buzz(PraisePattern); });
-  if (AddMoneyView* view = moneyView.Get()) {
-    reward_.Subscribe(view->OnPlayed, [](int amount) {
-      if (amount > 0) Buzz(RewardPattern);
-    });
-  }
+  // Coins come in where the money pop-up shows them.
+  reward_.Subscribe(AddMoneyView::OnAnyPlayed, [](int amount) {
+    if (amount > 0) Buzz(RewardPattern);
+  });
 }
 
 }  // namespace lightfoot

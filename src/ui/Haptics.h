@@ -1,15 +1,11 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Subscription.h"
 
 namespace lightfoot {
-
-class AddMoneyView;
 
 // Short vibrations where the device has them (a phone's browser) and the player wants them (the
 // stored setting "vibration", 1 or 0, on by default where the device can vibrate): a strong one
@@ -22,13 +18,10 @@ class Haptics final : public engine::ComponentOf<Haptics> {
   static inline const std::vector<int> PraisePattern{18};
   static inline const std::vector<int> RewardPattern{30, 50, 30};
 
-  engine::Handle<AddMoneyView> moneyView;  // its pop-up is where coins come in
-
   // Whether the device vibrates for the game: it can, and the setting is not off.
   static bool IsOn();
 
   void OnStart() override;
-  auto HandleFields() { return std::tie(moneyView); }
 
  private:
   static void Buzz(const std::vector<int>& pattern);
