@@ -114,19 +114,33 @@ async function swipe(page, direction, { x, y, length }) {
   await page.touchscreen.touchEnd();
 }
 
+// Waits until every save the page has started is in IndexedDB.
+async function waitForStored(page, what) {
+  for (const until = Date.now() + 20000; !(await page.evaluate(() => Module.persistIdle()));) {
+    if (Date.now() > until) throw new Error(`${what} was never stored`);
+    await sleep(100);
+  }
+}
+
 // Stores a returning player in the page's saved folder: `progress` as the saved record and the
-// first-run questions answered, with `settings` on top; resolves once it is in IndexedDB.
+// first-run questions answered, with `settings` on top; resolves once it is in IndexedDB, for
+// the next load of the page. The page is told it is hidden first, so that the game makes its
+// own pause save now, not over these files while the page unloads.
 async function storeProgress(page, progress, settings = {}) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await sleep(300);
+  await waitForStored(page, "the game's own pause save");
   await page.evaluate((saved, extra) => {
     FS.writeFile('/data/gameData.json', JSON.stringify(saved));
     FS.writeFile('/data/settings.prefs.json', JSON.stringify(Object.assign(
       { initialLaunch: 1, prefsVersion: 1, terms: 1, consent: 1, sound: 1, music: 1 }, extra)));
     Module.persistData();
   }, progress, settings);
-  for (const until = Date.now() + 20000; !(await page.evaluate(() => Module.persistIdle()));) {
-    if (Date.now() > until) throw new Error('the saved progress was never stored');
-    await sleep(100);
-  }
+  await waitForStored(page, 'the saved progress');
 }
 
 module.exports = { sleep, launch, Console, countPixels, soundPeak, swipeDirections, swipe, storeProgress };
