@@ -16,27 +16,29 @@ DEFAULT, GIFT, CASE = range(3)
 # id, rarity, availability, cost, levelsToUnlock, adsToUnlock, suit, skin, visor
 # The first skin is the one every player starts with. Usual skins are earned by completed
 # levels (the road map shows them) or bought; "Redmask" and "Brannock" are the first trial skins;
-# Rare skins are won in the bonus case game (Case) or as gift-level prizes (Gift); Epic, Legend
-# and Event skins are bought or unlocked with rewarded advertisements in the skins screen.
+# Rare skins are won in the bonus case game (Case) or as gift-level prizes (Gift). A skin carries
+# a price only where one is charged: coins (cost) for the Usual and Rare skins the skins screen
+# sells, advertisements (adsToUnlock) for the Epic skins its random unlock counts towards. Legend
+# skins are the player's as soon as they are picked, and Event skins are only shown.
 SKINS = [
     ("Agent", USUAL, [DEFAULT], 0, 0, 0, "#1E1E1E", "#E0B89A", "#101010"),
     ("Ninja", USUAL, [DEFAULT], 1500, 3, 0, "#202040", "#E0B89A", "#C02020"),
     ("Redmask", USUAL, [DEFAULT], 2000, 7, 0, "#A01818", "#D8A888", "#F4F4F4"),
-    ("Scout", USUAL, [DEFAULT], 2000, 12, 3, "#4A6B2A", "#C89070", "#303010"),
+    ("Scout", USUAL, [DEFAULT], 2000, 12, 0, "#4A6B2A", "#C89070", "#303010"),
     ("Brannock", USUAL, [DEFAULT], 2500, 18, 0, "#6B4A2A", "#F0C8A8", "#204060"),
     ("Courier", USUAL, [DEFAULT], 2500, 25, 0, "#E07020", "#8A5A3A", "#101010"),
-    ("Diver", USUAL, [DEFAULT], 3000, 33, 2, "#1A6A8A", "#E0B89A", "#FFD040"),
+    ("Diver", USUAL, [DEFAULT], 3000, 33, 0, "#1A6A8A", "#E0B89A", "#FFD040"),
     ("Hacker", USUAL, [DEFAULT], 3000, 42, 0, "#203020", "#D0A080", "#30FF60"),
     ("Cyborg", RARE, [CASE], 4000, 0, 0, "#7A8A99", "#B0C0D0", "#00E0FF"),
     ("Ghost", RARE, [GIFT], 4000, 0, 0, "#B4B8CC", "#F0E0D0", "#8080FF"),
     ("Sentinel", RARE, [CASE], 4000, 0, 0, "#305080", "#C89878", "#FF8000"),
     ("Corsair", RARE, [GIFT], 4500, 0, 0, "#602030", "#A87050", "#E0C060"),
-    ("Golden", EPIC, [DEFAULT], 8000, 0, 0, "#E0B020", "#E0B89A", "#101010"),
-    ("Falcon", EPIC, [DEFAULT], 6000, 0, 4, "#5A5F6A", "#C8A080", "#FFB000"),
-    ("Phantom", LEGEND, [CASE, GIFT], 12000, 0, 5, "#301040", "#E0B89A", "#101010"),
-    ("Shadow", LEGEND, [DEFAULT], 15000, 0, 8, "#0A0A0A", "#707070", "#FF0040"),
-    ("Frost", EVENT, [DEFAULT], 5000, 0, 3, "#A0E0FF", "#F8E8E0", "#FFFFFF"),
-    ("Reveller", EVENT, [DEFAULT], 5000, 0, 2, "#C02080", "#E8B898", "#FFE000"),
+    ("Golden", EPIC, [DEFAULT], 0, 0, 0, "#E0B020", "#E0B89A", "#101010"),
+    ("Falcon", EPIC, [DEFAULT], 0, 0, 4, "#5A5F6A", "#C8A080", "#FFB000"),
+    ("Phantom", LEGEND, [CASE, GIFT], 0, 0, 0, "#301040", "#E0B89A", "#101010"),
+    ("Shadow", LEGEND, [DEFAULT], 0, 0, 0, "#0A0A0A", "#707070", "#FF0040"),
+    ("Frost", EVENT, [DEFAULT], 0, 0, 0, "#A0E0FF", "#F8E8E0", "#FFFFFF"),
+    ("Reveller", EVENT, [DEFAULT], 0, 0, 0, "#C02080", "#E8B898", "#FFE000"),
 ]
 
 # How each skin dresses the agent figure (the AgentLook component): hair colour, accent colour

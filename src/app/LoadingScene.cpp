@@ -153,6 +153,7 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   loader->smoothPercentageMultiplier = CreepPerSecond;
   loader->progressAnimationMultiplier = RunPerSecond;
   loader->progressBar = bar;
+  loader->waitForServicesInFrame = load.fixedFrames;
   loader->connectionPopup = popup;
   engine::Handle<engine::SceneObject> loadingRoot(root);
   loader->loadNextScene = [&engine, &load, loadingRoot, service] {

@@ -33,6 +33,9 @@ struct GameLoad {
   // browser page's own bar fills it while the game downloads, and the scene's bar runs on from
   // there over the rest, so the player sees one bar.
   float barStart = 0.f;
+  // The frames are the headless backend's fixed steps (headless, the bot, a replay): the loading
+  // then waits for the services in the frame its bar fills (Loader::waitForServicesInFrame).
+  bool fixedFrames = false;
   // Runs once the game scene has been built (still inactive); the program adds its bot here.
   std::function<void(GameScene&)> onBuilt;
 };

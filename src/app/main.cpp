@@ -171,8 +171,20 @@ struct ParsedOptions {
   CLI::Option* dataDir = nullptr;
 };
 
+// The help writes an optional value glued to its option, as it is typed (`--autoplay[=wrong]`);
+// CLI11 itself puts a blank between them.
+class HelpFormatter final : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    const std::string& text = option->get_option_text();
+    if (!text.empty() && text.front() == '[') return text;
+    return CLI::Formatter::make_option_opts(option);
+  }
+};
+
 ParsedOptions AddOptions(CLI::App& cli, Options& options) {
   ParsedOptions parsed;
+  cli.formatter(std::make_shared<HelpFormatter>());
   cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
   cli.add_option("--frames", options.frames, "Stop after N frames (0: until the game quits)");
   cli.add_option("--seed", options.seed, "Seed of the random generator (default: the clock)");
@@ -185,11 +197,15 @@ ParsedOptions AddOptions(CLI::App& cli, Options& options) {
   cli.add_flag("--fullscreen", options.desktop.fullscreen, "Start in full screen (F11 toggles)");
   cli.add_option("--screenshot", options.desktop.screenshotPath,
                  "Write the last of --frames frames to this PNG file");
-  parsed.autoplay = cli.add_option("--autoplay", options.autoplay,
-                                   "Let a bot play (in a window the player watches, or headless): "
-                                   "correct moves, or =wrong for wrong moves")
-                        ->expected(0, 1)
-                        ->check(CLI::IsMember({"", "correct", "wrong"}));
+  // Written as the README writes it: `--autoplay` plays correct moves, `--autoplay=wrong` wrong
+  // ones (`--autoplay correct` and `--autoplay wrong` are taken too).
+  parsed.autoplay =
+      cli.add_option("--autoplay", options.autoplay,
+                     "Let a bot play (in a window the player watches, or headless): correct "
+                     "moves, or wrong ones with =wrong")
+          ->expected(0, 1)
+          ->option_text("[=wrong]")
+          ->check(CLI::IsMember({"", "correct", "wrong"}));
   cli.add_option("--levels", options.levels, "Levels the bot plays")->capture_default_str();
   cli.add_option("--reaction-ms", options.reactionMs,
                  "The bot swipes this many milliseconds after an obstacle comes into swipe range "
@@ -414,6 +430,19 @@ void PrintEconomy(engine::Engine& engine) {
   }
 }
 
+// What the loading scene is told: the content, the services' addresses, the language, and
+// whether the frames are fixed steps (the headless backend's, or a replay's).
+void DescribeLoad(lightfoot::GameLoad& load, const Options& options,
+                  const lightfoot::ServiceSettings& services, const ChosenBackend& chosen) {
+  load.contentDir = options.contentDir;
+  load.connectionProbeUrl = services.connectionProbeUrl;
+  load.storeUrl = services.storeUrl;
+  load.reviewEmail = services.reviewEmail;
+  load.language = options.language;
+  load.locale = lightfoot::Strings::SystemLocale();
+  load.fixedFrames = chosen.headless != nullptr || chosen.playback != nullptr;
+}
+
 }  // namespace
 
 // An exception that leaves main aborts the game, and the crash reporter installed at its start
@@ -469,12 +498,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   // The app starts in the loading scene; it loads the content (broken content stops it here,
   // before anything of it runs) and builds the game scene while its first frames are drawn.
   lightfoot::GameLoad load;
-  load.contentDir = options.contentDir;
-  load.connectionProbeUrl = services.connectionProbeUrl;
-  load.storeUrl = services.storeUrl;
-  load.reviewEmail = services.reviewEmail;
-  load.language = options.language;
-  load.locale = lightfoot::Strings::SystemLocale();
+  DescribeLoad(load, options, services, chosen);
   // The recorder sees what the backend hands over; the bot's commands reach it too.
   std::optional<lightfoot::ReplayRecorder> recorder;
   if (replayWriter.IsOpen())

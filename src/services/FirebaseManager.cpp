@@ -1,11 +1,15 @@
 #include "services/FirebaseManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 #include "services/AnalyticsCapture.h"
 #include "services/AnalyticsSink.h"
@@ -123,6 +127,25 @@ void FirebaseManager::OnFrame() {
     case Stage::Ready:
       break;
   }
+}
+
+bool FirebaseManager::FinishStartUp(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max(seconds, 0.0)));
+  while (suite && engine::HasWorkerThreads) {
+    if (stage == Stage::CheckingDependencies && suite->IsDependencyCheckFinished()) {
+      OnDependenciesChecked();
+    } else if (stage == Stage::FetchingRemoteConfig && suite->RemoteConfig().IsFetchFinished()) {
+      OnRemoteConfigFetched();
+    } else if (stage == Stage::Ready || stage == Stage::Idle || Clock::now() >= deadline) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return isInitialized && isFetchedRemoteConfig;
 }
 
 void FirebaseManager::OnDependenciesChecked() {

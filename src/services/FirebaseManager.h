@@ -98,6 +98,11 @@ class FirebaseManager : public Singleton<FirebaseManager> {
 
   // Takes the next start-up step once the suite's worker has finished the current one.
   void OnFrame() override;
+  // Takes the start-up's remaining steps in this call, waiting for the suite's workers, for at
+  // most `seconds` of wall time; returns whether the suite has started and fetched. For a run of
+  // fixed frames, whose frames must not depend on how soon the workers are scheduled. Without
+  // worker threads (the browser) it waits for nothing.
+  static bool FinishStartUp(double seconds);
 
  private:
   enum class Stage { Idle, CheckingDependencies, FetchingRemoteConfig, Ready };

@@ -68,7 +68,16 @@ void Loader::OnFrame() {
     currentValue = MoveTowards(currentValue, smoothPercentage, smoothPercentageMultiplier * dt);
   }
   if (engine::Slider* bar = progressBar.Get()) bar->SetValue(currentValue);
-  if (isReady && std::fabs(currentValue - 1.f) <= 1e-6f) {
+  const bool full = std::fabs(currentValue - 1.f) <= 1e-6f;
+  if (full && !isReady && waitForServicesInFrame) {
+    if (!FirebaseManager::FinishStartUp(readinessTimeout)) {
+      engine::Log::Warning(
+          "Startup services not ready after {0} seconds; loading goes on without them",
+          readinessTimeout);
+    }
+    ContinueLoading();
+  }
+  if (isReady && full) {
     if (FirebaseManager* service = FirebaseManager::GetInstance())
       operation->MoveToScene(service->GetObject());
     engine::Log::Info("Startup load scene {0} seconds", engine::Time::RealTime());

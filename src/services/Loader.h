@@ -38,6 +38,11 @@ class Loader final : public engine::ComponentOf<Loader> {
   // Seconds of real time from the start after which loading goes on without the services; longer
   // than the fetch's own time-out (10 s), so a failed fetch ends the wait first.
   float readinessTimeout = 15.f;
+  // The frames are fixed steps (headless, the bot, a replay): once the bar is full the loader
+  // waits in that frame for services still starting, at most `readinessTimeout` of wall time,
+  // instead of frame by frame. Such a run then reaches the game scene in the same frame on any
+  // machine, however late the services' workers are scheduled.
+  bool waitForServicesInFrame = false;
 
   void OnStart() override;
   void OnFrame() override;

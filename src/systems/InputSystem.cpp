@@ -15,13 +15,22 @@ InputSystem::InputSystem(float minSwipeDistance, float maxSwipeTime, float axisR
     : _minSwipeDistance(minSwipeDistance), _maxSwipeTime(maxSwipeTime), axisRange(axisRangeValue) {}
 
 void InputSystem::Run() {
-  if (!_gameManager->InternetConnection() || _gameManager->State() != GameState::Play) return;
+  if (!_gameManager->InternetConnection() || _gameManager->State() != GameState::Play) {
+    // A gesture begun here (on a menu, say the start screen's tap to play) is no move in play.
+    _pressInPlay = false;
+    return;
+  }
 
   if (engine::Input::GetPointerDown()) {
     // A release in the same frame is not looked at: the press starts a new gesture.
     _startTime = static_cast<float>(engine::Time::GameTime());
     _startPosition = engine::Input::PointerPosition();
+    _pressInPlay = true;
+  } else if (engine::Input::GetPointerUp() && !_pressInPlay) {
+    // Its press was not seen in play: measured against an older press it could pass for a swipe.
+    swipeDirection = SwipeDirection::None;
   } else if (engine::Input::GetPointerUp()) {
+    _pressInPlay = false;
     _endPosition = engine::Input::PointerPosition();
     gestureTime = static_cast<float>(engine::Time::GameTime()) - _startTime;
     direction = _endPosition - _startPosition;

@@ -17,10 +17,12 @@ class GameManager;
 // None) and hands it to the player entity. Second run-system of the frame; it only classifies,
 // the player movement decides what the swipe does.
 //
-// A release is measured against the last recorded press: the gesture counts when it took
+// A release is measured against its press: the gesture counts when it took
 // strictly less than the maximum time and travelled strictly more than the minimum distance.
 // Positions are pointer pixels (origin bottom-left, y up); times are on the game clock, so slow
-// motion shortens the measured time of the same physical swipe.
+// motion shortens the measured time of the same physical swipe. Only a gesture pressed and released
+// in play, with a connection, is measured: one whose press came outside (on a menu, or while the
+// connection was lost) is no swipe.
 class InputSystem final : public ecs::RunSystem {
  public:
   explicit InputSystem(float minSwipeDistance = 30.f, float maxSwipeTime = 0.5f,
@@ -44,6 +46,7 @@ class InputSystem final : public ecs::RunSystem {
   float _minSwipeDistance;        // pixels; the travel must be strictly greater
   float _startTime = 0.f;         // game clock at the last recorded press, seconds
   float _maxSwipeTime;            // seconds; the duration must be strictly smaller
+  bool _pressInPlay = false;      // the press of the gesture under way was seen in play
 
  public:
   float axisRange;  // tolerance that decides straight versus diagonal

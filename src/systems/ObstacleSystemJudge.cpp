@@ -205,9 +205,8 @@ void ObstacleSystem::ReportObstaclePlayability(const Obstacle& obstacle, bool su
   const engine::Transform* transform = obstacle.transform.Get();
   if (manager.State() != GameState::Play || !transform) return;
 
-  const std::string name = manager.IsGiftLevel()
-                               ? std::string("Empty")
-                               : GetObstaclePrefix(obstacle) + transform->GetObject().name;
+  // Gift levels' obstacles are obstacles like any other and are named the same way.
+  const std::string name = GetObstaclePrefix(obstacle) + transform->GetObject().name;
   const std::string location = LocationId();
   const int level = manager.Level() + 1;
   AnalyticEvents::ReportEvent(success ? "obstacle_success" : "obstacle_fail",

@@ -47,7 +47,13 @@ void GameScreen::Open() {
   SetShown(progressBar, false);
   const bool gift = gameManager_ && gameManager_->IsGiftLevel();
   SetShown(gift ? giftLevelTitle : progressBar, true);
-  if (gift) {
+  // Opened again within the level it shows (the connection came back; a level's first opening
+  // comes with the change to Play, while the state still reads the one before): the marks and
+  // the key slots show the level as it stands, and the gift level's confetti is not played again.
+  const bool resumed = gameManager_ && gameManager_->State() == GameState::Play;
+  const int passed = resumed ? progress : 0;
+  const int keys = resumed ? keysCount : 0;
+  if (gift && !resumed) {
     for (auto& effect : giftLevelConfetti) {
       if (engine::ParticleEffect* confetti = effect.Get()) confetti->Play();
     }
@@ -59,8 +65,10 @@ void GameScreen::Open() {
   floatingLeft_ = 0.f;
   if (gameManager_) gameManager_->PlayLocationMusic(true);
   FillProgressBar();
+  UpdateProgressBar(passed);
   Advertisement::HideAll();
   RebuildKeys();
+  ShowKeySlots(keys);
   PlayTutorialAnimation();
   SetShown(tutorial, tutorialShown);
   ShowLevelTimer(levelTimerShown);
@@ -165,16 +173,20 @@ void GameScreen::UpdateProgressBar(int count) {
 }
 
 void GameScreen::UpdateKeysCount(int count) {
+  ShowKeySlots(count);
+  if (count <= 0) return;
+  if (engine::Animation* animation = keyCounterAnimation.Get()) {
+    animation->GetObject().SetActive(true);
+    animation->Play();
+  }
+}
+
+void GameScreen::ShowKeySlots(int count) {
   keysCount = count;
   for (size_t i = 0; i < keyItems.size(); ++i) {
     if (engine::Image* slot = keyItems[i].Get()) {
       slot->color = keySprites[static_cast<int>(i) < count ? 1 : 0];
     }
-  }
-  if (count <= 0) return;
-  if (engine::Animation* animation = keyCounterAnimation.Get()) {
-    animation->GetObject().SetActive(true);
-    animation->Play();
   }
 }
 

@@ -91,6 +91,8 @@ class GameScreen final : public ScreenOf<GameScreen> {
 
  private:
   void RebuildKeys();
+  // The first `count` slots show a key (UpdateKeysCount also plays the counter's animation).
+  void ShowKeySlots(int count);
   void PlayTutorialAnimation();
   float floatingLeft_ = 0.f;  // seconds the praise message still shows
 };

@@ -65,7 +65,9 @@ void SkinsListItem::UpdateItem() {
   const GameData::Skin* saved = gameData_->GetSkin(skin_->id);
   const int watched = saved ? saved->watchedAds : 0;
   const bool unlocked = saved && saved->unlocked;
-  const bool counting = watched < skin_->adsToUnlock;
+  // Only an epic skin's advertisements count (the skins screen's random unlock): no other skin
+  // shows a count the player could not make.
+  const bool counting = skin_->rarity == Rarity::Epic && watched < skin_->adsToUnlock;
   SetShown(label, counting);
   if (engine::Text* counter = counterOuter.Get()) {
     counter->text = fmt::format("{0}/{1}", watched, skin_->adsToUnlock);

@@ -185,9 +185,10 @@ void SkinsScreen::LoadSkins() {
                itemBackgroundColors[static_cast<size_t>(rarity)]);
     renderer->Setup(texture, skin->prefab, true);
   }
-  if (engine::SceneObject* template_ = paginationButton.Get()) {
-    const size_t pages = (skinsItems.size() + static_cast<size_t>(skinsPerPage) - 1) /
-                         static_cast<size_t>(skinsPerPage);
+  const size_t pages = (skinsItems.size() + static_cast<size_t>(skinsPerPage) - 1) /
+                       static_cast<size_t>(skinsPerPage);
+  // A tab of one page gets no page buttons: a lone one would be a button that does nothing.
+  if (engine::SceneObject* template_ = paginationButton.Get(); template_ && pages > 1) {
     engine::Transform* row = template_->GetTransform().Parent();
     for (size_t i = 0; i < pages; ++i) {
       engine::SceneObject* copy = scene.Instantiate(*template_, row);

@@ -1,6 +1,8 @@
 // The game program itself, run as a player or a script would run it: its command line, what it
 // prints, and the data folder it leaves behind.
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,11 +10,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "services/LocalHttpServer.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -40,6 +45,35 @@ TEST(GameProgram, VersionNamesTheProjectVersionAndTheCommit) {
   }
 }
 
+// The options as the first word of their lines in a block of text, with any value glued to the
+// name (`--autoplay[=wrong]`).
+std::vector<std::string> OptionsListed(const std::string& text) {
+  std::vector<std::string> found;
+  const std::regex option(R"(^\s+(-h,)?(--[a-z-]+(\[=[a-z]+\])?))");
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, option)) found.push_back(match[2].str());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(GameProgram, HelpListsTheOptionsAsTheReadmeWritesThem) {
+  const GameRun run = Game("--help");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string readme =
+      ReadFile((std::filesystem::path(LF_SOURCE_ROOT) / "README.md").string());
+  const std::size_t from = readme.find("## Command line");
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t block = readme.find("```", from);
+  const std::size_t end = readme.find("```", block + 3);
+  ASSERT_NE(end, std::string::npos);
+  const std::vector<std::string> help = OptionsListed(run.out);
+  EXPECT_NE(std::find(help.begin(), help.end(), "--autoplay[=wrong]"), help.end()) << run.out;
+  EXPECT_EQ(OptionsListed(readme.substr(block, end - block)), help) << run.out;
+}
+
 // The fixture content, a fresh data folder with the first-run questions answered, a fixed seed.
 class GameRunTest : public ::testing::Test {
  protected:
@@ -51,19 +85,40 @@ class GameRunTest : public ::testing::Test {
   testsupport::TempDir data_;
 };
 
+// The headless run of the fixture content reaches the start screen in this frame.
+constexpr int StartFrame = 29;
+
 TEST_F(GameRunTest, ConsoleShowsHowTheGameRunsAndTheLogFileHasTheGameStates) {
-  // The loading waits for the service suite's workers, on real time: on a loaded machine 300
-  // headless frames (a tenth of a second) did not always reach the start.
-  const GameRun quiet = Game("--headless --frames 1200 " + Common());
+  const GameRun quiet = Game("--headless --frames " + std::to_string(StartFrame) + " " + Common());
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "Running headless (seed 1).\n");
   EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
   EXPECT_NE(Log().find("Game state: Start"), std::string::npos);
 
-  const GameRun verbose = Game("--headless --frames 1200 --verbose " + Common());
+  const GameRun verbose =
+      Game("--headless --frames " + std::to_string(StartFrame) + " --verbose " + Common());
   EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
   EXPECT_NE(verbose.out.find("Running headless (seed 1).\n"), std::string::npos);
   EXPECT_NE(verbose.out.find("Game state: Start\n"), std::string::npos) << verbose.out;
+}
+
+// Fixed frames do not wait on wall time: with remote values that take a second and a half to
+// arrive (as on a slow network or a loaded machine) the start screen comes in the same frame.
+TEST_F(GameRunTest, HeadlessStartComesInTheSameFrameHoweverSlowTheServices) {
+  testsupport::LocalHttpServer slow([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return testsupport::LocalHttpServer::Response("200 OK", R"({"swipe_helper": 12})");
+  });
+  std::ofstream(data_ / "settings.json")
+      << R"({"remoteConfigSource": ")" << slow.Url("/values.json") << R"("})";
+  const GameRun early =
+      Game("--headless --frames " + std::to_string(StartFrame - 1) + " " + Common());
+  EXPECT_EQ(early.exitCode, 0) << early.err;
+  EXPECT_EQ(Log().find("Game state: Start"), std::string::npos) << "not a frame early";
+  const GameRun run = Game("--headless --frames " + std::to_string(StartFrame) + " " + Common());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Log().find("Game state: Start"), std::string::npos) << Log();
+  EXPECT_EQ(slow.Answered(), 2);
 }
 
 TEST_F(GameRunTest, BotLinesStayOnTheConsole) {

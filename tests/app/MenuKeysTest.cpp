@@ -16,6 +16,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTree.h"
 
+#include "services/AdOverlay.h"
+#include "services/Advertisement.h"
 #include "services/SoundManager.h"
 #include "support/PlayFixture.h"
 #include "ui/ConsentScreen.h"
@@ -176,6 +178,36 @@ TEST_F(MenuKeysTest, ArrowsSwipeInPlayAndSteerTheFocusInMenus) {
   Step(200);
   EXPECT_FALSE(scene.ui->GetScreen<PauseScreen>()->IsOpen());
   EXPECT_FALSE(engine::Time::IsHeld());
+}
+
+// An advertisement over the screen covers the focused button: no frame is drawn over the ad,
+// Tab reaches the ad's own close button once it shows, and the focus of the screen comes back
+// with it.
+TEST_F(MenuKeysTest, TheFocusFrameIsNotDrawnOverAnAdvertisement) {
+  Begin();
+  WaitForStartScreen();
+  Step(40);  // the test ads load
+  Press(Key::Next);
+  engine::SceneObject* focused = Navigator().Focused();
+  ASSERT_NE(focused, nullptr);
+  Step();
+  ASSERT_TRUE(Navigator().frame->ActiveSelf());
+
+  ASSERT_TRUE(Advertisement::IsReady("Reward_Store"));
+  Advertisement::Show("Reward_Store");
+  AdOverlay& overlay = *Advertisement::Instance()->overlay.Get();
+  for (int frame = 0; frame < 30 && !overlay.IsOpen(); ++frame) Step();
+  ASSERT_TRUE(overlay.IsOpen());
+  Step();
+  EXPECT_FALSE(Navigator().frame->ActiveSelf()) << "the covered focus is not drawn";
+  for (int frame = 0; frame < 600 && !overlay.CanClose(); ++frame) Step();
+  Press(Key::Next);
+  EXPECT_EQ(Navigator().Focused(), &overlay.closeButton->GetObject());
+  Step();
+  ExpectFrameAround(overlay.closeButton->GetObject());
+  Press(Key::Submit);
+  Step(40);
+  EXPECT_FALSE(overlay.IsOpen());
 }
 
 TEST_F(MenuKeysTest, EscapeGoesBackAndQuitsOnlyFromTheStartScreen) {

@@ -108,14 +108,18 @@ TEST(ReplayRun, AReplayRefusesADataFolderThatHoldsAGame) {
 }
 
 // The game killed by a fatal signal while it plays: the crash report names the replay, which
-// holds the run up to the last second before the crash.
+// holds the run up to the last second before the crash. The signal comes once the game has
+// reached its start screen (its log says so), however long a loaded machine takes to get there.
 TEST(ReplayRun, ACrashReportNamesTheReplayOfTheRunThatCrashed) {
   testsupport::TempDir data;
   const std::string dir = Quote(data.Path().string());
+  const std::string log = Quote((data.Path() / "lightfoot.log").string());
   const std::string script = Quote(LF_GAME_PATH) + " --headless --data-dir " + dir +
-                             " >/dev/null 2>&1 & pid=$!; for i in $(seq 200); do ls " + dir +
-                             "/replays/*.jsonl >/dev/null 2>&1 && break; sleep 0.05; done; "
-                             "sleep 0.5; kill -SEGV $pid; wait $pid";
+                             " >/dev/null 2>&1 & pid=$!; for i in $(seq 1200); do grep -q "
+                             "'Game state: Start' " +
+                             log +
+                             " 2>/dev/null && break; sleep 0.05; "
+                             "done; kill -SEGV $pid; wait $pid";
   const auto run = RunProcess("/bin/sh", "-c " + Quote(script));
   EXPECT_NE(run.exitCode, 0);
   const auto replays = Replays(data.Path());

@@ -205,8 +205,19 @@ TEST_F(InstalledContentTest, SkinsCoverEveryRarityLookApartAndCanAllBeHad) {
       caseSkin = caseSkin || skin.IsAvailable({Availability::Case});
       giftSkin = giftSkin || skin.IsAvailable({Availability::Gift});
     }
-    if (&skin != &first) {
+    // A price only where one is charged: coins for the skins the skins screen sells (usual and
+    // rare), advertisements for the epic ones its random unlock counts towards; legend skins are
+    // the player's once picked, event skins are only shown.
+    const bool sold = skin.rarity == Rarity::Usual || skin.rarity == Rarity::Rare;
+    if (sold && &skin != &first) {
       EXPECT_GT(skin.cost, 0);
+    } else if (!sold) {
+      EXPECT_EQ(skin.cost, 0);
+    }
+    if (skin.rarity != Rarity::Epic) {
+      EXPECT_EQ(skin.adsToUnlock, 0);
+    }
+    if (&skin != &first) {
       // A progress skin is reached before the last level.
       if (skin.rarity == Rarity::Usual && skin.IsAvailable({Availability::Default})) {
         EXPECT_GT(skin.levelsToUnlock, 0);

@@ -132,9 +132,21 @@ TEST_F(InputSystemTest, IgnoresInputOutsidePlayAndWithoutConnection) {
   engine::Time::SetTimeScale(1.f);
   backend_.ReleaseAt(NextFrame(), {300.f, 100.f});
   Step();
-  // Measured against the old press, the gesture is too slow; the quick one was never seen.
+  // Its press was never seen: the release is not measured (not even against the old press).
   EXPECT_EQ(input_->swipeDirection, SwipeDirection::None);
-  EXPECT_GT(input_->gestureTime, 0.5f);
+
+  // Nor when the last press seen is recent enough to make a quick swipe of it: a swipe, then a
+  // press in the menu and its release in play.
+  SwipeNow({100.f, 0.f});
+  ASSERT_EQ(input_->swipeDirection, SwipeDirection::Right);
+  manager_->SetState(GameState::Start);
+  backend_.PressAt(NextFrame(), {500.f, 900.f});
+  Step();
+  manager_->SetState(GameState::Play);
+  backend_.ReleaseAt(NextFrame(), {500.f, 500.f});
+  Step();
+  EXPECT_EQ(input_->swipeDirection, SwipeDirection::None);
+  EXPECT_EQ(PlayerComponent().direction, SwipeDirection::None);
 
   manager_->SetState(GameState::LevelComplete);
   PlayerComponent().direction = SwipeDirection::UpLeft;

@@ -292,6 +292,18 @@ TEST_F(ObstacleJudgeTest, LeavingAnObstacleReportsItsSuccessWithThePrefixedName)
   EXPECT_EQ(named->Parameter("success"), "True");
 }
 
+TEST_F(ObstacleJudgeTest, AGiftLevelsObstaclesAreReportedByTheirNamesToo) {
+  config_.giftLevel.obstacles[0] = Record("Obstacles/Wide");
+  BuildScene();
+  GoTo(0, 1);
+  manager_->SetIsGiftLevel(true);
+  StartLevel(2);
+  ASSERT_TRUE(StepWhile([&] { return analytics_.Count("obstacle_success") == 0; }));
+  EXPECT_EQ(analytics_.Last("obstacle_success")->Parameter("obstacle"), "CAMWide");
+  EXPECT_TRUE(analytics_.Last("CAMWide").has_value());
+  EXPECT_EQ(analytics_.Count("Empty"), 0);
+}
+
 TEST_F(ObstacleJudgeTest, ObstaclePrefixesByType) {
   using lightfoot::ObstacleType;
   for (auto [type, prefix] :

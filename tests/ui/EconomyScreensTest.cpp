@@ -13,6 +13,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 
 #include "app/GameScene.h"
@@ -245,6 +246,7 @@ TEST_F(EconomyScreensTest, TheBonusGameDealsNineCellsOffersKeysOnceAndEndsOnCont
 
 TEST_F(EconomyScreensTest, ListItemsShowWhatThePlayerKnowsOfEachSkin) {
   testsupport::AddLocation(config, "tutorial", 2, 4);
+  AddSkin("Legendary", Rarity::Legend, Availability::Default, 0, 0, 3);
   Start();
   SkinsScreen& screen = Screen<SkinsScreen>();
   Game().OpenSkins();
@@ -291,6 +293,12 @@ TEST_F(EconomyScreensTest, ListItemsShowWhatThePlayerKnowsOfEachSkin) {
   usual.UpdateItem();
   EXPECT_FALSE(usual.IsUnknown());
   EXPECT_TRUE(shown(usual.icon));
+
+  // A price only where one is charged: the advertisements of a skin outside the epic tab never
+  // count, so none shows a counter, whatever the content says.
+  SkinsListItem& legend = item("Legendary", Rarity::Legend);
+  EXPECT_FALSE(shownObject(legend.label));
+  EXPECT_TRUE(shownObject(legend.lockIcon));
 
   SkinsListItem& epic = item("Golden", Rarity::Epic);
   EXPECT_TRUE(epic.IsUnknown());
@@ -756,6 +764,18 @@ TEST_F(EconomyScreensTest, AWonSkinOpensOnItsPageAndTheArrowsMoveOnePage) {
     screen.Back();
     Step();
   }
+  // Pages only where a tab needs more than one: the rare tab's one page has no page button.
+  Game().OpenSkins();
+  Step();
+  EXPECT_EQ(screen.paginationButtons.size(), 2u);
+  SelectTab(screen, Rarity::Rare);
+  EXPECT_TRUE(screen.paginationButtons.empty());
+  Step();  // the usual tab's page buttons go at the end of the frame
+  for (engine::SceneObject* focusable : engine::FocusNavigator::Focusable()) {
+    EXPECT_EQ(focusable->name.find("Page"), std::string::npos) << "a page button of one page";
+  }
+  screen.Back();
+  Step();
   // After several openings one tap on an arrow still moves exactly one page.
   for (int i = 0; i < 3; ++i) {
     Game().OpenSkins();

@@ -248,6 +248,39 @@ TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
   EXPECT_FALSE(hud->keyCounterAnimation->GetObject().ActiveSelf());
 }
 
+// The HUD the connection screen put away comes back as the level stands: its passed obstacles
+// and collected keys, with no new flash; the next level starts afresh.
+TEST_F(ScreensFlowTest, TheHudAfterAConnectionDropShowsTheLevelAsItStands) {
+  Start(/*answered=*/true);
+  scene.gameManager->Play();
+  Step();
+  auto* hud = scene.ui->GetScreen<GameScreen>();
+  hud->UpdateProgressBar(2);
+  hud->UpdateKeysCount(1);
+  hud->keyCounterAnimation->Stop();
+  scene.gameManager->SetInternetConnection(false);
+  Step();
+  ASSERT_EQ(Shown(), "ConnectionScreen");
+  scene.gameManager->SetInternetConnection(true);
+  Step();
+  ASSERT_EQ(Shown(), "GameScreen");
+  ASSERT_EQ(hud->progressItems.size(), 4u);
+  for (size_t i = 0; i < hud->progressItems.size(); ++i) {
+    EXPECT_EQ(hud->progressItems[i]->color, hud->progressItemColors[i < 2 ? 1 : 0]) << i;
+  }
+  ASSERT_FALSE(hud->keyItems.empty());
+  for (size_t i = 0; i < hud->keyItems.size(); ++i) {
+    EXPECT_EQ(hud->keyItems[i]->color, hud->keySprites[i < 1 ? 1 : 0]) << i;
+  }
+  EXPECT_FALSE(hud->keyCounterAnimation->IsPlaying());
+
+  scene.gameManager->LeaveGame();
+  scene.gameManager->Play();
+  Step();
+  for (const auto& mark : hud->progressItems) EXPECT_EQ(mark->color, hud->progressItemColors[0]);
+  for (const auto& slot : hud->keyItems) EXPECT_EQ(slot->color, hud->keySprites[0]);
+}
+
 TEST_F(ScreensFlowTest, AGiftLevelShowsItsTitleWithConfettiAndNoPraise) {
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;

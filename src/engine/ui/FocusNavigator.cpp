@@ -43,18 +43,21 @@ glm::vec2 CentreOf(const SceneObject& object) {
 
 }  // namespace
 
+bool FocusNavigator::IsReachable(SceneObject& object) {
+  Button* button = ButtonOf(object);
+  Slider* slider = button ? nullptr : SliderOf(object);
+  if (!button && !slider) return false;
+  // A click at its centre would land on it and not on something drawn above it.
+  SceneObject* hit = EventSystem::HitAt(CentreOf(object));
+  if (!hit) return false;
+  if (button) return hit->GetComponentInParent<Button>() == button;
+  return hit->GetComponentInParent<Slider>() == slider;
+}
+
 std::vector<SceneObject*> FocusNavigator::Focusable() {
   std::vector<SceneObject*> found;
   for (SceneObject* object : UiObjectsInDrawOrder()) {
-    Button* button = ButtonOf(*object);
-    Slider* slider = button ? nullptr : SliderOf(*object);
-    if (!button && !slider) continue;
-    // Reachable: a click at its centre would land on it and not on something drawn above it.
-    SceneObject* hit = EventSystem::HitAt(CentreOf(*object));
-    if (!hit) continue;
-    if (button && hit->GetComponentInParent<Button>() != button) continue;
-    if (slider && hit->GetComponentInParent<Slider>() != slider) continue;
-    found.push_back(object);
+    if (IsReachable(*object)) found.push_back(object);
   }
   std::stable_sort(found.begin(), found.end(), [](SceneObject* a, SceneObject* b) {
     const glm::vec2 ca = CentreOf(*a);
@@ -144,7 +147,9 @@ void FocusNavigator::OnEndOfFrame() {
   SceneObject* bars = frame.Get();
   if (!bars) return;
   SceneObject* current = focused_.Get();
-  const bool visible = shown_ && current && current->ActiveInHierarchy();
+  // A focus that something now covers (an advertisement, a dialog) is not drawn over it; it
+  // shows again when uncovered.
+  const bool visible = shown_ && current && current->ActiveInHierarchy() && IsReachable(*current);
   if (bars->ActiveSelf() != visible) bars->SetActive(visible);
   if (!visible) return;
   const RectTransform* target = current->GetComponent<RectTransform>();

@@ -22,7 +22,8 @@ class Scene;
 // (the game lets the direction keys play) only Submit, Next and Previous are read.
 //
 // The frame is a white ring that pulses slowly, 6 units wide, on the navigator's own canvas,
-// drawn above every screen, around the focused element.
+// drawn above every screen, around the focused element while that element is reachable (not while
+// an advertisement or a dialog covers it).
 class FocusNavigator final : public ComponentOf<FocusNavigator> {
  public:
   bool steering = true;
@@ -35,6 +36,9 @@ class FocusNavigator final : public ComponentOf<FocusNavigator> {
 
   // The elements that can take the focus now, in reading order.
   static std::vector<SceneObject*> Focusable();
+  // Whether `object` can take the focus now: a live, interactable button or slider that a click
+  // at its centre would reach.
+  static bool IsReachable(SceneObject& object);
   SceneObject* Focused() const { return focused_.Get(); }
   // Focuses `object` and shows the frame.
   void Focus(SceneObject* object);
