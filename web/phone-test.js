@@ -75,7 +75,8 @@ async function phoneScreen(folder, log) {
     await page.goBack();
     await out.waitFor(/Pause overlay shown/, 10, before);
     await page.goBack();
-    await out.waitFor(/Pause overlay closed/, 10, before);
+    // The overlay closes after its three-two-one count, which a slow machine's frames stretch.
+    await out.waitFor(/Pause overlay closed/, 40, before);
     if (page.url() !== url) throw new Error(`the back gestures took the page to ${page.url()}`);
     if (out.lines.slice(before).some((line) => /Program started/.test(line))) {
       throw new Error('the back gestures reloaded the game');
@@ -88,7 +89,7 @@ async function phoneScreen(folder, log) {
     for (let i = 0; !end; ++i) {
       if (i > 60) throw new Error('the level never ended');
       await swipe(page, ways[i % ways.length], from);
-      end = await out.waitFor(/Game state: (LevelFailed|LevelComplete)/, 2.5, started).catch(() => null);
+      end = await out.waitFor(/Game state: (LevelFailed|LevelComplete)/, 1.5, started).catch(() => null);
     }
     const wanted = end.match[1] === 'LevelFailed' ? deathPattern : rewardPattern;
     for (const until = Date.now() + 10000; ;) {
