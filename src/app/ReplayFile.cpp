@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -436,9 +437,14 @@ std::unique_ptr<ReplayScratchFolder> ReplayScratchFolder::Make(const std::string
     error = fmt::format("Cannot make a temporary data folder for the replay in {0}", parent);
     return nullptr;
   }
+  // The lock is taken on a file of another name and only then moved to the lock file's: another
+  // start's remover that looks meanwhile finds a folder made a moment ago with no lock file, and
+  // leaves it, never a lock file that is free only because this run has not taken it yet.
   const std::string lockPath = (fs::path(pattern) / LockFileName).string();
-  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+  const std::string pendingPath = lockPath + ".pending";
+  const int lock = ::open(pendingPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 ||
+      ::rename(pendingPath.c_str(), lockPath.c_str()) != 0) {
     if (lock >= 0) ::close(lock);
     std::error_code ignored;
     fs::remove_all(pattern, ignored);

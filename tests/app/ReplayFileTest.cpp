@@ -1,13 +1,29 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/ReplayFile.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
+
+namespace {
+// Run once by the program's next flock, before the lock is taken.
+std::function<void()> beforeNextFlock;
+}  // namespace
+
+// Every flock of this test program comes here (the program's own definition comes before the C
+// library's), so that a test can step in between a lock file's creation and its lock.
+extern "C" int flock(int fd, int operation) {
+  if (const auto hook = std::exchange(beforeNextFlock, nullptr)) hook();
+  return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 namespace lightfoot {
 namespace {
@@ -194,6 +210,25 @@ TEST(ReplayFile, FoldersOfEndedRunsAreRemovedAndOthersKept) {
   EXPECT_TRUE(std::filesystem::exists(temp / "lightfoot-replay-X"));
   living.reset();
   EXPECT_FALSE(std::filesystem::exists(livingPath));
+}
+
+// Another start removes abandoned folders just as a run makes its own, before the run holds its
+// lock: the new folder stays, with its lock file in place and held.
+TEST(ReplayFile, AFolderBeingMadeIsLeftByARemoverThatLooksBeforeItsLock) {
+  testsupport::TempDir temp;
+  int removedMeanwhile = -1;
+  beforeNextFlock = [&] { removedMeanwhile = RemoveAbandonedReplayFolders(temp.Path().string()); };
+  std::string error;
+  const auto folder = ReplayScratchFolder::Make(temp.Path().string(), error);
+  beforeNextFlock = nullptr;
+  ASSERT_TRUE(folder) << error;
+  ASSERT_NE(removedMeanwhile, -1) << "the folder was made without a lock";
+  EXPECT_EQ(removedMeanwhile, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder->Path()));
+  const std::string lockPath = folder->Path() + "/" + ReplayScratchFolder::LockFileName;
+  EXPECT_TRUE(std::filesystem::is_regular_file(lockPath));
+  EXPECT_EQ(RemoveAbandonedReplayFolders(temp.Path().string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder->Path()));
 }
 
 TEST(ReplayFile, PruningKeepsTheNewestReplaysAndNothingElse) {
