@@ -54,9 +54,11 @@ class InputState {
   // The pointer reads as up from now until it is next released (that release included): a
   // gesture begun while the game was held is not taken as one once it runs again.
   void IgnorePointerUntilRelease();
-  // Turns the events queued since the last frame into this frame's state.
+  // Turns the events queued since the last frame into this frame's state. A frame takes at most
+  // one press or release; the events from a second one on are held over to the next frame.
   void Snapshot();
-  // The events and keys queued for the coming frame, in order (a replay records them).
+  // The events and keys queued for the coming frame, in order (a replay records them; what a
+  // snapshot held over is not among them).
   const std::vector<Event>& Queued() const { return queued_; }
   const std::bitset<static_cast<size_t>(Key::Count)>& QueuedKeys() const { return queuedKeys_; }
 
@@ -71,6 +73,7 @@ class InputState {
 
  private:
   std::vector<Event> queued_;
+  std::vector<Event> carried_;  // held over from the last snapshot, taken before queued_
   std::bitset<static_cast<size_t>(Key::Count)> queuedKeys_;
   bool ignoring_ = false;  // the real pointer is held, but reads as up
 };

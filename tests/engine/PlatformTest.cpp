@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,40 @@ TEST_F(PlatformTest, PointerDownAndUpLastOneFrameAndPositionsFollowEvents) {
   EXPECT_EQ(engine::Input::PointerPosition(), glm::vec2(110.f, 20.f));
   Step();
   EXPECT_FALSE(engine::Input::GetPointerUp());
+}
+
+// A slow frame can hold a whole tap or swipe: the game still gets its press and its release, one
+// frame each, the release where the finger left.
+TEST_F(PlatformTest, GesturesWithinOneFrameReachTheGameOneTurnAFrame) {
+  using Turn = std::pair<char, glm::vec2>;  // 'd' down, 'u' up, '-' neither
+  auto turns = [this](int frames) {
+    std::vector<Turn> seen;
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      const bool down = engine::Input::GetPointerDown();
+      const bool up = engine::Input::GetPointerUp();
+      EXPECT_FALSE(down && up) << "frame " << i;
+      seen.emplace_back(down ? 'd' : up ? 'u' : '-', engine::Input::PointerPosition());
+    }
+    return seen;
+  };
+  const glm::vec2 a{10.f, 20.f}, b{60.f, 20.f}, c{110.f, 20.f}, d{300.f, 40.f};
+  // A swipe: press, move, release, all in one frame.
+  backend_.PressAt(NextFrame(), a);
+  backend_.MoveAt(NextFrame(), b);
+  backend_.ReleaseAt(NextFrame(), c);
+  EXPECT_EQ(turns(3), (std::vector<Turn>{{'d', b}, {'u', c}, {'-', c}}));
+  // Two taps in one frame, then a press held over a frame.
+  backend_.PressAt(NextFrame(), a);
+  backend_.ReleaseAt(NextFrame(), a);
+  backend_.PressAt(NextFrame(), d);
+  backend_.ReleaseAt(NextFrame(), d);
+  backend_.PressAt(NextFrame() + 1, b);
+  EXPECT_EQ(turns(5), (std::vector<Turn>{{'d', a}, {'u', a}, {'d', d}, {'u', d}, {'d', b}}));
+  // A release and the next press in one frame.
+  backend_.ReleaseAt(NextFrame(), c);
+  backend_.PressAt(NextFrame(), a);
+  EXPECT_EQ(turns(2), (std::vector<Turn>{{'u', c}, {'d', a}}));
 }
 
 TEST_F(PlatformTest, OnlyWellFormedHttpsAndMailtoAddressesAreOpened) {

@@ -93,7 +93,9 @@ TEST_F(InputSystemTest, RecordsTheMeasurementsOfTheLastRelease) {
   EXPECT_EQ(PlayerComponent().direction, SwipeDirection::DownRight);
 }
 
-TEST_F(InputSystemTest, PressAndReleaseInOneFrameRecordOnlyThePress) {
+// A swipe that came whole within one long frame: the press is recorded in that frame, and the
+// release, held over by the engine, is measured in the next.
+TEST_F(InputSystemTest, ASwipeWithinOneFrameIsMeasuredInTheNext) {
   SwipeNow({100.f, 0.f});
   ASSERT_EQ(input_->swipeDirection, SwipeDirection::Right);
 
@@ -103,10 +105,11 @@ TEST_F(InputSystemTest, PressAndReleaseInOneFrameRecordOnlyThePress) {
   Step();
   EXPECT_EQ(input_->swipeDirection, SwipeDirection::Right);
   EXPECT_EQ(PlayerComponent().direction, SwipeDirection::Right);
-
-  // The release of that frame was not measured either.
-  EXPECT_FLOAT_EQ(input_->gestureDist, 100.f);
-  EXPECT_EQ(input_->direction, glm::vec2(100.f, 0.f));
+  EXPECT_FLOAT_EQ(input_->gestureDist, 100.f) << "the release is not measured with its press";
+  Step();
+  EXPECT_EQ(input_->direction, glm::vec2(0.f, 200.f));
+  EXPECT_EQ(input_->swipeDirection, SwipeDirection::Up);
+  EXPECT_EQ(PlayerComponent().direction, SwipeDirection::Up);
 }
 
 TEST_F(InputSystemTest, IgnoresInputOutsidePlayAndWithoutConnection) {
