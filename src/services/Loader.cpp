@@ -59,6 +59,15 @@ void Loader::ContinueLoading() {
 
 void Loader::OnFrame() {
   if (!isLoading || !operation || operation->allowSceneActivation) return;
+  // The game takes over from a bar that was drawn full in the frame before: a slow frame's long
+  // step to full would otherwise end the loading at the part-full bar of the frame before it.
+  if (isReady && std::fabs(currentValue - 1.f) <= 1e-6f) {
+    if (FirebaseManager* service = FirebaseManager::GetInstance())
+      operation->MoveToScene(service->GetObject());
+    engine::Log::Info("Startup load scene {0} seconds", engine::Time::RealTime());
+    operation->allowSceneActivation = true;
+    return;
+  }
   // A held-back load stops at 0.9, so the target reaches exactly 1 when the scene is loaded.
   targetValue = operation->Progress() / 0.9f;
   const float dt = engine::Time::DeltaTime();
@@ -76,12 +85,6 @@ void Loader::OnFrame() {
           readinessTimeout);
     }
     ContinueLoading();
-  }
-  if (isReady && full) {
-    if (FirebaseManager* service = FirebaseManager::GetInstance())
-      operation->MoveToScene(service->GetObject());
-    engine::Log::Info("Startup load scene {0} seconds", engine::Time::RealTime());
-    operation->allowSceneActivation = true;
   }
 }
 

@@ -85,8 +85,9 @@ class GameRunTest : public ::testing::Test {
   testsupport::TempDir data_;
 };
 
-// The headless run of the fixture content reaches the start screen in this frame.
-constexpr int StartFrame = 29;
+// The headless run of the fixture content reaches the start screen in this frame (the frame after
+// the one whose loading bar is drawn full).
+constexpr int StartFrame = 30;
 
 TEST_F(GameRunTest, ConsoleShowsHowTheGameRunsAndTheLogFileHasTheGameStates) {
   const GameRun quiet = Game("--headless --frames " + std::to_string(StartFrame) + " " + Common());

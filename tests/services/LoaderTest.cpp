@@ -107,12 +107,31 @@ TEST_F(LoaderTest, ASlowLoadWithAReadyServiceActivatesOnlyOnceTheBarIsExactlyFul
   EXPECT_GT(held, 0.45f);
   EXPECT_LE(held, 0.5556f);
   OpenGates(9);
-  // From there to 1 at 0.25 bar units per second of 60 frames, activated in the frame the bar
-  // becomes full.
-  const int expected = static_cast<int>((1.f - held) / 0.25f * 60.f);
+  // From there to 1 at 0.25 bar units per second of 60 frames, activated in the frame after the
+  // bar became full (and was drawn so).
+  const int expected = static_cast<int>((1.f - held) / 0.25f * 60.f) + 1;
   EXPECT_NEAR(StepUntilActivated(400), expected, 2);
   EXPECT_NEAR(loader->currentValue, 1.f, 1e-6f);
   EXPECT_EQ(activations, 1);
+}
+
+// Slow frames take the bar to full in long steps (0.3 of it each, at the scene's 3 per second and
+// 10 frames a second): the game still takes over only from a bar that was drawn full.
+TEST_F(LoaderTest, SlowFramesStillShowTheFullBarBeforeTheGameTakesOver) {
+  firebase->Initialize();
+  ASSERT_TRUE(StepUntil([this] { return loader->isReady; }));
+  OpenGates(9);
+  loader->progressAnimationMultiplier = 3.f;
+  backend_.SetFrameTime(0.1f);
+  std::vector<float> shown;
+  for (int frame = 0; frame < 20 && activations == 0; ++frame) {
+    Step();
+    if (activations == 0) shown.push_back(bar->Value());
+  }
+  ASSERT_EQ(activations, 1);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_FLOAT_EQ(shown.back(), 1.f) << "the last bar drawn before the game";
+  EXPECT_LT(shown.front(), 0.8f) << "the bar ran in long steps";
 }
 
 TEST_F(LoaderTest, AFailedRemoteFetchStillEndsTheWait) {
