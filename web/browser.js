@@ -74,6 +74,18 @@ async function countPixels(page, box, test) {
   return count;
 }
 
+// Asks `probe` (async) again every 100 ms until `done(answer)` holds or `seconds` have passed;
+// resolves to the last answer. What a screen shows is waited for so: it is drawn some frames
+// after the line that opened it, and a busy machine draws few frames a second.
+async function pollUntil(probe, done, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const answer = await probe();
+    if (done(answer) || Date.now() > deadline) return answer;
+    await sleep(100);
+  }
+}
+
 // The loudest sample the game's sound reaches over `ms` milliseconds, read before the output
 // (headless chromium is muted), with the state of the page's audio context.
 async function soundPeak(page, ms) {
@@ -143,4 +155,6 @@ async function storeProgress(page, progress, settings = {}) {
   await waitForStored(page, 'the saved progress');
 }
 
-module.exports = { sleep, launch, Console, countPixels, soundPeak, swipeDirections, swipe, storeProgress };
+module.exports = {
+  sleep, launch, Console, countPixels, pollUntil, soundPeak, swipeDirections, swipe, storeProgress,
+};

@@ -10,7 +10,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { sleep, launch, Console, countPixels, swipeDirections, swipe, storeProgress } = require('./browser.js');
+const {
+  sleep, launch, Console, countPixels, pollUntil, swipeDirections, swipe, storeProgress,
+} = require('./browser.js');
 const { serve } = require('./serve.js');
 
 const screen = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -105,15 +107,20 @@ async function phoneScreen(folder, log) {
 
     // Turned to landscape: the game in the middle, bars on both sides.
     await page.setViewport({ ...screen, width: 640, height: 360, isLandscape: true });
-    await sleep(1000);
-    const wide = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const wide = await pollUntil(() => page.evaluate(() => [Module.canvas.width, Module.canvas.height]),
+                                 (size) => size.join('x') === '1920x1080', 10);
     if (wide.join('x') !== '1920x1080') throw new Error(`in landscape the canvas has ${wide.join(' x ')} pixels`);
     const dark = (r, g, b) => r + g + b < 20;
-    // The game keeps at most a 3:4 shape: 270 of the 640 CSS pixels, with 185 of bar each side.
-    const leftBar = await countPixels(page, [0, 0, 170, 360], dark);
-    const rightBar = await countPixels(page, [470, 0, 640, 360], dark);
-    const middle = await countPixels(page, [230, 40, 410, 320], (r, g, b) => !dark(r, g, b));
-    if (leftBar < 0.95 * 170 * 360 || rightBar < 0.95 * 170 * 360 || middle < 0.5 * 180 * 280) {
+    // The game keeps at most a 3:4 shape: 270 of the 640 CSS pixels, with 185 of bar each side,
+    // once it has drawn a frame at the new size.
+    const letterBoxed = (shown) => shown.leftBar >= 0.95 * 170 * 360 && shown.rightBar >= 0.95 * 170 * 360 &&
+                                   shown.middle >= 0.5 * 180 * 280;
+    const { leftBar, rightBar, middle } = await pollUntil(async () => ({
+      leftBar: await countPixels(page, [0, 0, 170, 360], dark),
+      rightBar: await countPixels(page, [470, 0, 640, 360], dark),
+      middle: await countPixels(page, [230, 40, 410, 320], (r, g, b) => !dark(r, g, b)),
+    }), letterBoxed, 10);
+    if (!letterBoxed({ leftBar, rightBar, middle })) {
       throw new Error(`landscape is not the letter-boxed game (bars ${leftBar}, ${rightBar}; middle ${middle})`);
     }
     log('phone: landscape shows the game letter-boxed');

@@ -16,7 +16,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { sleep, launch, Console, countPixels, soundPeak, swipeDirections, swipe } = require('./browser.js');
+const {
+  sleep, launch, Console, countPixels, pollUntil, soundPeak, swipeDirections, swipe,
+} = require('./browser.js');
 const { serve } = require('./serve.js');
 const { newBuildOnNextVisit, waitForStoredBuild } = require('./update-test.js');
 const { phoneScreen } = require('./phone-test.js');
@@ -32,6 +34,7 @@ const play = { x: 270, y: 810 };
 const continueButton = { x: 270, y: 700 };
 const swipeFrom = { x: width / 2, y: height * 0.6, length: 160 };
 const log = (text) => console.log('web-test: ' + text);
+const green = (r, g, b) => g > r + 80 && g > b + 40;  // the kit's primary buttons
 const startLine =
   /Start screen first drawn ([\d.]+) s after navigation: tutorial (done|not done), level (\d+), (\d+) completed, money (\d+)/;
 
@@ -198,7 +201,7 @@ async function main() {
     if (await page.evaluate(() => self.crossOriginIsolated)) throw new Error('the page is isolated');
     await out.waitFor(/Game state: Start/, 90);
     // The terms screen: its green accept button.
-    const accept = await countPixels(page, [100, 750, 440, 810], (r, g, b) => g > r + 80 && g > b + 40);
+    const accept = await pollUntil(() => countPixels(page, [100, 750, 440, 810], green), (n) => n >= 5000, 20);
     if (accept < 5000) throw new Error(`no terms screen in the canvas (${accept} button pixels)`);
 
     // First start: terms, then consent, then the start screen's play button.
@@ -206,6 +209,9 @@ async function main() {
     let mark = out.lines.length;
     await page.touchscreen.tap(acceptTerms.x, acceptTerms.y);
     await out.waitFor(/terms_policy_accept/, 20, mark);
+    // The consent screen: its green yes button above the no that is tapped.
+    const consent = await pollUntil(() => countPixels(page, [100, 665, 440, 715], green), (n) => n >= 5000, 20);
+    if (consent < 5000) throw new Error(`no consent screen in the canvas (${consent} button pixels)`);
     await sleep(500);
     mark = out.lines.length;
     await page.touchscreen.tap(declineConsent.x, declineConsent.y);
@@ -228,11 +234,13 @@ async function main() {
     const level = await answerTutorial(page, out, mark);
     if (level.end !== 'LevelComplete') throw new Error(`the level failed after ${level.swipes} swipes`);
     log(`level complete after ${level.swipes} swipes`);
-    await sleep(2500);  // the walk into the elevator, then the screen opens
+    // The level-complete screen, after the walk into the elevator: its gold title near the top and
+    // its green button lower down.
+    const { title, button } = await pollUntil(async () => ({
+      title: await countPixels(page, [60, 110, 480, 190], (r, g, b) => r > 200 && g > 140 && b < 110),
+      button: await countPixels(page, [100, 670, 440, 730], green),
+    }), (shown) => shown.title >= 300 && shown.button >= 5000, 30);
     await page.screenshot({ path: path.join(folder, 'level-complete.png') });
-    // The level-complete screen: its gold title near the top and its green button lower down.
-    const title = await countPixels(page, [60, 110, 480, 190], (r, g, b) => r > 200 && g > 140 && b < 110);
-    const button = await countPixels(page, [100, 670, 440, 730], (r, g, b) => g > r + 80 && g > b + 40);
     if (title < 300 || button < 5000) {
       throw new Error(`no level-complete screen in the canvas (${title} title, ${button} button pixels)`);
     }
