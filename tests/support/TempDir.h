@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,11 @@ class TempDir {
   TempDir() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lightfoot-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
+    // A test cannot go on without its folder: it fails with the reason (a full disk, most often)
+    // instead of stopping the whole program without a word.
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("Cannot make a temporary folder " + pattern + ": " +
+                               std::strerror(errno));
     path_ = pattern;
   }
   ~TempDir() {
