@@ -115,6 +115,15 @@ class EconomyScreensTest : public testsupport::ServicesFixture {
     ADD_FAILURE() << "no cell holds " << money;
     return 0;
   }
+  // The skins screen open on its epic tab, its advertisement button refreshed.
+  SkinsScreen& OpenEpicTab() {
+    Game().OpenSkins();
+    Step();
+    SkinsScreen& screen = Screen<SkinsScreen>();
+    SelectTab(screen, Rarity::Epic);
+    StepSeconds(1.1f);
+    return screen;
+  }
   void SelectTab(SkinsScreen& screen, Rarity rarity) {
     for (const auto& tab : screen.skinsTabs) {
       if (tab->Rarity() == rarity) tab->GetObject().GetComponent<engine::Button>()->Click();
@@ -531,11 +540,7 @@ TEST_F(EconomyScreensTest, TheSkinUnlockedScreenBurstsOnOpeningAndOnTheClaim) {
 TEST_F(EconomyScreensTest, RandomEpicPicksCountToTheSeededSkinsUntilOneIsUnlocked) {
   Start();
   Extensions::Seed(3);
-  Game().OpenSkins();
-  Step();
-  SkinsScreen& screen = Screen<SkinsScreen>();
-  SelectTab(screen, Rarity::Epic);
-  StepSeconds(1.1f);
+  SkinsScreen& screen = OpenEpicTab();
   auto watched = [&](const char* id) { return scene.gameData->GetSkin(id)->watchedAds; };
   std::vector<std::string> picks;
   for (int round = 0; round < 9 && picks.size() == static_cast<size_t>(round); ++round) {
@@ -577,11 +582,7 @@ TEST_F(EconomyScreensTest, RandomEpicPicksCountToTheSeededSkinsUntilOneIsUnlocke
 TEST_F(EconomyScreensTest, ARandomPickCutShortByAnotherScreenEndsCleanly) {
   Start();
   Extensions::Seed(3);
-  Game().OpenSkins();
-  Step();
-  SkinsScreen& screen = Screen<SkinsScreen>();
-  SelectTab(screen, Rarity::Epic);
-  StepSeconds(1.1f);
+  SkinsScreen& screen = OpenEpicTab();
   auto watched = [&] {
     int sum = 0;
     for (const char* id : {"Golden", "Phantom", "Viper"})
@@ -611,10 +612,7 @@ TEST_F(EconomyScreensTest, ARandomPickCutShortByAnotherScreenEndsCleanly) {
   EXPECT_FALSE(screen.IsOpen());
 
   // Closed while its advertisement still shows: nothing waits for the answer.
-  Game().OpenSkins();
-  Step();
-  SelectTab(screen, Rarity::Epic);
-  StepSeconds(1.1f);
+  OpenEpicTab();
   screen.unlockRandomButton->Click();
   ASSERT_TRUE(StepUntil([] { return Advertisement::Instance()->overlay->IsOpen(); }, 30));
   Game().SetInternetConnection(false);
@@ -796,11 +794,7 @@ TEST_F(EconomyScreensTest, AWonSkinOpensOnItsPageAndTheArrowsMoveOnePage) {
 
 TEST_F(EconomyScreensTest, AFailedRandomSkinAdThenACoinAdUnlocksNothingAndPaysOnce) {
   Start();
-  Game().OpenSkins();
-  Step();
-  SkinsScreen& screen = Screen<SkinsScreen>();
-  SelectTab(screen, Rarity::Epic);
-  StepSeconds(1.1f);
+  SkinsScreen& screen = OpenEpicTab();
   screen.unlockRandomButton->Click();
   ASSERT_TRUE(StepUntil([] { return Advertisement::Instance()->overlay->IsOpen(); }, 30));
   Advertisement::Instance()->overlay->Close();  // closed before the countdown: no reward

@@ -90,6 +90,18 @@ class ScreensFlowTest : public testsupport::ServicesFixture {
     Step(4);
   }
 
+  // Level `level` of the current location won with `reward`: its complete screen opens.
+  LevelCompleteScreen& WinLevel(int level, int reward) {
+    scene.gameManager->SetLevel(level);
+    scene.gameManager->Play();
+    Step();
+    auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
+    complete->SetLevelReward(reward);
+    scene.gameManager->CompleteLevel();
+    Step();
+    return *complete;
+  }
+
   std::string Shown() const { return scene.ui->GetActiveScreens(); }
   std::string TextOf(const std::string& screenName, const std::string& name) {
     engine::SceneObject* object = Find(screenName, name);
@@ -489,7 +501,7 @@ TEST_F(ScreensFlowTest, MoneyBoostersArePaidWithTheRewardOutsideTheMultiplier) {
     scene.gameManager->ExtraMoney = 100;  // two boosters of 50
     complete.SetLevelReward(50);
     scene.gameManager->CompleteLevel();
-    StepSeconds(2.1f);
+    StepSeconds(2.1f);  // no thanks shows
     const int before = scene.gameManager->Money();
     Click("LevelCompleteScreen", c.button);
     int multiplier = 1;
@@ -566,13 +578,7 @@ TEST_F(ScreensFlowTest, TheClueWordPulsesEveryCellThenTheNewLetterAndStopsWhenCl
   Start(/*answered=*/true);
   scene.gameData->Progress().completeTutorial = true;
   scene.gameManager->SetLocation(&config.locations[1]);
-  scene.gameManager->SetLevel(1);
-  scene.gameManager->Play();
-  Step();
-  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
-  complete->SetLevelReward(10);
-  scene.gameManager->CompleteLevel();
-  Step();
+  LevelCompleteScreen* complete = &WinLevel(1, 10);
   ASSERT_EQ(complete->clueWordLetters.size(), 4u);
   EXPECT_EQ(complete->currentLetter, "E");
   auto plays = [&] {
@@ -617,13 +623,7 @@ TEST_F(ScreensFlowTest, SkinProgressStartsAtTheLastThresholdReachedAndStaysInRan
   scene.gameData->Progress().completeTutorial = true;
   scene.gameData->UnlockSkin("Ninja");  // bought before its threshold
   scene.gameManager->SetLocation(&config.locations[1]);
-  scene.gameManager->SetLevel(13);
-  scene.gameManager->Play();
-  Step();
-  auto* complete = scene.ui->GetScreen<LevelCompleteScreen>();
-  complete->SetLevelReward(10);
-  scene.gameManager->CompleteLevel();
-  Step();
+  LevelCompleteScreen* complete = &WinLevel(13, 10);
   struct Case {
     int completed;
     const char* text;
