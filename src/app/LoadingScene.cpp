@@ -123,7 +123,8 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   using namespace screenstyle;
   ScreenLayout ui(scene, *root);
   ui.Label("Title", "LIGHTFOOT", Middle, {0.f, 260.f}, {1000.f, 240.f}, 150.f, Warm);
-  ui.Label("Caption", "LOADING", Middle, {0.f, -140.f}, {1000.f, 90.f}, 56.f, SoftText);
+  ui.Label("Caption", Caption("loading.caption"), Middle, {0.f, -140.f}, {1000.f, 90.f}, 56.f,
+           SoftText);
 
   // The track, the part the page's download filled (none on the desktop), and the loader's
   // slider over the rest.
@@ -143,8 +144,8 @@ Loader* BuildLoadingScene(engine::Engine& engine, GameLoad& load) {
   bar->interactable = false;
   bar->SetValue(0.f);
 
-  engine::SceneObject* popup = &ui.Label("ConnectionPopup", "Connecting...", Bottom, {0.f, 300.f},
-                                         {900.f, 120.f}, 48.f, SoftText)
+  engine::SceneObject* popup = &ui.Label("ConnectionPopup", Caption("loading.connecting"), Bottom,
+                                         {0.f, 300.f}, {900.f, 120.f}, 48.f, SoftText)
                                     ->GetObject();
 
   Loader* loader = root->AddComponent<Loader>();

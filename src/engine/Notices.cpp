@@ -5,27 +5,32 @@
 namespace engine {
 
 std::mutex Notices::mutex_;
-std::vector<std::string> Notices::posted_;
+std::vector<Notice> Notices::posted_;
 std::size_t Notices::taken_ = 0;
 
-bool Notices::Post(const std::string& text) {
+bool Notices::Post(const Notice& notice) {
   std::lock_guard lock(mutex_);
-  if (std::find(posted_.begin(), posted_.end(), text) != posted_.end()) return false;
-  posted_.push_back(text);
+  if (std::any_of(posted_.begin(), posted_.end(),
+                  [&notice](const Notice& posted) { return posted.text == notice.text; })) {
+    return false;
+  }
+  posted_.push_back(notice);
   return true;
 }
 
-std::vector<std::string> Notices::Take() {
+std::vector<Notice> Notices::Take() {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> fresh(posted_.begin() + static_cast<std::ptrdiff_t>(taken_),
-                                 posted_.end());
+  std::vector<Notice> fresh(posted_.begin() + static_cast<std::ptrdiff_t>(taken_), posted_.end());
   taken_ = posted_.size();
   return fresh;
 }
 
 std::vector<std::string> Notices::Posted() {
   std::lock_guard lock(mutex_);
-  return posted_;
+  std::vector<std::string> texts;
+  texts.reserve(posted_.size());
+  for (const Notice& notice : posted_) texts.push_back(notice.text);
+  return texts;
 }
 
 void Notices::Reset() {

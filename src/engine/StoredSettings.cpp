@@ -94,9 +94,13 @@ void StoredSettings::Load() {
     if (read == ReadStatus::Refused && !KeepCopyOfFile("it " + error).empty()) return;
     locked_ = true;
     Log::Error("Settings file {0} {1}; the settings are not saved in this run", filePath_, error);
-    Notices::Post(fmt::format(
-        "Your settings file {} {}; the game runs with default settings and does not save them.",
-        std::filesystem::path(filePath_).filename().string(), error));
+    const std::string name = std::filesystem::path(filePath_).filename().string();
+    Notices::Post(
+        Notice{fmt::format("Your settings file {} {}; the game runs with default settings and "
+                           "does not save them.",
+                           name, error),
+               "notice.settings_unreadable",
+               {name, error}});
     return;
   }
   nlohmann::json json;
@@ -140,8 +144,11 @@ std::string StoredSettings::KeepCopyOfFile(const std::string& why) {
     return {};
   }
   Log::Warning("Settings file {0}: {1}; kept a copy as {2}", filePath_, why, copy);
-  Notices::Post(fmt::format("Your settings could not be used as they were; a copy is kept as {}.",
-                            std::filesystem::path(copy).filename().string()));
+  const std::string name = std::filesystem::path(copy).filename().string();
+  Notices::Post(Notice{
+      fmt::format("Your settings could not be used as they were; a copy is kept as {}.", name),
+      "notice.settings_kept",
+      {name}});
   return copy;
 }
 

@@ -146,8 +146,12 @@ bool GameData::KeepCopyOf(const std::string& path, const std::string& why, bool 
   keptCopies_.push_back(copy);
   engine::Log::Warning("Kept the game data that could not be used ({0}) as {1}", why, copy);
   if (tellPlayer) {
-    engine::Notices::Post(fmt::format(
-        "Your progress could not be used as it was; a copy is kept as {}.", FileNameOf(copy)));
+    engine::Notices::Post(
+        engine::Notice{fmt::format("Your progress could not be used as it was; a copy is kept "
+                                   "as {}.",
+                                   FileNameOf(copy)),
+                       "notice.progress_kept",
+                       {FileNameOf(copy)}});
   }
   return true;
 }
@@ -209,15 +213,20 @@ void GameData::Load() {
     savingBlocked_ = true;
     engine::Log::Error("The game data {0} cannot be read ({1}); nothing is saved in this run",
                        Path(), save.problem);
-    engine::Notices::Post(fmt::format(
-        "Your progress could not be read ({}); the game plays on without saving, and your "
-        "progress is kept for when it can be read.",
-        save.problem));
+    engine::Notices::Post(
+        engine::Notice{fmt::format("Your progress could not be read ({}); the game plays on "
+                                   "without saving, and your progress is kept for when it "
+                                   "can be read.",
+                                   save.problem),
+                       "notice.progress_unreadable",
+                       {save.problem}});
   } else if (!MayWrite(Path())) {
-    engine::Notices::Post(fmt::format(
-        "Your progress file could not be read ({}); your progress comes from its copy and is "
-        "saved beside it.",
-        save.problem));
+    engine::Notices::Post(
+        engine::Notice{fmt::format("Your progress file could not be read ({}); your progress "
+                                   "comes from its copy and is saved beside it.",
+                                   save.problem),
+                       "notice.progress_from_copy",
+                       {save.problem}});
   }
   UpdateDataToGameContent();
   Save();
@@ -255,7 +264,8 @@ bool GameData::QueueSave(bool wait) {
   bool written = true;
   for (const auto& failure : Writer().TakeFailures()) {
     engine::Log::Warning("Cannot save game data! {0}", failure.error);
-    engine::Notices::Post(engine::UnwritableDataFolderNotice);
+    engine::Notices::Post(engine::Notice{
+        engine::UnwritableDataFolderNotice, engine::UnwritableDataFolderNoticeKey, {}});
     // The copy alone counts when the progress file may not be written.
     if (failure.path == (save ? Path() : LastGoodPath())) written = false;
   }
@@ -279,7 +289,8 @@ void GameData::ReportWriteFailures() {
   if (!writer_) return;
   for (const auto& failure : writer_->TakeFailures()) {
     engine::Log::Warning("Cannot save game data! {0}", failure.error);
-    engine::Notices::Post(engine::UnwritableDataFolderNotice);
+    engine::Notices::Post(engine::Notice{
+        engine::UnwritableDataFolderNotice, engine::UnwritableDataFolderNoticeKey, {}});
   }
 }
 

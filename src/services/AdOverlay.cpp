@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include "util/Strings.h"
+
 namespace lightfoot {
 
 namespace {
@@ -57,8 +59,8 @@ AdOverlay* AdOverlay::Build(engine::SceneObject& parent) {
   // The page catches every tap, so nothing of the game beneath can be pressed.
   pageObject->AddComponent<engine::Image>()->color = PageColor;
   overlay->page = pageObject;
-  Label(scene, "Title", *pageObject, {0.5f, 0.5f}, {0.f, 260.f}, {1000.f, 140.f}, 96.f)->text =
-      Title;
+  overlay->titleText =
+      Label(scene, "Title", *pageObject, {0.5f, 0.5f}, {0.f, 260.f}, {1000.f, 140.f}, 96.f);
   overlay->placementText =
       Label(scene, "Placement", *pageObject, {0.5f, 0.5f}, {0.f, 100.f}, {1000.f, 100.f}, 64.f);
   overlay->countdownText =
@@ -96,10 +98,12 @@ void AdOverlay::Open(const std::string& placement, bool rewarded, float seconds,
   closed_ = std::move(closed);
   remaining_ = seconds > 0.f ? seconds : 0.f;
   open_ = true;
+  // Written at each opening, so the page is in the language of the moment.
+  if (engine::Text* label = titleText.Get()) label->text = Strings::Get("ad.title");
   if (engine::Text* label = placementText.Get()) {
     // What the player reads: what the advertisement is for, not the placement's id (which the
     // log and the analytics keep).
-    label->text = rewarded ? "Watch to the end for your reward" : "Your game goes on in a moment";
+    label->text = Strings::Get(rewarded ? "ad.rewarded" : "ad.interstitial");
   }
   if (engine::SceneObject* object = page.Get()) object->SetActive(true);
   ShowCountdown();
@@ -137,13 +141,14 @@ void AdOverlay::SetBanner(const std::string& unit) {
     if (strip->ActiveSelf() != !unit.empty()) strip->SetActive(!unit.empty());
   }
   if (engine::Text* label = bannerText.Get()) {
-    const std::string caption = unit.empty() ? std::string() : std::string("Test banner");
+    const std::string caption = unit.empty() ? std::string() : Strings::Get("ad.banner");
     if (label->text != caption) label->text = caption;
   }
 }
 
 void AdOverlay::RemapHandles(const engine::RemapTable& table) {
   table.Remap(page);
+  table.Remap(titleText);
   table.Remap(placementText);
   table.Remap(countdownText);
   table.Remap(closeButton);

@@ -12,15 +12,14 @@
 namespace lightfoot {
 
 // The test advertisement the game draws itself, on a canvas above every screen: a full-screen
-// page with "Test advertisement", the placement's name and a countdown, and a close button that
+// page with "Test advertisement", what it is for and a countdown, and a close button that
 // appears when the countdown has run out; and a strip at the bottom edge for a visible banner.
 // The countdown runs on real time, as an ad does whatever the game's time scale. Headless it is
 // the same component, so a bot or a test waits for the close button and presses it.
 class AdOverlay final : public engine::ComponentOf<AdOverlay> {
  public:
-  static constexpr const char* Title = "Test advertisement";
-
   engine::Handle<engine::SceneObject> page;
+  engine::Handle<engine::Text> titleText;
   engine::Handle<engine::Text> placementText;
   engine::Handle<engine::Text> countdownText;
   engine::Handle<engine::Button> closeButton;

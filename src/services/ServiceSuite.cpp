@@ -40,7 +40,8 @@ void ServiceSuite::CheckDependenciesAsync() {
     if (!writable) {
       engine::Log::Warning("The data folder {0} cannot be written; service data will be lost",
                            dataDir_);
-      engine::Notices::Post(engine::UnwritableDataFolderNotice);
+      engine::Notices::Post(engine::Notice{
+          engine::UnwritableDataFolderNotice, engine::UnwritableDataFolderNoticeKey, {}});
     }
     dependenciesAvailable_.store(writable);
     checkFinished_.store(true);

@@ -38,6 +38,8 @@
 #include "ui/UIManager.h"
 #include "util/Extensions.h"
 #include "util/Saturating.h"
+#include "util/StringTable.h"
+#include "util/Strings.h"
 
 namespace lightfoot {
 
@@ -99,8 +101,8 @@ void ObstacleSystem::OnSwipe(SwipeDirection direction) {
   if (!run.isTutorial && goodTiming && correct) {
     const auto& messages = manager.Config().floatingMessages;
     if (!messages.empty()) {
-      const std::string text = Extensions::Upper(
-          messages[static_cast<size_t>(Extensions::Range(0, static_cast<int>(messages.size())))]);
+      const std::string text = UpperText(Strings::OfContent(
+          messages[static_cast<size_t>(Extensions::Range(0, static_cast<int>(messages.size())))]));
       if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) screen->ShowFloatingMessage(text);
     }
     DisableTimingZone();
@@ -399,7 +401,7 @@ bool ObstacleSystem::CheckLevelEnd(Player& player) {
                                      [](const auto& record) { return !record.clue.empty(); });
     if (player.collectedClues < clues) {
       if (LevelFailedScreen* failed = FindScreen<LevelFailedScreen>(_ui.get())) {
-        failed->FailedMessage("Clue not collected!");
+        failed->FailedMessage(Strings::Get("level_failed.clue_missing"));
       }
       manager.GameOver(Trigger::Type::None);
       failedDelayTime -= engine::Time::DeltaTime();

@@ -11,6 +11,7 @@
 
 #include "core/GameManager.h"
 #include "services/Advertisement.h"
+#include "ui/LocalizedText.h"
 #include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
@@ -117,8 +118,9 @@ void GameScreen::ShowTutorial(SwipeDirection direction, const std::string& text)
   tutorialShown = true;
   tutorialDirection = direction;
   tutorialText = text;
-  // The hint says what the content says; the animation shows the direction.
-  if (engine::Text* label = tutorialLabel.Get()) label->text = text;
+  // The hint says what the content says, in the player's language; the animation shows the
+  // direction.
+  if (engine::Text* label = tutorialLabel.Get()) SetCaption(*label, Caption::Content(text));
   SetShown(tutorial, true);
   PlayTutorialAnimation();
 }

@@ -17,6 +17,7 @@
 #include "services/AnalyticEvents.h"
 #include "services/FirebaseManager.h"
 #include "ui/ClueWordRow.h"
+#include "ui/LocalizedText.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 #include "util/Saturating.h"
@@ -172,7 +173,7 @@ engine::Routine LevelCompleteScreen::FloatingBonusBar() {
     if (!bar) co_return;
     SetReward(rewardValue * GetBonusValue());
     if (engine::Text* caption = claimButtonText.Get()) {
-      caption->text = fmt::format("CLAIM X{0}", GetBonusValue());
+      SetCaption(*caption, Caption("level_complete.claim", GetBonusValue()));
     }
     if (bar->Value() == 1.f && !invertBonusBar) {
       invertBonusBar = true;
@@ -399,7 +400,8 @@ void LevelCompleteScreen::ShowProgressTowardsNextSkin() {
   const float shown = fill == 0.f ? 1.f : fill;
   SetShown(clueOutline, fill == 0.f);
   if (engine::Text* label = skinProgress.Get()) {
-    label->text = fmt::format("{0}%", static_cast<int>(std::lround(shown * 100.f)));
+    SetCaption(*label,
+               Caption("level_complete.percent", static_cast<int>(std::lround(shown * 100.f))));
   }
   if (fillImage) fillImage->fillAmount = 0.f;
   StopRoutine(SilhouetteRoutineName);

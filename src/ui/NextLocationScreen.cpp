@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "ui/ClueWordRow.h"
+#include "ui/LocalizedText.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -14,7 +15,8 @@ void NextLocationScreen::Open() {
         icon->picture = next->icons[1];
       }
       if (engine::Text* name = locationName.Get()) {
-        name->text = "NEXT: " + Extensions::Upper(next->id);
+        const Caption place = Caption::Content(Extensions::Upper(next->id));
+        SetCaption(*name, Caption("next_location.next", place.Text()));
       }
     }
   }

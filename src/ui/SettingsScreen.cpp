@@ -14,18 +14,31 @@
 #include "save/GameData.h"
 #include "services/SoundManager.h"
 #include "ui/Haptics.h"
+#include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIManager.h"
+#include "util/StringTable.h"
+#include "util/Strings.h"
 
 namespace lightfoot {
 
 namespace {
 
-constexpr const char* ResetQuestionTexts[] = {
-    "Reset all progress?\nLevels, coins, keys and skins start again.",
-    "Really reset?\nA copy of the old progress is kept in the data folder."};
+constexpr const char* ResetQuestionKeys[] = {"settings.reset_question",
+                                             "settings.reset_question_again"};
 
-std::string Caption(const char* name, bool on) {
-  return std::string(name) + (on ? ": ON" : ": OFF");
+// A switch's caption, "SCREEN SHAKE: ON": the key of its state.
+void ShowSwitch(const engine::Handle<engine::Text>& label, const char* onKey, const char* offKey,
+                bool on) {
+  if (engine::Text* text = label.Get()) SetCaption(*text, Caption(on ? onKey : offKey));
+}
+
+// The language as the settings name it: in its own words, in capitals.
+std::string NameOf(std::string_view code) {
+  for (const Strings::Language& language : Strings::Languages) {
+    if (language.code == code) return UpperText(language.name);
+  }
+  return UpperText(code);
 }
 
 }  // namespace
@@ -63,10 +76,15 @@ void SettingsScreen::Open() {
 
 void SettingsScreen::Close() {
   resetStep_ = 0;
+  ShowLanguages(false);
   UIScreen::Close();
 }
 
 void SettingsScreen::Back() {
+  if (IsChoosingLanguage()) {
+    ShowLanguages(false);
+    return;
+  }
   if (resetStep_ > 0) {
     CancelReset();
     return;
@@ -130,6 +148,32 @@ void SettingsScreen::ToggleFullscreen() {
 
 void SettingsScreen::ToggleVibration() { SetSwitch(Haptics::VibrationKey, !Haptics::IsOn()); }
 
+void SettingsScreen::ShowLanguages(bool show) {
+  if (engine::SceneObject* panel = languagePanel.Get()) panel->SetActive(show);
+  if (engine::SceneObject* settings = settingsPage.Get()) settings->SetActive(!show);
+  if (show) Refresh();
+}
+
+bool SettingsScreen::IsChoosingLanguage() const {
+  const engine::SceneObject* panel = languagePanel.Get();
+  return panel && panel->ActiveSelf();
+}
+
+void SettingsScreen::SetLanguage(std::string_view code) {
+  engine::StoredSettings& settings = engine::CurrentSettings();
+  settings.SetString(Strings::SettingKey, std::string(code));
+  settings.Save();
+  // Every caption on show follows at once (LocalizedText).
+  Strings::Use(code, engine::App::ContentPath());
+  ShowLanguages(false);
+  Refresh();
+  OnChanged.Invoke();
+}
+
+void SettingsScreen::ChooseLanguage(size_t index) {
+  if (index < Strings::Languages.size()) SetLanguage(Strings::Languages[index].code);
+}
+
 void SettingsScreen::AskReset() {
   const GameManager* game = gameManager_.Get();
   if (game && game->State() == GameState::Play) return;
@@ -168,21 +212,32 @@ void SettingsScreen::Refresh() {
   if (engine::Slider* slider = effectsSlider.Get()) {
     slider->SetValueWithoutNotify(EffectsVolume());
   }
-  if (engine::Text* label = shakeLabel.Get()) label->text = Caption("SCREEN SHAKE", IsShakeOn());
-  if (engine::Text* label = contrastLabel.Get()) {
-    label->text = Caption("HIGH CONTRAST", IsHighContrast());
+  ShowSwitch(shakeLabel, "settings.screen_shake_on", "settings.screen_shake_off", IsShakeOn());
+  ShowSwitch(contrastLabel, "settings.high_contrast_on", "settings.high_contrast_off",
+             IsHighContrast());
+  ShowSwitch(leftHandedLabel, "settings.left_handed_on", "settings.left_handed_off",
+             IsLeftHanded());
+  ShowSwitch(fullscreenLabel, "settings.full_screen_on", "settings.full_screen_off",
+             engine::App::IsFullscreen());
+  ShowSwitch(vibrationLabel, "settings.vibration_on", "settings.vibration_off", Haptics::IsOn());
+  if (engine::Text* label = languageLabel.Get()) {
+    SetCaption(*label, Caption("settings.language", NameOf(Strings::LanguageInUse())));
   }
-  if (engine::Text* label = leftHandedLabel.Get()) {
-    label->text = Caption("LEFT-HANDED", IsLeftHanded());
+  // The language in use carries a tick in the list.
+  for (size_t i = 0; i < languageButtons.size() && i < Strings::Languages.size(); ++i) {
+    engine::Button* button = languageButtons[i].Get();
+    engine::Text* caption =
+        button ? button->GetObject().GetComponentInChildren<engine::Text>() : nullptr;
+    if (!caption) continue;
+    const Strings::Language& language = Strings::Languages[i];
+    const std::string name = NameOf(language.code);
+    SetPlainText(*caption, language.code == Strings::LanguageInUse()
+                               ? std::string(icons::Check) + " " + name
+                               : name);
   }
-  if (engine::Text* label = fullscreenLabel.Get()) {
-    label->text = Caption("FULL SCREEN", engine::App::IsFullscreen());
-  }
-  if (engine::Text* label = vibrationLabel.Get())
-    label->text = Caption("VIBRATION", Haptics::IsOn());
   if (engine::SceneObject* panel = confirmPanel.Get()) panel->SetActive(resetStep_ > 0);
   if (engine::Text* label = confirmLabel.Get(); label && resetStep_ > 0) {
-    label->text = ResetQuestionTexts[resetStep_ - 1];
+    SetCaption(*label, Caption(ResetQuestionKeys[resetStep_ - 1]));
   }
 }
 

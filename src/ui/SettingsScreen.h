@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/ClassEvent.h"
 #include "engine/Handle.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Text.h"
 
 #include "ui/UIScreen.h"
+#include "util/Strings.h"
 
 namespace lightfoot {
 
@@ -18,10 +21,11 @@ class UIManager;
 
 // The settings, over the start screen or the pause overlay: music and effects volume (sliders,
 // dragged or moved by keys), screen shake, the high-contrast timing palette, the left-handed HUD,
-// full screen, vibration (only where the device can vibrate), and resetting the progress. Every
-// change is written to the stored settings at once. Resetting asks twice; it keeps a copy of the
-// progress file beside it (as the copies of unreadable saves are kept) and starts the game from its
-// first run. It is offered only outside play.
+// full screen, vibration (only where the device can vibrate), the language of the captions (a
+// list of the game's languages, each in its own words; "language" in the stored settings), and
+// resetting the progress. Every change is written to the stored settings at once. Resetting asks
+// twice; it keeps a copy of the progress file beside it (as the copies of unreadable saves are
+// kept) and starts the game from its first run. It is offered only outside play.
 class SettingsScreen final : public ScreenOf<SettingsScreen> {
  public:
   static constexpr const char* Name = "SettingsScreen";
@@ -43,7 +47,11 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   engine::Handle<engine::Text> contrastLabel;
   engine::Handle<engine::Text> leftHandedLabel;
   engine::Handle<engine::Text> fullscreenLabel;
-  engine::Handle<engine::Text> vibrationLabel;  // on a button shown where the device vibrates
+  engine::Handle<engine::Text> vibrationLabel;        // on a button shown where the device vibrates
+  engine::Handle<engine::Text> languageLabel;         // "LANGUAGE: ENGLISH", on the list's button
+  engine::Handle<engine::SceneObject> settingsPage;   // every setting, hidden by the list
+  engine::Handle<engine::SceneObject> languagePanel;  // the list of languages
+  std::vector<engine::Handle<engine::Button>> languageButtons;  // in Strings::Languages' order
   engine::Handle<engine::Button> resetButton;
   engine::Handle<engine::SceneObject> confirmPanel;  // the question of a reset
   engine::Handle<engine::Text> confirmLabel;
@@ -59,6 +67,14 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   void ToggleLeftHanded();
   void ToggleFullscreen();
   void ToggleVibration();
+  // The list of languages, in place of the other settings; Back closes it.
+  void ShowLanguages(bool show);
+  bool IsChoosingLanguage() const;
+  // Switches every caption to `code` (a code of Strings::Languages) and keeps the choice.
+  void SetLanguage(std::string_view code);
+  // The same, by place in the list (Strings::Languages' order).
+  void ChooseLanguage(size_t index);
+  static constexpr size_t LanguageCount = Strings::Languages.size();
   // First press: the first question; second: the second; third: the reset. Cancel drops it.
   void AskReset();
   void CancelReset();
@@ -75,7 +91,8 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
 
   auto HandleFields() {
     return std::tie(musicSlider, effectsSlider, shakeLabel, contrastLabel, leftHandedLabel,
-                    fullscreenLabel, vibrationLabel, resetButton, confirmPanel, confirmLabel);
+                    fullscreenLabel, vibrationLabel, languageLabel, settingsPage, languagePanel,
+                    languageButtons, resetButton, confirmPanel, confirmLabel);
   }
 
  private:

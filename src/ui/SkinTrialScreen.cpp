@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
+#include "ui/LocalizedText.h"
 
 namespace lightfoot {
 
@@ -15,7 +16,7 @@ void SkinTrialScreen::Open() {
   if (Advertisement::Placement* placement = Advertisement::GetPlacement(Placement)) {
     placement->Show(true, true);
   }
-  if (engine::Text* label = rarityText.Get()) label->text = "TRY SKIN";
+  if (engine::Text* label = rarityText.Get()) SetCaption(*label, Caption("skin_trial.title"));
   Configuration::Skin* trial = gameManager_ ? gameManager_->TrialSkin() : nullptr;
   if (engine::Text* label = skinName.Get()) label->text = trial ? trial->id : "";
   DestroyModel();

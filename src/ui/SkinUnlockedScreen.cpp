@@ -10,6 +10,7 @@
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
 #include "ui/LevelCompleteScreen.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetSwitches.h"
 
@@ -19,7 +20,10 @@ namespace {
 constexpr const char* NextLevelRoutineName = "NextLevel";
 constexpr const char* RewardButtonRefresh = "UpdateRewardButton";
 constexpr const char* NoThanksCall = "ShowNoThanks";
-constexpr const char* RarityNames[] = {"USUAL", "RARE", "EPIC", "LEGEND", "EVENT"};
+// By rarity: "USUAL SKIN", "RARE SKIN", ...
+constexpr const char* RarityTitles[] = {"skin_unlocked.title_usual", "skin_unlocked.title_rare",
+                                        "skin_unlocked.title_epic", "skin_unlocked.title_legend",
+                                        "skin_unlocked.title_event"};
 
 }  // namespace
 
@@ -39,8 +43,8 @@ void SkinUnlockedScreen::Open() {
     header->color = rarityHeaderColors[rarity < rarityHeaderColors.size() ? rarity : 0];
   }
   if (engine::Text* label = rarityText.Get()) {
-    label->text =
-        std::string(rarity < std::size(RarityNames) ? RarityNames[rarity] : "NEW") + " SKIN";
+    SetCaption(*label, Caption(rarity < std::size(RarityTitles) ? RarityTitles[rarity]
+                                                                : "skin_unlocked.title_new"));
   }
   if (engine::Text* label = skinName.Get()) label->text = rewardSkin ? rewardSkin->id : "";
   DestroyModel();

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include "save/GameData.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinRenderer.h"
 #include "ui/WidgetSwitches.h"
 
@@ -74,8 +75,9 @@ void SkinsListItem::UpdateItem() {
   }
   const bool unknown = IsUnknown();
   if (engine::Text* caption = unlockLabel.Get()) {
-    caption->text = skin_->rarity == Rarity::Rare ? std::string("BONUS\nGAME")
-                                                  : fmt::format("LVL {0}", skin_->levelsToUnlock);
+    SetCaption(*caption, skin_->rarity == Rarity::Rare
+                             ? Caption("skins.bonus_game")
+                             : Caption("skins.unlock_level", skin_->levelsToUnlock));
   }
   SetShown(unlockLabel, skin_->rarity != Rarity::Epic && unknown);
   // A skin not yet known shows the question mark until it is unlocked; every other one its icon.

@@ -14,6 +14,7 @@
 #include "save/GameData.h"
 #include "services/Advertisement.h"
 #include "services/AnalyticEvents.h"
+#include "ui/LocalizedText.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 #include "util/Saturating.h"
@@ -122,7 +123,7 @@ void SkinsScreen::SelectTab(SkinsTab* tab) {
   if (IsUnlocking || !tab || tab == currentSkinTab.Get()) return;
   currentSkinTab = tab;
   if (engine::Text* title = skinListRarityTitle.Get()) {
-    title->text = SkinsTab::RarityName(tab->Rarity());
+    SetCaption(*title, Caption(SkinsTab::RarityName(tab->Rarity())));
   }
   for (const auto& handle : skinsTabs) {
     if (SkinsTab* other = handle.Get()) other->Expand(false);
@@ -295,10 +296,10 @@ void SkinsScreen::ShowOptions() {
       SetShown(rewardOptionButton, locked);
       SetShown(buyOptionButton, locked);
       if (engine::Text* text = rewardOptionText.Get()) {
-        text->text = fmt::format("Earn {0}", gameManager_->Config().shopAdReward);
+        SetCaption(*text, Caption("skins.earn", gameManager_->Config().shopAdReward));
       }
       if (engine::Text* text = buyOptionText.Get(); text && selectedSkin) {
-        text->text = fmt::format("for {0}", selectedSkin->cost);
+        SetCaption(*text, Caption("skins.buy", selectedSkin->cost));
       }
       SetShown(notEnoughCoins,
                locked && selectedSkin && gameManager_->Money() < selectedSkin->cost);

@@ -6,29 +6,30 @@
 #include "engine/ui/Text.h"
 
 #include "ui/Kit.h"
+#include "ui/LocalizedText.h"
 
 namespace lightfoot {
 
 const char* SkinsTab::RarityName(Configuration::Skin::Rarity rarity) {
   switch (rarity) {
     case Configuration::Skin::Rarity::Usual:
-      return "USUAL";
+      return "skins.rarity_usual";
     case Configuration::Skin::Rarity::Rare:
-      return "RARE";
+      return "skins.rarity_rare";
     case Configuration::Skin::Rarity::Epic:
-      return "EPIC";
+      return "skins.rarity_epic";
     case Configuration::Skin::Rarity::Legend:
-      return "LEGEND";
+      return "skins.rarity_legend";
     case Configuration::Skin::Rarity::Event:
-      return "EVENT";
+      return "skins.rarity_event";
   }
-  return "USUAL";
+  return "skins.rarity_usual";
 }
 
 void SkinsTab::Init(SkinsScreen* screen, Configuration::Skin::Rarity rarity, engine::Color color) {
   screen_ = screen;
   rarity_ = rarity;
-  if (engine::Text* text = label.Get()) text->text = RarityName(rarity);
+  if (engine::Text* text = label.Get()) SetCaption(*text, Caption(RarityName(rarity)));
   color_ = color;
   if (engine::Image* image = bacground.Get()) kit::StyleTab(*image, color_, expanded_);
 }

@@ -31,7 +31,8 @@ class SkinsTab final : public engine::ComponentOf<SkinsTab> {
   bool IsExpanded() const { return expanded_; }
   void Expand(bool expand);
 
-  // The rarity's name in capitals: USUAL, RARE, EPIC, LEGEND or EVENT.
+  // The caption key of the rarity's name in capitals (USUAL, RARE, EPIC, LEGEND or EVENT in
+  // English).
   static const char* RarityName(Configuration::Skin::Rarity rarity);
 
   auto HandleFields() { return std::tie(bacground, label, anim); }

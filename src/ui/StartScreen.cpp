@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "services/SoundManager.h"
 #include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
@@ -29,11 +30,11 @@ void StartScreen::Open() {
   SetShown(roadMap, false);
   SetShown(giftLevelTitle, false);
   if (gameManager_->IsGiftLevel()) {
-    if (engine::Text* caption = level.Get()) caption->text = "";
+    if (engine::Text* caption = level.Get()) SetPlainText(*caption, "");
     SetShown(giftLevelTitle, true);
   } else {
     if (engine::Text* caption = level.Get()) {
-      caption->text = fmt::format("MISSION {0}", gameManager_->GetLevelMissionNumber());
+      SetCaption(*caption, Caption("start.mission", gameManager_->GetLevelMissionNumber()));
     }
     SetShown(roadMap, true);
   }
@@ -86,7 +87,8 @@ void StartScreen::UpdateSettingsButtons() {
   if (image) image->color = settingsButtonColors[SoundManager::sound ? 1 : 0];
   if (auto* caption =
           button ? button->GetObject().GetComponentInChildren<engine::Text>() : nullptr) {
-    caption->text = std::string(SoundManager::sound ? icons::Sound : icons::SoundOff) + " SOUND";
+    SetCaption(*caption,
+               Caption("start.sound").After(SoundManager::sound ? icons::Sound : icons::SoundOff));
   }
 }
 
@@ -100,8 +102,13 @@ void StartScreen::UpdateRoadMap() {
   if (engine::Image* icon = nextLocation.Get(); icon && next && !next->icons.empty()) {
     icon->picture = next->icons[0];
   }
-  if (engine::Text* name = locationName.Get())
-    name->text = location ? Extensions::Upper(location->id) : "";
+  if (engine::Text* name = locationName.Get()) {
+    if (location) {
+      SetCaption(*name, Caption::Content(Extensions::Upper(location->id)));
+    } else {
+      SetPlainText(*name, "");
+    }
+  }
 
   engine::Scene* scene = GetObject().GetScene();
   for (auto& bar : roadmapItems) {

@@ -64,6 +64,7 @@ StringTable Merged(const StringTable& translation, std::vector<std::string>& ref
 }
 
 void Install(std::string language, StringTable table) {
+  engine::Log::Info("Captions in {0}", language);
   Current() = InUse{std::move(language), std::move(table)};
   Strings::OnChanged.Invoke();
 }

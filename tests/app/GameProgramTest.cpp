@@ -122,6 +122,51 @@ TEST_F(GameRunTest, HeadlessStartComesInTheSameFrameHoweverSlowTheServices) {
   EXPECT_EQ(slow.Answered(), 2);
 }
 
+// The captions' language: the command line's for one run, else the player's stored choice, else
+// the system's locale; where the content has no table for it, English, said once.
+TEST_F(GameRunTest, CaptionsAreInTheChosenLanguageElseTheSystems) {
+  struct Case {
+    const char* stored;       // the stored setting "language"
+    const char* environment;  // the system's locale
+    const char* option;
+    const char* content;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"", "LANG=de_DE.UTF-8", "", LF_DATA_DIR, "de"},
+      {"", "LC_ALL=pt_PT.UTF-8 LANG=de_DE.UTF-8", "", LF_DATA_DIR, "pt-BR"},
+      {"ru", "LANG=de_DE.UTF-8", "", LF_DATA_DIR, "ru"},
+      {"ru", "LANG=de_DE.UTF-8", "--language pseudo", LF_DATA_DIR, "pseudo"},
+      {"", "LANG=ja_JP.UTF-8", "", LF_DATA_DIR, "en"},
+      {"", "LANG=fr_FR.UTF-8", "", LF_TEST_FIXTURES "/content", "en"},  // no strings/ there
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir data;
+    nlohmann::json settings = {{"prefsVersion", 1}, {"terms", 1}, {"consent", 1}};
+    if (*c.stored) settings["language"] = c.stored;
+    std::ofstream(data / "settings.prefs.json") << settings.dump();
+    const GameRun run = testsupport::RunProcess(LF_GAME_PATH,
+                                                std::string("--headless --frames 2 --seed 1 ") +
+                                                    c.option + " --content " + Quote(c.content) +
+                                                    " --data-dir " + Quote(data.Path().string()),
+                                                ".", c.environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadFile(data / "lightfoot.log");
+    EXPECT_NE(log.find(std::string("Captions in ") + c.language + "\n"), std::string::npos)
+        << c.environment << " " << c.option << "\n"
+        << log;
+  }
+  // The one warning of a missing table, on the console too.
+  const std::string missing = "Language fr: " LF_TEST_FIXTURES
+                              "/content/strings/fr.json does not exist; the captions are "
+                              "shown in English";
+  const GameRun run = testsupport::RunProcess(LF_GAME_PATH, "--headless --frames 2 " + Common(),
+                                              ".", "LANG=fr_FR.UTF-8");
+  const std::string console = run.out + run.err;
+  EXPECT_NE(console.find(missing), std::string::npos) << console;
+  EXPECT_EQ(console.find(missing), console.rfind(missing)) << console;
+}
+
 TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
   const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -16,16 +16,20 @@
 #include "look/TimingMarker.h"
 #include "services/SoundManager.h"
 #include "support/PlayFixture.h"
+#include "ui/Icons.h"
 #include "ui/InitialScreen.h"
 #include "ui/LeftHandedMirror.h"
 #include "ui/PauseScreen.h"
 #include "ui/SettingsScreen.h"
+#include "util/Strings.h"
 
 namespace lightfoot {
 namespace {
 
 class SettingsTest : public PlayFixture {
  protected:
+  ~SettingsTest() override { Strings::Use(Strings::English, ""); }  // as every test starts
+
   // The centre of the active object of that name (reference units = headless window pixels).
   glm::vec2 CentreOf(const char* name) {
     engine::SceneObject* object = Scene().Find(name);
@@ -102,6 +106,46 @@ TEST_F(SettingsTest, VolumesAreDraggedPersistAndReachTheMixer) {
   EXPECT_FLOAT_EQ(SoundManager::GetInstance()->soundSource.Get()->gain, 0.6f);
   EXPECT_EQ(Settings().musicSlider.Get()->Value(), 30.f);
   EXPECT_EQ(Settings().effectsSlider.Get()->Value(), 60.f);
+}
+
+// The language is picked from a list of the game's languages, each in its own words; the choice
+// is kept, and every caption on show follows at once, the start screen's beneath too.
+TEST_F(SettingsTest, ALanguageChosenFromTheListIsKeptAndEveryCaptionFollows) {
+  Begin();
+  OpenFromTheStartScreen();
+  const auto caption = [this](const char* name) {
+    return Scene().Find(name)->GetComponentInChildren<engine::Text>()->text;
+  };
+  EXPECT_EQ(caption("LanguageButton"), "LANGUAGE: ENGLISH");
+  Tap("LanguageButton");
+  ASSERT_TRUE(Settings().IsChoosingLanguage());
+  EXPECT_EQ(Scene().Find("ShakeButton"), nullptr) << "the list takes the settings' place";
+  std::vector<std::string> names;
+  for (const auto& button : Settings().languageButtons)
+    names.push_back(button->GetObject().GetComponentInChildren<engine::Text>()->text);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{std::string(icons::Check) + " ENGLISH", "ESPAÑOL", "DEUTSCH",
+                                      "FRANÇAIS", "PORTUGUÊS (BRASIL)", "РУССКИЙ"}));
+
+  // Back leaves the list, not the settings.
+  Settings().Back();
+  EXPECT_FALSE(Settings().IsChoosingLanguage());
+  EXPECT_TRUE(Settings().IsOpen());
+
+  Tap("LanguageButton");
+  const glm::vec2 german =
+      Settings().languageButtons[2]->GetComponent<engine::RectTransform>()->WorldRect().Center();
+  Swipe(german, german, 2);
+  Step(4);
+  EXPECT_FALSE(Settings().IsChoosingLanguage());
+  EXPECT_EQ(Strings::LanguageInUse(), "de");
+  EXPECT_EQ(StoredFile().at(Strings::SettingKey), "de") << "saved at once";
+  EXPECT_EQ(caption("LanguageButton"), "SPRACHE: DEUTSCH");
+  EXPECT_EQ(caption("ShakeButton"), "BILDSCHIRMWACKELN: AN");
+  EXPECT_EQ(caption("Title"), "EINSTELLUNGEN");
+  Tap("BackButton");
+  EXPECT_EQ(caption("Prompt"), "TIPPEN ZUM SPIELEN");
+  EXPECT_EQ(caption("SettingsButton"), std::string(icons::Settings) + " EINSTELLUNGEN");
 }
 
 TEST_F(SettingsTest, SwitchesFlipTheirStoredSettingsAndTheGameFollows) {

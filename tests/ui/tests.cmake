@@ -33,7 +33,7 @@ lf_test(test_screen_layouts
 target_link_libraries(test_screen_layouts PRIVATE lf_app)
 
 # Every screen over the installed content at four window shapes, with its texts measured: no
-# overlap, no text outside its box (also with captions 40 % longer).
+# overlap, no text outside its box, in every language and in the pseudo-language.
 lf_test(test_screen_fit
   ui/ScreenLayoutCheckTest.cpp
 )

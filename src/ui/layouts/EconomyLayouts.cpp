@@ -173,7 +173,7 @@ engine::SceneObject* MakeCell(ScreenLayout& ui) {
 
 // What tells the skin unlocked and trial screens apart.
 struct ShowcaseLook {
-  const char* title;
+  const char* title;  // caption keys
   Color titleColor;
   bool header;  // a band in the rarity's colour behind the title
   const char* burstName;
@@ -200,15 +200,15 @@ Showcase LayoutShowcase(ScreenLayout& ui, const ShowcaseLook& look, std::functio
   ui.Fill("Background", Backdrop);
   // The title, then the model below it, then the model's name below that.
   if (look.header) built.header = ui.Box("Header", Top, {0.f, -340.f}, {1080.f, 170.f}, Warm);
-  built.title =
-      ui.Label("Rarity", look.title, Top, {0.f, -340.f}, {1000.f, 130.f}, 96.f, look.titleColor);
+  built.title = ui.Label("Rarity", Caption(look.title), Top, {0.f, -340.f}, {1000.f, 130.f}, 96.f,
+                         look.titleColor);
   built.model = ui.Picture("Model", Middle, {0.f, 170.f}, {560.f, 560.f});
   built.skinName = ui.Label("SkinName", "", Middle, {0.f, -190.f}, {900.f, 120.f}, 80.f);
   built.burst = Burst(ui.Root(), look.burstName, look.burstColor, 48);
-  built.claim = ui.MakeButton("ClaimButton", look.claimCaption, Bottom, {0.f, 540.f}, WideButton,
-                              Accent, std::move(onClaim), nullptr, CaptionSize);
-  built.noThanks = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 370.f}, LinkButton,
-                                 std::move(onNoThanks));
+  built.claim = ui.MakeButton("ClaimButton", Caption(look.claimCaption), Bottom, {0.f, 540.f},
+                              WideButton, Accent, std::move(onClaim), nullptr, CaptionSize);
+  built.noThanks = ui.TextButton("NoThanksButton", Caption("common.no_thanks"), Bottom,
+                                 {0.f, 370.f}, LinkButton, std::move(onNoThanks));
   return built;
 }
 
@@ -216,7 +216,8 @@ Showcase LayoutShowcase(ScreenLayout& ui, const ShowcaseLook& look, std::functio
 
 void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "SKINS", Top, {0.f, -120.f}, {600.f, 110.f}, 96.f, Warm);
+  // Narrow enough to keep clear of the coins at the right on the narrowest canvas.
+  ui.Label("Title", Caption("skins.title"), Top, {0.f, -120.f}, {340.f, 110.f}, 96.f, Warm);
   screen.money = Coins(ui);
   // The open tab's shelf, which the tabs stand on and the cards lie in.
   ui.Card("Shelf", Top, {0.f, -790.f}, {1020.f, 1000.f}, palette::Navy);
@@ -252,8 +253,8 @@ void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   LeaveRoomForIcon(*screen.buyOptionText.Get());
   ui.Icon("CoinIcon", icons::Coin, {0.f, 0.5f}, {70.f, 0.f}, 56.f, Warm,
           &screen.buyOptionButton->GetObject());
-  screen.notEnoughCoins = ui.Label("NotEnoughCoins", "Not enough coins", Bottom, {-230.f, 360.f},
-                                   {420.f, 60.f}, 36.f, palette::Laser);
+  screen.notEnoughCoins = ui.Label("NotEnoughCoins", Caption("skins.not_enough_coins"), Bottom,
+                                   {-230.f, 360.f}, {420.f, 60.f}, 36.f, palette::Laser);
   screen.notEnoughCoins->GetObject().SetActive(false);
   screen.rewardOptionButton = ui.MakeButton(
       "EarnButton", "", Bottom, {230.f, 470.f}, {420.f, 150.f}, AdColor,
@@ -263,21 +264,22 @@ void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   ui.Icon("VideoIcon", icons::Video, {0.f, 0.5f}, {70.f, 0.f}, 56.f, TextColor,
           &screen.rewardOptionButton->GetObject());
   screen.unlockRandomButton = ui.MakeButton(
-      "UnlockRandomButton", "UNLOCK RANDOM", Bottom, {0.f, 470.f}, WideButton, Warm,
+      "UnlockRandomButton", Caption("skins.unlock_random"), Bottom, {0.f, 470.f}, WideButton, Warm,
       [&screen] { screen.UnlockRandomSkin(); }, nullptr, CaptionSize);
   screen.unlockParticles = {Burst(ui.Root(), "UnlockBurst", Warm, 40),
                             Burst(ui.Root(), "UnlockSparks", TextColor, 16)};
   ui.MakeButton(
-      "BackButton", "BACK", Bottom, {0.f, 260.f}, WideButton, Quiet, [&screen] { screen.Back(); },
-      nullptr, CaptionSize);
+      "BackButton", Caption("common.back"), Bottom, {0.f, 260.f}, WideButton, Quiet,
+      [&screen] { screen.Back(); }, nullptr, CaptionSize);
 }
 
 void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   ui.Fill("Background", Backdrop);
   // The coins above the title, so a long title keeps clear of them.
-  ui.Label("Title", "BONUS CASES", Top, {0.f, -200.f}, {1000.f, 130.f}, 96.f, Warm);
+  ui.Label("Title", Caption("bonus_case.title"), Top, {0.f, -200.f}, {1000.f, 130.f}, 96.f, Warm);
   screen.money = Coins(ui);
-  ui.Label("BestCaption", "BEST PRIZE", Top, {0.f, -300.f}, {600.f, 70.f}, 48.f, SoftText);
+  ui.Label("BestCaption", Caption("bonus_case.best_prize"), Top, {0.f, -300.f}, {600.f, 70.f}, 48.f,
+           SoftText);
   screen.bestCaseIcon = ui.Box("BestCaseIcon", Top, {-80.f, -410.f}, {120.f, 120.f}, Warm);
   kit::StylePanel(*screen.bestCaseIcon.Get(), kit::CardRadius);
   screen.bestCaseSkin = ui.Picture("BestCaseSkin", Top, {0.f, -430.f}, {200.f, 200.f});
@@ -296,26 +298,27 @@ void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   screen.bonusCellPrefab = MakeCell(ui);
 
   screen.claimRewardButton = ui.MakeButton(
-      "MoreKeysButton", "MORE KEYS", Bottom, {0.f, 420.f}, WideButton, Warm,
+      "MoreKeysButton", Caption("bonus_case.more_keys"), Bottom, {0.f, 420.f}, WideButton, Warm,
       [&screen] { screen.GetMoreKeys(); }, nullptr, CaptionSize);
   screen.continueButton = ui.MakeButton(
-      "ContinueButton", "CONTINUE", Bottom, {0.f, 420.f}, WideButton, Accent,
+      "ContinueButton", Caption("common.continue"), Bottom, {0.f, 420.f}, WideButton, Accent,
       [&screen] { screen.Leave(); }, nullptr, CaptionSize);
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 260.f},
-                                        LinkButton, [&screen] { screen.Leave(); });
+  screen.noThanksButton = ui.TextButton("NoThanksButton", Caption("common.no_thanks"), Bottom,
+                                        {0.f, 260.f}, LinkButton, [&screen] { screen.Leave(); });
 }
 
 void LayoutBonusGame(ScreenLayout& ui, BonusGameScreen& screen) {
-  LayoutMessage(ui, "BONUS GAME", "You collected every key! Open cases to win prizes.", Backdrop);
-  ui.MakeButton("PlayButton", "OPEN CASES", Bottom, {0.f, 540.f}, WideButton, Accent,
+  LayoutMessage(ui, Caption("bonus_game.title"), Caption("bonus_game.body"), Backdrop);
+  ui.MakeButton("PlayButton", Caption("bonus_game.open"), Bottom, {0.f, 540.f}, WideButton, Accent,
                 [&screen] { screen.Play(); });
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 370.f},
-                                        LinkButton, [&screen] { screen.NoThanks(); });
+  screen.noThanksButton = ui.TextButton("NoThanksButton", Caption("common.no_thanks"), Bottom,
+                                        {0.f, 370.f}, LinkButton, [&screen] { screen.NoThanks(); });
 }
 
 void LayoutSkinUnlocked(ScreenLayout& ui, SkinUnlockedScreen& screen) {
   const Showcase built = LayoutShowcase(
-      ui, {"NEW SKIN", TextColor, true, "VictoryParticle", Warm, "CLAIM"},
+      ui,
+      {"skin_unlocked.title_new", TextColor, true, "VictoryParticle", Warm, "skin_unlocked.claim"},
       [&screen] { screen.Continue(true); }, [&screen] { screen.Continue(false); });
   screen.rarityHeader = built.header;
   screen.rarityText = built.title;
@@ -328,7 +331,7 @@ void LayoutSkinUnlocked(ScreenLayout& ui, SkinUnlockedScreen& screen) {
 
 void LayoutSkinTrial(ScreenLayout& ui, SkinTrialScreen& screen) {
   const Showcase built = LayoutShowcase(
-      ui, {"TRY SKIN", Warm, false, "VictoryVFX", Accent, "TRY IT"},
+      ui, {"skin_trial.title", Warm, false, "VictoryVFX", Accent, "skin_trial.try"},
       [&screen] { screen.Continue(true); }, [&screen] { screen.Decline(); });
   screen.rarityText = built.title;
   screen.unlockedSkinHolder = built.model;
@@ -339,7 +342,7 @@ void LayoutSkinTrial(ScreenLayout& ui, SkinTrialScreen& screen) {
 }
 
 void LayoutShop(ScreenLayout& ui, ShopScreen& /*screen*/) {
-  LayoutMessage(ui, "SHOP", "", Backdrop);
+  LayoutMessage(ui, Caption("shop.title"), "", Backdrop);
 }
 
 }  // namespace lightfoot

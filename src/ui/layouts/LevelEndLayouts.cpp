@@ -95,7 +95,8 @@ void MoneyAndReward(ScreenLayout& ui, LevelCompleteScreen& screen) {
 void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* skin = ui.Node("SkinProgress", Middle, {0.f, 110.f}, {700.f, 170.f});
   screen.skinProgressGroup = skin;
-  ui.Label("Caption", "NEXT SKIN", Top, {0.f, -30.f}, {700.f, 60.f}, 48.f, SoftText, skin);
+  ui.Label("Caption", Caption("level_complete.next_skin"), Top, {0.f, -30.f}, {700.f, 60.f}, 48.f,
+           SoftText, skin);
   // The next skin beside the bar, on a card: its silhouette, filled with its colours from the
   // feet up as the bar fills; it swells while the bar fills.
   constexpr glm::vec2 Figure{120.f, 150.f};
@@ -121,13 +122,13 @@ void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   fill->type = engine::Image::Type::Filled;
   screen.skinFill = fill;
   filled->AddComponent<SilhouetteFill>()->source = fill;
-  screen.skinProgress =
-      ui.Label("Percent", "0%", Bottom, {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
-  screen.skinsCommingSoon = &ui.Label("ComingSoon", "NEW SKINS COMING SOON", Bottom, {0.f, 45.f},
-                                      {700.f, 60.f}, 48.f, SoftText, skin)
+  screen.skinProgress = ui.Label("Percent", Caption("level_complete.percent", 0), Bottom,
+                                 {0.f, 45.f}, {600.f, 50.f}, 44.f, TextColor, skin);
+  screen.skinsCommingSoon = &ui.Label("ComingSoon", Caption("level_complete.skins_coming_soon"),
+                                      Bottom, {0.f, 45.f}, {700.f, 60.f}, 48.f, SoftText, skin)
                                  ->GetObject();
-  screen.unknownSkin = &ui.Label("MysterySkin", "A MYSTERY SKIN!", Bottom, {0.f, 45.f},
-                                 {700.f, 60.f}, 56.f, Warm, skin)
+  screen.unknownSkin = &ui.Label("MysterySkin", Caption("level_complete.mystery_skin"), Bottom,
+                                 {0.f, 45.f}, {700.f, 60.f}, 56.f, Warm, skin)
                             ->GetObject();
 }
 
@@ -172,43 +173,52 @@ void MultiplierBar(ScreenLayout& ui, LevelCompleteScreen& screen) {
 
 void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   ui.Fill("Background", Dim);
-  ui.Label("Title", "MISSION COMPLETE", Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f, Warm);
+  ui.Label("Title", Caption("level_complete.title"), Top, {0.f, -300.f}, {1000.f, 130.f}, 100.f,
+           Warm);
   MoneyAndReward(ui, screen);
-  screen.tutorialCompleteText = ui.Label("TutorialComplete", "TRAINING COMPLETE!", Middle,
-                                         {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
+  screen.tutorialCompleteText =
+      ui.Label("TutorialComplete", Caption("level_complete.training_complete"), Middle,
+               {0.f, 200.f}, {1000.f, 140.f}, 90.f, Accent);
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
   screen.clueWord = clue;
   screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
   SkinProgress(ui, screen);
   Jackpot(ui, screen);
   MultiplierBar(ui, screen);
-  screen.claimRewardButton = ui.MakeButton("ClaimButton", "CLAIM X3", Bottom, {0.f, 520.f},
-                                           WideButton, Accent, [&screen] { screen.GetReward(); });
+  screen.claimRewardButton =
+      ui.MakeButton("ClaimButton", Caption("level_complete.claim", 3), Bottom, {0.f, 520.f},
+                    WideButton, Accent, [&screen] { screen.GetReward(); });
   screen.claimButtonText = CaptionOf(screen.claimRewardButton.Get());
-  screen.noThanksButton = ui.TextButton("NoThanksButton", "NO, THANKS", Bottom, {0.f, 360.f},
-                                        LinkButton, [&screen] { screen.Continue(false); });
-  screen.nextButton = ui.MakeButton("NextButton", "NEXT", Bottom, {0.f, 520.f}, WideButton, Accent,
-                                    [&screen] { screen.Continue(false); });
-  screen.continueTutorialButton =
-      ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 520.f}, WideButton, Accent,
+  screen.noThanksButton =
+      ui.TextButton("NoThanksButton", Caption("common.no_thanks"), Bottom, {0.f, 360.f}, LinkButton,
                     [&screen] { screen.Continue(false); });
+  screen.nextButton =
+      ui.MakeButton("NextButton", Caption("level_complete.next"), Bottom, {0.f, 520.f}, WideButton,
+                    Accent, [&screen] { screen.Continue(false); });
+  screen.continueTutorialButton =
+      ui.MakeButton("ContinueButton", Caption("common.continue"), Bottom, {0.f, 520.f}, WideButton,
+                    Accent, [&screen] { screen.Continue(false); });
 }
 
 void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
   ui.Fill("Background", {0.18f, 0.02f, 0.04f, 0.8f});
-  ui.Label("Title", "MISSION FAILED", Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f, Danger);
+  ui.Label("Title", Caption("level_failed.title"), Top, {0.f, -420.f}, {1000.f, 140.f}, 110.f,
+           Danger);
   screen.failedMessageText =
       ui.Label("FailedMessage", "", Middle, {0.f, 250.f}, {900.f, 120.f}, 64.f, TextColor);
-  screen.restartButton = ui.MakeButton("RestartButton", "RESTART", Bottom, {0.f, 560.f}, WideButton,
-                                       Accent, [&screen] { screen.Restart(); });
-  ui.TextButton("SkipButton", "BACK TO MENU", Bottom, {0.f, 380.f}, LinkButton,
-                [&screen] { screen.Skip(); });
+  screen.restartButton =
+      ui.MakeButton("RestartButton", Caption("common.restart"), Bottom, {0.f, 560.f}, WideButton,
+                    Accent, [&screen] { screen.Restart(); });
+  ui.TextButton("SkipButton", Caption("level_failed.back_to_menu"), Bottom, {0.f, 380.f},
+                LinkButton, [&screen] { screen.Skip(); });
 }
 
 void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "LOCATION COMPLETE", Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f, Warm);
-  ui.Label("Caption", "THE CLUE", Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f, SoftText);
+  ui.Label("Title", Caption("next_location.title"), Top, {0.f, -380.f}, {1000.f, 130.f}, 96.f,
+           Warm);
+  ui.Label("Caption", Caption("next_location.the_clue"), Middle, {0.f, 400.f}, {900.f, 80.f}, 56.f,
+           SoftText);
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 270.f}, {1000.f, 120.f});
   screen.clueWord = clue;
   screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
@@ -226,19 +236,21 @@ void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
   screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
   screen.locationName =
       ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
-  ui.MakeButton("ContinueButton", "CONTINUE", Bottom, {0.f, 360.f}, WideButton, Accent,
-                [&screen] { screen.Continue(); });
+  ui.MakeButton("ContinueButton", Caption("common.continue"), Bottom, {0.f, 360.f}, WideButton,
+                Accent, [&screen] { screen.Continue(); });
 }
 
 void LayoutCompleteStory(ScreenLayout& ui, CompleteStoryScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "ALL MISSIONS DONE", Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f, Warm);
-  ui.Label("Body", "New missions are on their way. Tell us what you think of the game!", Middle,
-           {0.f, 200.f}, {880.f, 360.f}, 56.f, SoftText);
-  screen.goToStore = ui.MakeButton("StoreButton", "RATE THE GAME", Bottom, {0.f, 540.f}, WideButton,
-                                   Accent, [&screen] { screen.Continue(true); });
-  screen.dismiss = ui.TextButton("DismissButton", "LATER", Bottom, {0.f, 370.f}, LinkButton,
-                                 [&screen] { screen.Continue(false); });
+  ui.Label("Title", Caption("complete_story.title"), Top, {0.f, -420.f}, {1000.f, 130.f}, 96.f,
+           Warm);
+  ui.Label("Body", Caption("complete_story.body"), Middle, {0.f, 200.f}, {880.f, 360.f}, 56.f,
+           SoftText);
+  screen.goToStore =
+      ui.MakeButton("StoreButton", Caption("complete_story.rate"), Bottom, {0.f, 540.f}, WideButton,
+                    Accent, [&screen] { screen.Continue(true); });
+  screen.dismiss = ui.TextButton("DismissButton", Caption("common.later"), Bottom, {0.f, 370.f},
+                                 LinkButton, [&screen] { screen.Continue(false); });
 }
 
 }  // namespace lightfoot

@@ -33,9 +33,11 @@ using namespace screenstyle;
 using Align = engine::Text::Alignment;
 
 // A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
-engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y) {
-  ui.Label("Caption", caption, Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText);
-  engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet);
+engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y,
+                             engine::SceneObject* parent) {
+  ui.Label("Caption", Caption(caption), Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText,
+           parent);
+  engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet, parent);
   engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
   fill->raycastTarget = false;
   engine::Image* handle =
@@ -85,21 +87,22 @@ void RoadMap(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
 // to the full settings) and the skins with a badge when something new is there.
 void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
   constexpr glm::vec2 Small{300.f, 110.f};
-  constexpr float Caption = 44.f;
+  constexpr float CornerCaption = 44.f;
   ui.MakeButton(
-      "SettingsButton", std::string(icons::Settings) + " SETTINGS", BottomLeft, {190.f, 110.f},
-      Small, Quiet, [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); }, &menu, Caption);
+      "SettingsButton", Caption("common.settings").After(icons::Settings), BottomLeft,
+      {190.f, 110.f}, Small, Quiet, [&screen] { screen.ShowSettings(!screen.IsSettingsShown()); },
+      &menu, CornerCaption);
   engine::SceneObject* panel =
       ui.Node("Settings", BottomLeft, {190.f, 260.f}, {300.f, 130.f}, &menu);
   screen.soundButton = ui.MakeButton(
-      "SoundButton", "SOUND", Middle, {0.f, 0.f}, Small, Accent,
-      [&screen] { screen.ToggleSound(); }, panel, Caption);
+      "SoundButton", Caption("start.sound"), Middle, {0.f, 0.f}, Small, Accent,
+      [&screen] { screen.ToggleSound(); }, panel, CornerCaption);
   ui.MakeButton(
-      "MoreSettingsButton", "MORE", Middle, {0.f, 130.f}, Small, Quiet, [] { OpenSettings(); },
-      panel, Caption);
+      "MoreSettingsButton", Caption("start.more"), Middle, {0.f, 130.f}, Small, Quiet,
+      [] { OpenSettings(); }, panel, CornerCaption);
   engine::Button* skins = ui.MakeButton(
-      "SkinsButton", std::string(icons::Skins) + " SKINS", BottomRight, {-190.f, 110.f}, Small,
-      Secondary, [] {}, &menu, Caption);
+      "SkinsButton", Caption("start.skins").After(icons::Skins), BottomRight, {-190.f, 110.f},
+      Small, Secondary, [] {}, &menu, CornerCaption);
   screen.skinsButton = skins;
   engine::Image* badge =
       ui.Panel("Badge", TopRight, {-10.f, -10.f}, {40.f, 40.f}, Danger, &skins->GetObject());
@@ -107,33 +110,47 @@ void StartButtons(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& me
   screen.skinsNotificationIcon = badge;
 }
 
+// The list of the game's languages, a page of the settings in place of the others, each
+// language named in its own words (the screen writes the names and ticks the one in use); the
+// way back returns to the settings.
+void LanguageList(ScreenLayout& ui, SettingsScreen& screen) {
+  engine::SceneObject* list = ui.Stretched("Languages");
+  ui.Label("Title", Caption("settings.language_title"), Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f,
+           TextColor, list);
+  for (size_t i = 0; i < SettingsScreen::LanguageCount; ++i) {
+    const float y = 400.f - 140.f * static_cast<float>(i);
+    screen.languageButtons.emplace_back(ui.MakeButton(
+        "LanguageChoice", "", Middle, {0.f, y}, {760.f, 120.f}, Quiet,
+        [&screen, i] { screen.ChooseLanguage(i); }, list, 52.f));
+  }
+  ui.MakeButton(
+      "BackButton", Caption("common.back"), Bottom, {0.f, 200.f}, WideButton, Accent,
+      [&screen] { screen.ShowLanguages(false); }, list);
+  list->SetActive(false);
+  screen.languagePanel = list;
+}
+
 }  // namespace
 
 void LayoutTerms(ScreenLayout& ui, TermsScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "WELCOME, AGENT", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
-  ui.Label("Body",
-           "Before your first mission, please read and accept our Terms of Use and Privacy "
-           "Policy.",
-           Middle, {0.f, 260.f}, {880.f, 360.f}, 56.f, SoftText);
-  ui.TextButton("TermsLink", "Terms of Use", Middle, {0.f, 20.f}, {600.f, 90.f},
+  ui.Label("Title", Caption("terms.title"), Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body", Caption("terms.body"), Middle, {0.f, 260.f}, {880.f, 360.f}, 56.f, SoftText);
+  ui.TextButton("TermsLink", Caption("terms.terms_link"), Middle, {0.f, 20.f}, {600.f, 90.f},
                 [&screen] { screen.ShowTerms(); });
-  ui.TextButton("PrivacyLink", "Privacy Policy", Middle, {0.f, -90.f}, {600.f, 90.f},
+  ui.TextButton("PrivacyLink", Caption("terms.privacy_link"), Middle, {0.f, -90.f}, {600.f, 90.f},
                 [&screen] { screen.ShowPrivacyPolicy(); });
-  ui.MakeButton("AcceptButton", "ACCEPT", Bottom, {0.f, 360.f}, WideButton, Accent,
+  ui.MakeButton("AcceptButton", Caption("terms.accept"), Bottom, {0.f, 360.f}, WideButton, Accent,
                 [&screen] { screen.Accept(); });
 }
 
 void LayoutConsent(ScreenLayout& ui, ConsentScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "YOUR DATA", Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
-  ui.Label("Body",
-           "May we use your data to show you advertisements that suit you? Either way the game "
-           "stays free.",
-           Middle, {0.f, 200.f}, {880.f, 400.f}, 56.f, SoftText);
-  ui.MakeButton("YesButton", "YES", Bottom, {0.f, 540.f}, WideButton, Accent,
+  ui.Label("Title", Caption("consent.title"), Top, {0.f, -420.f}, {1000.f, 120.f}, 96.f);
+  ui.Label("Body", Caption("consent.body"), Middle, {0.f, 200.f}, {880.f, 400.f}, 56.f, SoftText);
+  ui.MakeButton("YesButton", Caption("consent.yes"), Bottom, {0.f, 540.f}, WideButton, Accent,
                 [&screen] { screen.Accept(true); });
-  ui.MakeButton("NoButton", "NO", Bottom, {0.f, 340.f}, WideButton, Quiet,
+  ui.MakeButton("NoButton", Caption("consent.no"), Bottom, {0.f, 340.f}, WideButton, Quiet,
                 [&screen] { screen.Accept(false); });
 }
 
@@ -141,22 +158,19 @@ void LayoutInitial(ScreenLayout& ui, InitialScreen& screen) {
   ui.Fill("Background", Dim);
   engine::SceneObject* menu = ui.Stretched("Menu");
   ui.Label("Title", "LIGHTFOOT", Top, {0.f, -460.f}, {1000.f, 180.f}, 150.f, Warm, menu);
-  ui.Label("Tagline", "Swipe past the lasers at the right moment.", Top, {0.f, -620.f},
-           {900.f, 160.f}, 56.f, SoftText, menu);
+  ui.Label("Tagline", Caption("initial.tagline"), Top, {0.f, -620.f}, {900.f, 160.f}, 56.f,
+           SoftText, menu);
   engine::SceneObject* howTo = ui.Stretched("Tutorial");
-  ui.Label("Title", "HOW TO PLAY", Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f, Warm, howTo);
+  ui.Label("Title", Caption("initial.how_to_play"), Top, {0.f, -380.f}, {1000.f, 140.f}, 100.f,
+           Warm, howTo);
   // The controls of the device in hand: a phone's finger, or a desktop's keys.
   ui.Label("Steps",
-           engine::App::IsTouchFirst()
-               ? "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\n"
-                 "Don't touch the lasers!\n\nSwipe up, down, to the sides or corner to corner."
-               : "Swipe to step or jump between lanes.\n\nMove when the zone turns green.\n\n"
-                 "Don't touch the lasers!\n\nKeys: arrows or WASD, Q E Z C for the diagonals.",
+           Caption(engine::App::IsTouchFirst() ? "initial.steps_touch" : "initial.steps_keys"),
            Middle, {0.f, 120.f}, {900.f, 800.f}, 54.f, TextColor, howTo);
   howTo->SetActive(false);
   screen.menu = menu;
   screen.tutorial = howTo;
-  ui.MakeButton("PlayButton", "PLAY", Bottom, {0.f, 300.f}, WideButton, Accent,
+  ui.MakeButton("PlayButton", Caption("initial.play"), Bottom, {0.f, 300.f}, WideButton, Accent,
                 [&screen] { screen.Play(); });
 }
 
@@ -169,8 +183,8 @@ void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
       [&screen] { screen.Play(); }, menu);
   screen.tapToPlay = &tap->GetObject();
   // Above the settings' and skins' buttons and the settings panel that opens over them.
-  kit::OverScene(*ui.Label("Prompt", "TAP TO PLAY", Bottom, {0.f, 600.f}, {900.f, 120.f}, 80.f,
-                           TextColor, &tap->GetObject()));
+  kit::OverScene(*ui.Label("Prompt", Caption("start.tap_to_play"), Bottom, {0.f, 600.f},
+                           {900.f, 120.f}, 80.f, TextColor, &tap->GetObject()));
   // The top bar runs the whole width of any canvas.
   engine::Image* topBar = ui.Fill("TopBar", Dim, menu);
   topBar->raycastTarget = false;
@@ -184,41 +198,49 @@ void LayoutStart(ScreenLayout& ui, StartScreen& screen) {
   ui.Icon("Coin", icons::Coin, TopRight, {-330.f, -90.f}, 60.f, Warm, menu);
   screen.money = MakeCoinsCounter(*ui.Label("Money", "0", TopRight, {-170.f, -90.f}, {240.f, 100.f},
                                             64.f, Warm, menu, Align::MiddleLeft));
-  screen.level =
-      ui.Label("Mission", "MISSION 1", Top, {0.f, -330.f}, {1000.f, 150.f}, 120.f, TextColor, menu);
+  screen.level = ui.Label("Mission", Caption("start.mission", 1), Top, {0.f, -330.f},
+                          {1000.f, 150.f}, 120.f, TextColor, menu);
   kit::OverScene(*screen.level.Get());
   RoadMap(ui, screen, *menu);
-  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -330.f},
-                                    {1000.f, 150.f}, 120.f, Warm, menu)
+  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", Caption("common.gift_level"), Top,
+                                    {0.f, -330.f}, {1000.f, 150.f}, 120.f, Warm, menu)
                                ->GetObject();
   StartButtons(ui, screen, *menu);
 }
 
 void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   ui.Fill("Background", Backdrop);
-  ui.Label("Title", "SETTINGS", Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f, TextColor);
-  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "MUSIC VOLUME", 560.f);
-  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "EFFECTS VOLUME", 330.f);
+  // The settings' own page; the list of languages takes its place while it shows.
+  engine::SceneObject* page = ui.Stretched("Page");
+  screen.settingsPage = page;
+  ui.Label("Title", Caption("common.settings"), Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f,
+           TextColor, page);
+  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "settings.music_volume", 560.f, page);
+  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "settings.effects_volume", 330.f, page);
   // Each switch is a button whose caption the screen writes with the switch's state.
   static constexpr glm::vec2 Switch{760.f, 110.f};
-  const auto toggle = [&ui](const char* name, float y, std::function<void()> onClick) {
-    return CaptionOf(ui.MakeButton(name, "", Middle, {0.f, y}, Switch, Quiet, std::move(onClick),
-                                   nullptr, 52.f));
+  const auto toggle = [&ui, page](const char* name, float y, std::function<void()> onClick) {
+    return CaptionOf(
+        ui.MakeButton(name, "", Middle, {0.f, y}, Switch, Quiet, std::move(onClick), page, 52.f));
   };
-  screen.shakeLabel = toggle("ShakeButton", 170.f, [&screen] { screen.ToggleShake(); });
-  screen.contrastLabel = toggle("ContrastButton", 30.f, [&screen] { screen.ToggleHighContrast(); });
+  screen.languageLabel = toggle("LanguageButton", 190.f, [&screen] { screen.ShowLanguages(true); });
+  screen.shakeLabel = toggle("ShakeButton", 60.f, [&screen] { screen.ToggleShake(); });
+  screen.contrastLabel =
+      toggle("ContrastButton", -70.f, [&screen] { screen.ToggleHighContrast(); });
   screen.leftHandedLabel =
-      toggle("LeftHandedButton", -110.f, [&screen] { screen.ToggleLeftHanded(); });
+      toggle("LeftHandedButton", -200.f, [&screen] { screen.ToggleLeftHanded(); });
   screen.fullscreenLabel =
-      toggle("FullscreenButton", -250.f, [&screen] { screen.ToggleFullscreen(); });
+      toggle("FullscreenButton", -330.f, [&screen] { screen.ToggleFullscreen(); });
   // Shown only where the device can vibrate (the screen hides it elsewhere).
   screen.vibrationLabel =
-      toggle("VibrationButton", -390.f, [&screen] { screen.ToggleVibration(); });
+      toggle("VibrationButton", -460.f, [&screen] { screen.ToggleVibration(); });
   screen.resetButton = ui.MakeButton(
-      "ResetButton", "RESET PROGRESS", Middle, {0.f, -540.f}, Switch, Danger,
-      [&screen] { screen.AskReset(); }, nullptr, 52.f);
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Accent,
-                [&screen] { screen.Back(); });
+      "ResetButton", Caption("settings.reset_progress"), Middle, {0.f, -590.f}, Switch, Danger,
+      [&screen] { screen.AskReset(); }, page, 52.f);
+  ui.MakeButton(
+      "BackButton", Caption("common.back"), Bottom, {0.f, 200.f}, WideButton, Accent,
+      [&screen] { screen.Back(); }, page);
+  LanguageList(ui, screen);
   // The questions of a reset, over the rest (which they shield from the pointer).
   engine::SceneObject* confirm = ui.Stretched("Confirm");
   ui.Fill("Shade", Dim, confirm);
@@ -226,10 +248,10 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   screen.confirmLabel =
       ui.Label("Question", "", Middle, {0.f, 150.f}, {860.f, 300.f}, 56.f, TextColor, confirm);
   ui.MakeButton(
-      "ConfirmResetButton", "RESET", Middle, {-210.f, -200.f}, {380.f, 130.f}, Danger,
-      [&screen] { screen.AskReset(); }, confirm, 56.f);
+      "ConfirmResetButton", Caption("settings.reset"), Middle, {-210.f, -200.f}, {380.f, 130.f},
+      Danger, [&screen] { screen.AskReset(); }, confirm, 56.f);
   ui.MakeButton(
-      "CancelButton", "CANCEL", Middle, {210.f, -200.f}, {380.f, 130.f}, Quiet,
+      "CancelButton", Caption("settings.cancel"), Middle, {210.f, -200.f}, {380.f, 130.f}, Quiet,
       [&screen] { screen.CancelReset(); }, confirm, 56.f);
   confirm->SetActive(false);
   screen.confirmPanel = confirm;

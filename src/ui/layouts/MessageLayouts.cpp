@@ -26,9 +26,9 @@ void LayoutReview(ScreenLayout& ui, ReviewScreen& screen) {
   ui.Fill("Dim", Dim);
   engine::Image* card = ui.Panel("Card", Middle, {0.f, 0.f}, {920.f, 860.f}, Backdrop);
   engine::SceneObject* panel = &card->GetObject();
-  ui.Label("Title", "ENJOYING THE GAME?", Top, {0.f, -110.f}, {860.f, 120.f}, 72.f, TextColor,
+  ui.Label("Title", Caption("review.title"), Top, {0.f, -110.f}, {860.f, 120.f}, 72.f, TextColor,
            panel);
-  ui.Label("Body", "Tell us with a few stars.", Top, {0.f, -220.f}, {860.f, 90.f}, 48.f, SoftText,
+  ui.Label("Body", Caption("review.body"), Top, {0.f, -220.f}, {860.f, 90.f}, 48.f, SoftText,
            panel);
   for (int i = 0; i < 5; ++i) {
     const int stars = i + 1;
@@ -41,14 +41,14 @@ void LayoutReview(ScreenLayout& ui, ReviewScreen& screen) {
     screen.ratingStars.emplace_back(&star->GetObject());
   }
   ui.MakeButton(
-      "RateButton", "RATE", Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
+      "RateButton", Caption("review.rate"), Bottom, {0.f, 250.f}, {600.f, 140.f}, Accent,
       [&screen] { screen.Rate(); }, panel);
-  ui.TextButton("LaterButton", "LATER", Bottom, {0.f, 90.f}, LinkButton,
+  ui.TextButton("LaterButton", Caption("common.later"), Bottom, {0.f, 90.f}, LinkButton,
                 [&screen] { screen.Later(); });
 }
 
 void LayoutConnection(ScreenLayout& ui, ConnectionScreen& /*screen*/) {
-  LayoutMessage(ui, "NO CONNECTION", "Check your internet connection to go on.", Backdrop);
+  LayoutMessage(ui, Caption("connection.title"), Caption("connection.body"), Backdrop);
 }
 
 void LayoutNoticeView(ScreenLayout& ui, NoticeView& view) {

@@ -41,9 +41,9 @@ void ProgressBar(ScreenLayout& ui, GameScreen& screen) {
   kit::StylePanel(*mark, 11.f, false);
   mark->GetObject().SetActive(false);
   screen.progressItemPrefab = &mark->GetObject();
-  screen.giftLevelTitle =
-      &ui.Label("GiftLevelTitle", "GIFT LEVEL", Top, {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
-           ->GetObject();
+  screen.giftLevelTitle = &ui.Label("GiftLevelTitle", Caption("common.gift_level"), Top,
+                                    {0.f, -110.f}, {900.f, 110.f}, 90.f, Warm)
+                               ->GetObject();
 }
 
 // The key slots' row with its hidden slot template, and a glow behind it that flashes when a
@@ -147,18 +147,19 @@ void LayoutPause(ScreenLayout& ui, PauseScreen& screen) {
   ui.Fill("Background", Backdrop);  // catches the pointer: the HUD beneath takes no clicks
   engine::SceneObject* menu = ui.Stretched("Menu");
   screen.menu = menu;
-  ui.Label("Title", "PAUSED", Top, {0.f, -420.f}, {1000.f, 160.f}, 120.f, TextColor, menu);
+  ui.Label("Title", Caption("pause.title"), Top, {0.f, -420.f}, {1000.f, 160.f}, 120.f, TextColor,
+           menu);
   screen.resumeButton = ui.MakeButton(
-      "ResumeButton", "RESUME", Middle, {0.f, 300.f}, WideButton, Accent,
+      "ResumeButton", Caption("pause.resume"), Middle, {0.f, 300.f}, WideButton, Accent,
       [&screen] { screen.Resume(); }, menu);
   screen.restartButton = ui.MakeButton(
-      "RestartButton", "RESTART", Middle, {0.f, 100.f}, WideButton, Quiet,
+      "RestartButton", Caption("common.restart"), Middle, {0.f, 100.f}, WideButton, Quiet,
       [&screen] { screen.Restart(); }, menu);
   screen.settingsButton = ui.MakeButton(
-      "SettingsButton", "SETTINGS", Middle, {0.f, -100.f}, WideButton, Quiet,
+      "SettingsButton", Caption("common.settings"), Middle, {0.f, -100.f}, WideButton, Quiet,
       [] { OpenSettings(); }, menu);
   screen.quitButton = ui.MakeButton(
-      "QuitButton", "QUIT TO MENU", Middle, {0.f, -300.f}, WideButton, Quiet,
+      "QuitButton", Caption("pause.quit"), Middle, {0.f, -300.f}, WideButton, Quiet,
       [&screen] { screen.QuitToMenu(); }, menu);
   engine::Text* count =
       ui.Label("Count", "3", Middle, {0.f, 0.f}, {600.f, 400.f}, 320.f, TextColor);
