@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Subscription.h"
 #include "engine/ui/Font.h"
 
 #include "support/TempDir.h"
@@ -169,7 +170,8 @@ TEST_F(StringsTest, CaptionsComeFromTheTableAndEnglishFillsItsGaps) {
                        "content": {"Nice!": "Schön!"}})");
   engine::LogCapture log;
   int changes = 0;
-  Strings::OnChanged.Add([&changes] { ++changes; });
+  engine::Subscription counting;  // gone before `changes` is
+  counting.Subscribe(Strings::OnChanged, [&changes] { ++changes; });
   Strings::Use("de", Folder());
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(Strings::LanguageInUse(), "de");
