@@ -300,6 +300,14 @@ async function main() {
   log('passed');
 }
 
+// The whole test within a bound: a page that stops answering holds a page.evaluate (which has no
+// time-out of its own) forever, so the run fails instead, and the browser goes with the process.
+const bound = 15 * 60 * 1000;
+setTimeout(() => {
+  console.error(`web-test: FAILED: not done within ${bound / 60000} minutes`);
+  process.exit(1);
+}, bound).unref();
+
 main().catch((error) => {
   console.error('web-test: FAILED: ' + error.message);
   process.exit(1);

@@ -28,6 +28,7 @@ target_link_libraries(test_installed_levels PRIVATE lf_app)
 add_test(NAME InstalledContent.ConfigMatchesTheLevelTables
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/import-levels --check
                  --tool $<TARGET_FILE:lightfoot-tool>)
+set_tests_properties(InstalledContent.ConfigMatchesTheLevelTables PROPERTIES TIMEOUT 120)
 
 find_package(OpenSSL REQUIRED)
 target_link_libraries(test_content PRIVATE lf_sheets lf_solver OpenSSL::Crypto)
