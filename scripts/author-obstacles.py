@@ -181,21 +181,22 @@ def combined():
 # ---- Cameras
 
 def camera_view(name, x0, x1, y0=0.0, y1=8.0):
-    """A camera on the top bar looking down over [x0, x1] x [y0, y1], with its drawn view."""
+    """A camera on the top bar looking down over [x0, x1] x [y0, y1]; the view area it builds
+    from its four corners is what is drawn (in the camera view's magenta) and what is touched."""
     centre = (x0 + x1) / 2
     corners = [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
     view = node(name, (0, 0, 0), (1, 1, 1),
                 [{"type": "SecurityCamera",
-                  "fields": {"nodes": [f"{name}/N{i}" for i in range(4)]}},
+                  "fields": {"material": {"name": "CameraView", "kind": "Transparent",
+                                          "color": "#FF3BD459"},
+                             "nodes": [f"{name}/N{i}" for i in range(4)]}},
                  {"type": "Trigger", "fields": {"type": 2}}],
                 [node(f"N{i}", (x, y, 0), (1, 1, 1)) for i, (x, y) in enumerate(corners)],
                 tag="CameraObject")
     housing = [node(f"{name}Housing", (centre, 8.4, 0.6), (1.0, 0.6, 1.2),
                     [mesh("Camera", "#20242BFF")]),
                node(f"{name}Lens", (centre, 8.2, -0.04), (0.32, 0.32, 0.2),
-                    [mesh("CameraLens", "#FF3030FF", "Sphere")]),
-               node(f"{name}Glow", (centre, (y0 + y1) / 2, 0), (x1 - x0, y1 - y0, 0.04),
-                    [mesh("CameraView", "#FF303040")])]
+                    [mesh("CameraLens", "#FF3030FF", "Sphere")])]
     return housing, view
 
 

@@ -261,13 +261,16 @@ struct Managers {
 };
 
 // The saved progress (in `built`), sound, analytics, the object pool and the rating reminder.
-Managers BuildManagers(engine::Scene& scene, GameScene& built) {
+Managers BuildManagers(engine::Scene& scene, GameScene& built, const Configuration& config) {
   Managers managers;
   managers.object = scene.CreateObject("Managers");
   built.gameData = managers.object->AddComponent<GameData>();
   managers.sound = managers.object->AddComponent<SoundManager>();
   managers.analytics = managers.object->AddComponent<AnalyticEvents>();
+  // The scenery pools: one per location, each with the templates of its "Props/<id>" folder.
   managers.pool = managers.object->AddComponent<ObjectPool>();
+  managers.pool->configuration = &config;
+  managers.pool->Fill();
   managers.review = managers.object->AddComponent<AppReview>();
   return managers;
 }
@@ -339,7 +342,7 @@ GameScene BuildGameScene(engine::Engine& engine, Configuration& config,
   BuildServices(scene);
   const std::array<engine::Camera*, 2> cameras = BuildCameras(scene, config);
   CUITrail* trail = BuildSwipeTrail(scene, *cameras[0]);
-  const Managers managers = BuildManagers(scene, built);
+  const Managers managers = BuildManagers(scene, built, config);
 
   engine::SceneObject* moneyView = scene.CreateObject("AddMoneyView");
   moneyView->AddComponent<AddMoneyView>();

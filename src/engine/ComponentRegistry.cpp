@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialFields.h"
 #include "engine/render/MeshKind.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiComponents.h"
@@ -53,15 +54,14 @@ const FieldTable<Material>& MaterialFields() {
 
 }  // namespace
 
-// Materials are plain records of the render layer; they are written inline as objects.
-template <>
-struct FieldCodec<Material> {
-  static bool Read(const Json& json, Material& value, ReadContext& context) {
-    auto scope = FieldPath::Scope::Record(&context.Path());
-    return ReadFields(MaterialFields(), json, value, context);
-  }
-  static Json Write(const Material& value) { return WriteFields(MaterialFields(), value); }
-};
+bool FieldCodec<Material>::Read(const Json& json, Material& value, ReadContext& context) {
+  auto scope = FieldPath::Scope::Record(&context.Path());
+  return ReadFields(MaterialFields(), json, value, context);
+}
+
+Json FieldCodec<Material>::Write(const Material& value) {
+  return WriteFields(MaterialFields(), value);
+}
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) const {
   auto it = byName_.find(name);

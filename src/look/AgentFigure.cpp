@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/SceneObject.h"
 #include "engine/TemplateStore.h"
@@ -17,6 +18,8 @@
 
 #include "look/AgentLook.h"
 #include "look/CapeMesh.h"
+#include "look/MergedMesh.h"
+#include "look/ReducedMotion.h"
 
 namespace lightfoot {
 
@@ -104,7 +107,13 @@ class Builder {
     engine::SceneObject* elbow = Joint(*shoulder, left ? "ElbowL" : "ElbowR", {0.f, -0.3f, 0.f});
     Part(*elbow, "Forearm", MeshKind::Capsule, {0.f, -0.13f, 0.f}, {0.11f, 0.14f, 0.11f},
          look_.suitColor);
-    Part(*elbow, "Hand", MeshKind::Sphere, {0.f, -0.3f, 0.f}, {0.1f, 0.12f, 0.1f}, look_.skinColor);
+    // A mitten with its thumb forward, so a hand reads as a hand, not a ball.
+    MergedMesh hand;
+    hand.Box({0.f, 0.f, 0.f}, {0.085f, 0.12f, 0.06f});
+    hand.Box({-side * 0.015f, -0.07f, 0.f}, {0.06f, 0.05f, 0.05f});
+    hand.Add(MeshKind::Box, {side * 0.02f, 0.005f, 0.045f}, {0.03f, 0.07f, 0.03f},
+             glm::rotate(glm::mat4(1.f), glm::radians(side * -20.f), {0.f, 0.f, 1.f}));
+    Sheet(*elbow, "Hand", hand.Take(), look_.skinColor, {0.f, -0.3f, 0.f});
   }
 
   void Leg(engine::SceneObject& hips, bool left) {
@@ -126,6 +135,7 @@ class Builder {
     const bool fullMask = look_.mask == "ninja" || look_.mask == "full";
     Part(neck, "HeadMesh", MeshKind::Sphere, {0.f, 0.2f, 0.f}, {0.3f, 0.34f, 0.31f},
          fullMask ? a : look_.skinColor);
+    if (!fullMask) Face(neck, look_.glasses.empty() || look_.glasses == "none");
     if (look_.mask == "ninja") {
       // The eye slit in skin colour, and the knot's tails at the back.
       Part(neck, "EyeSlit", MeshKind::Box, {0.f, 0.23f, 0.13f}, {0.22f, 0.05f, 0.06f},
@@ -182,6 +192,20 @@ class Builder {
     } else if (look_.hat == "helmet") {
       Part(neck, "Helmet", MeshKind::Sphere, {0.f, 0.24f, -0.01f}, {0.37f, 0.38f, 0.38f}, a);
     }
+  }
+
+  // Eyes, brows and a small mouth on the front of the head (+z): the face shows when the agent
+  // turns, in the skins' previews and on the victory pose. Glasses cover the eyes.
+  void Face(engine::SceneObject& neck, bool eyes) {
+    MergedMesh features;
+    for (float x : {-0.065f, 0.065f}) {
+      if (eyes) features.Box({x, 0.225f, 0.142f}, {0.045f, 0.06f, 0.03f});
+      features.Add(
+          MeshKind::Box, {x, 0.29f, 0.138f}, {0.085f, 0.022f, 0.03f},
+          glm::rotate(glm::mat4(1.f), glm::radians(x > 0.f ? -8.f : 8.f), {0.f, 0.f, 1.f}));
+    }
+    features.Box({0.f, 0.135f, 0.14f}, {0.07f, 0.018f, 0.03f});
+    Sheet(neck, "Face", features.Take(), {0.08f, 0.07f, 0.09f, 1.f}, glm::vec3{0.f});
   }
 
   void Back(engine::SceneObject& torso) {
@@ -427,6 +451,7 @@ void AgentFigure::OnEndOfFrame() {
   if (!found_ || !animator) return;
   const std::string_view state = animator->CurrentStateName();
   if (state != state_) {
+    StartSquash(state_, state);
     state_ = std::string(state);
     blend_ = 0.f;
     for (Joint& joint : joints_) {
@@ -448,6 +473,55 @@ void AgentFigure::OnEndOfFrame() {
     joint.lastPosition = transform->localPosition;
   }
   SwingCape();
+  Squash();
+  StayAboveFloor();
+}
+
+void AgentFigure::StayAboveFloor() {
+  engine::Transform* figure = figure_.Get();
+  if (!keepAbove_ || !figure) return;
+  // The lowest of the feet (below the knees) and the head, as the pose has them now.
+  float lowest = 1e9f;
+  for (size_t knee : {8u, 10u}) {
+    if (const engine::Transform* joint = joints_[knee].transform.Get()) {
+      const glm::vec3 down = joint->Rotation() * glm::vec3{0.f, -0.5f, 0.f} * joint->LossyScale().y;
+      lowest = std::min(lowest, joint->Position().y + down.y);
+    }
+  }
+  if (const engine::Transform* neck = joints_[2].transform.Get())
+    lowest = std::min(lowest, neck->Position().y - 0.05f);
+  if (lowest > 1e8f) return;
+  lift_ = std::max(0.f, floorY_ + 0.02f - lowest);
+  if (lift_ > 0.f) figure->SetPosition(figure->Position() + glm::vec3{0.f, lift_, 0.f});
+}
+
+void AgentFigure::StartSquash(std::string_view from, std::string_view to) {
+  if (ReducedMotion::IsOn()) return;
+  // Stretched as it takes off, squashed as it lands and as it drops into a slide.
+  if (to.starts_with("Jump")) {
+    squashTarget_ = StretchScale;
+  } else if ((from.starts_with("Jump") && to == "Run") || to.starts_with("Slide")) {
+    squashTarget_ = SquashScale;
+  } else {
+    return;
+  }
+  squashTime_ = 0.f;
+}
+
+float AgentFigure::SquashNow() const {
+  if (squashTime_ >= SquashSeconds) return 1.f;
+  return 1.f + (squashTarget_ - 1.f) * std::sin(3.1415927f * squashTime_ / SquashSeconds);
+}
+
+void AgentFigure::Squash() {
+  if (squashTime_ >= SquashSeconds) return;
+  squashTime_ = std::min(SquashSeconds, squashTime_ + engine::Time::DeltaTime());
+  engine::Transform* figure = figure_.Get();
+  if (!figure) return;
+  // Tall and thin or short and wide, keeping the body's volume.
+  const float k = SquashNow();
+  const float side = 1.f / std::sqrt(k);
+  figure->localScale *= glm::vec3{side, k, side};
 }
 
 void AgentFigure::SwingCape() {

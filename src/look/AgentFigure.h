@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -40,6 +41,11 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   static constexpr float BlendSeconds = 0.14f;
   // Where the figure hangs below the skin model's root.
   static constexpr const char* RootPath = "Figure";
+  // Squash and stretch at take-off, landing and the drop into a slide: the figure's height is
+  // scaled up to these (its width the other way) and back within SquashSeconds of game time.
+  static constexpr float StretchScale = 1.1f;
+  static constexpr float SquashScale = 0.9f;
+  static constexpr float SquashSeconds = 0.12f;
 
   // Dresses one skin template: builds the figure (colours from `look`, or from the template's
   // own materials without one), hides the old body meshes, adds the figure's tracks to the
@@ -52,6 +58,15 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   DeathLook Death() const { return death_; }
   // Whether the split model shows the figure (and hides the pieces).
   bool ShowsFigure() const;
+  // The height scale of the squash or stretch under way (1 when none).
+  float SquashNow() const;
+  // With a floor set, the figure is lifted so that no foot, knee or the head sinks under it (a
+  // dive's low anchor would otherwise bury the legs, and the floor's lines would cross them).
+  void KeepAbove(float floorY) {
+    keepAbove_ = true;
+    floorY_ = floorY;
+  }
+  float Lift() const { return lift_; }
 
   void OnStart() override;
   void OnEndOfFrame() override;
@@ -68,6 +83,9 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   void ApplyDeathLook();
   // Swings a cape from its hinge: lifted by the move, fluttering while the agent moves.
   void SwingCape();
+  void StartSquash(std::string_view from, std::string_view to);
+  void Squash();
+  void StayAboveFloor();
 
   engine::Handle<engine::Animator> animator_;
   engine::Handle<engine::Transform> figure_, geometry_, whole_;
@@ -80,6 +98,11 @@ class AgentFigure : public engine::ComponentOf<AgentFigure> {
   engine::Handle<engine::Transform> cape_;  // the cape's hinge, when the skin has one
   float capeFlare_ = 0.f;
   float blend_ = 1.f;  // 0 just switched, 1 done
+  bool keepAbove_ = false;
+  float floorY_ = 0.f;
+  float lift_ = 0.f;
+  float squashTarget_ = 1.f;
+  float squashTime_ = SquashSeconds;  // done
   bool found_ = false;
 };
 

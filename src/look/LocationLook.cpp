@@ -27,6 +27,7 @@ LocationLook LocationLook::For(std::string_view locationId, engine::Color laneFl
     look.lamp = {1.f, 0.72f, 0.35f, 1.f};
     look.prop = {0.3f, 0.33f, 0.36f, 1.f};
     look.fog = {0.06f, 0.07f, 0.14f, 1.f};
+    look.skyTop = {0.012f, 0.012f, 0.035f, 1.f};
     look.ambient = {0.36f, 0.36f, 0.46f, 1.f};
   } else if (locationId == "lab") {
     // A clean laboratory: pale tiles, white panels with cyan trim, cold light, teal haze.
@@ -42,6 +43,31 @@ LocationLook LocationLook::For(std::string_view locationId, engine::Color laneFl
     look.fogStart = 22.f;
     look.fogEnd = 80.f;
     look.ambient = {0.42f, 0.46f, 0.5f, 1.f};
+  } else if (locationId == "harbor") {
+    // Night docks: wet dark planks with teal markings, rusty container walls, sea haze.
+    look.floor = {0.16f, 0.19f, 0.21f, 1.f};
+    look.floorPattern = {0.13f, 0.78f, 0.71f, 1.f};
+    look.pattern = FloorPattern::Stripes;
+    look.wallPanel = {0.26f, 0.34f, 0.38f, 1.f};
+    look.wallTrim = {0.13f, 0.9f, 0.8f, 1.f};
+    look.beam = {0.2f, 0.24f, 0.27f, 1.f};
+    look.lamp = {0.75f, 1.f, 0.95f, 1.f};
+    look.prop = {0.42f, 0.3f, 0.24f, 1.f};
+    look.fog = {0.05f, 0.12f, 0.15f, 1.f};
+    look.skyTop = {0.01f, 0.03f, 0.05f, 1.f};
+    look.ambient = {0.34f, 0.4f, 0.44f, 1.f};
+  } else if (locationId == "vault") {
+    // The bank vault: marble tiles, steel panels with gold seams, warm light.
+    look.floor = laneFloor;
+    look.floorPattern = Scaled(laneFloor, 1.15f);
+    look.pattern = FloorPattern::Tiles;
+    look.wallPanel = {0.25f, 0.26f, 0.3f, 1.f};
+    look.wallTrim = {1.f, 0.8f, 0.3f, 1.f};
+    look.beam = {0.19f, 0.19f, 0.22f, 1.f};
+    look.lamp = {1.f, 0.9f, 0.65f, 1.f};
+    look.prop = {0.36f, 0.34f, 0.3f, 1.f};
+    look.fog = {0.11f, 0.09f, 0.05f, 1.f};
+    look.skyTop = {0.03f, 0.02f, 0.01f, 1.f};
   } else if (locationId == "tutorial") {
     // The training hall: dark tiles on a bright grid, plain grey panels, cold lights.
     look.floor = {0.2f, 0.55f, 0.75f, 1.f};
@@ -63,6 +89,7 @@ LocationLook LocationLook::For(std::string_view locationId, engine::Color laneFl
     look.prop = Scaled(laneWall, 0.8f);
     look.fog = {0.07f, 0.08f, 0.13f, 1.f};
   }
+  if (look.skyTop.a <= 0.f) look.skyTop = Scaled(look.fog, 0.25f);
   return look;
 }
 

@@ -1,5 +1,6 @@
 #include "look/LookEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/SceneObject.h"
@@ -46,6 +47,28 @@ void FlameLight::OnFrame() {
   phase_ += engine::Time::DeltaTime();
   const float flicker = 0.8f + 0.12f * std::sin(phase_ * 31.f) + 0.08f * std::sin(phase_ * 13.f);
   light->intensity = burning ? intensity * flicker : 0.f;
+}
+
+void DoorLight::OnStart() {
+  const engine::Transform* elevator = GetTransform().Parent();
+  door_ = elevator ? elevator->Find("Doors/DoorLeft") : nullptr;
+  if (engine::Transform* lamp = GetTransform().Find("Lamp"))
+    lamp_ = lamp->GetObject().GetComponent<engine::MeshRenderer>();
+  if (engine::Transform* cabin = GetTransform().Find("CabinLight"))
+    light_ = cabin->GetObject().GetComponent<engine::Light>();
+}
+
+void DoorLight::OnFrame() {
+  const engine::Transform* door = door_.Get();
+  if (!door) return;
+  open_ = std::clamp(std::abs(door->localPosition.x - closedX) / std::max(openDistance, 0.01f), 0.f,
+                     1.f);
+  if (engine::MeshRenderer* lamp = lamp_.Get()) {
+    const engine::Color shut{1.f, 0.6f, 0.2f, 1.f}, open{0.3f, 1.f, 0.55f, 1.f};
+    lamp->material.color = {shut.r + (open.r - shut.r) * open_, shut.g + (open.g - shut.g) * open_,
+                            shut.b + (open.b - shut.b) * open_, 1.f};
+  }
+  if (engine::Light* light = light_.Get()) light->intensity = intensity * open_;
 }
 
 }  // namespace lightfoot

@@ -8,6 +8,7 @@ namespace engine {
 class Light;
 class MeshRenderer;
 class ParticleEffect;
+class Transform;
 }  // namespace engine
 
 namespace lightfoot {
@@ -23,7 +24,7 @@ class LaserGlow : public engine::ComponentOf<LaserGlow> {
   float phase_ = 0.f;
 };
 
-// Breathes the alpha of the mesh on its object between `low` and `high` (a camera's view cone).
+// Breathes the alpha of the mesh on its object between `low` and `high` (a camera's view area).
 class Pulse : public engine::ComponentOf<Pulse> {
  public:
   float low = 0.08f;
@@ -43,6 +44,26 @@ class FlameLight : public engine::ComponentOf<FlameLight> {
 
  private:
   float phase_ = 0.f;
+};
+
+// The elevator's lamp over the doors and its cabin light, on the elevator's "ElevatorLook":
+// amber and dark with the doors shut, green with a warm light inside as they slide open (read
+// from the left door's place, so the doors' own animation drives it).
+class DoorLight : public engine::ComponentOf<DoorLight> {
+ public:
+  float closedX = 0.f;       // the left door's local x when shut
+  float openDistance = 1.f;  // how far it slides to be open
+  float intensity = 1.8f;    // of the cabin light, fully open
+  // 0 shut to 1 open, as last seen.
+  float Openness() const { return open_; }
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  engine::Handle<engine::Transform> door_;
+  engine::Handle<engine::MeshRenderer> lamp_;
+  engine::Handle<engine::Light> light_;
+  float open_ = 0.f;
 };
 
 }  // namespace lightfoot

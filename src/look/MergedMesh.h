@@ -22,7 +22,21 @@ class MergedMesh {
     if (it == unit_.end()) it = unit_.emplace(key, engine::MeshData::Make(kind, letter)).first;
     mesh_.Append(it->second, glm::scale(glm::translate(glm::mat4(1.f), centre) * turn, size));
   }
+  // A round kind with few triangles (MeshData::MakeRound), for small parts.
+  void AddRound(engine::MeshKind kind, int segments, glm::vec3 centre, glm::vec3 size,
+                const glm::mat4& turn = glm::mat4(1.f)) {
+    const int key = 1 << 16 | static_cast<int>(kind) << 8 | segments;
+    auto it = unit_.find(key);
+    if (it == unit_.end())
+      it = unit_.emplace(key, engine::MeshData::MakeRound(kind, segments, 2)).first;
+    mesh_.Append(it->second, glm::scale(glm::translate(glm::mat4(1.f), centre) * turn, size));
+  }
   void Box(glm::vec3 centre, glm::vec3 size) { Add(engine::MeshKind::Box, centre, size); }
+  // A box turned about z by `degrees` (flat symbols seen from the front).
+  void TiltedBox(glm::vec3 centre, glm::vec3 size, float degrees) {
+    Add(engine::MeshKind::Box, centre, size,
+        glm::rotate(glm::mat4(1.f), glm::radians(degrees), {0.f, 0.f, 1.f}));
+  }
   // A primitive that stands along y, laid along z.
   void Along(engine::MeshKind kind, glm::vec3 centre, glm::vec3 size) {
     Add(kind, centre, size, glm::rotate(glm::mat4(1.f), glm::radians(90.f), {1.f, 0.f, 0.f}));

@@ -1,5 +1,7 @@
 #include "objects/ObjectPool.h"
 
+#include <random>
+
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
@@ -65,8 +67,12 @@ ObjectPool::Pool::Queue* ObjectPool::Pool::Find(std::string_view name) {
 
 engine::SceneObject* ObjectPool::Pool::Spawn(std::string_view name) {
   std::string picked(name);
-  if (picked.empty() && !source.empty())
-    picked = source[size_t(Extensions::Range(0, int(source.size())))].first;
+  if (picked.empty() && !source.empty()) {
+    const int count = int(source.size());
+    const int index = random_ ? std::uniform_int_distribution<int>(0, count - 1)(*random_)
+                              : Extensions::Range(0, count);
+    picked = source[size_t(index)].first;
+  }
   Queue* queue = Find(picked);
   if (!queue) {
     engine::Log::Warning("Pool {0} doesn't exist!", picked);
@@ -106,7 +112,7 @@ void ObjectPool::Initialize(const Configuration* /*config*/) {
   instance_ = this;
   pools.clear();
   for (const Data& entry : data)
-    pools[entry.path] = Pool(entry.size, entry.prefabs, &GetTransform());
+    pools[entry.path] = Pool(entry.size, entry.prefabs, &GetTransform(), &sceneryRandom_);
 }
 
 ObjectPool::Pool* ObjectPool::GetPool(std::string_view path) {

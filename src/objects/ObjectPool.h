@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,8 +40,9 @@ class ObjectPool : public engine::ComponentOf<ObjectPool> {
     std::vector<std::pair<std::string, Queue>> source;
 
     Pool() = default;
-    Pool(int copies, std::vector<engine::TemplateRef> templates, engine::Transform* parent)
-        : size(copies), prefabs(std::move(templates)), parent_(parent) {}
+    Pool(int copies, std::vector<engine::TemplateRef> templates, engine::Transform* parent,
+         std::mt19937* random = nullptr)
+        : size(copies), prefabs(std::move(templates)), parent_(parent), random_(random) {}
 
     // (Re)creates the copies: the old ones are destroyed 0.1 s later, the new ones are named
     // after their template with the copy index, "Crate(0)", "Crate(1)", ...
@@ -53,6 +55,7 @@ class ObjectPool : public engine::ComponentOf<ObjectPool> {
    private:
     Queue* Find(std::string_view name);
     engine::Handle<engine::Transform> parent_;
+    std::mt19937* random_ = nullptr;  // the owner's scenery generator; the shared one without
   };
 
   // Seconds after a refill at which the previous copies are destroyed.
@@ -78,6 +81,10 @@ class ObjectPool : public engine::ComponentOf<ObjectPool> {
 
  private:
   static inline engine::Handle<ObjectPool> instance_;
+  // Which prop comes next is decoration: the pools draw from a generator of their own (seeded
+  // the same every run), so the props never move the game's shared draws (gift rewards, case
+  // prizes, ad fill) and a seeded run plays the same with or without scenery.
+  std::mt19937 sceneryRandom_{0x5CE7E};
 };
 
 }  // namespace lightfoot

@@ -1,5 +1,7 @@
 #include "objects/SecurityCamera.h"
 
+#include <memory>
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -7,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialFields.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace lightfoot {
@@ -55,13 +58,15 @@ void SecurityCamera::Build() {
 
   engine::Collider* volume = engine::Collider::AddArea(GetObject(), corners);
   (void)volume;
+  // What is drawn is what is touched: the renderer draws this very mesh.
   auto* renderer = GetObject().AddComponent<engine::MeshRenderer>();
-  // The renderer has no slot for a mesh made at run time yet; the area's mesh stays here.
-  renderer->mesh = engine::MeshKind::None;
+  renderer->mesh = engine::MeshKind::Custom;
+  renderer->customMesh = std::make_shared<engine::MeshData>(viewMesh_);
   renderer->material = material;
 }
 
 void SecurityCamera::DescribeFields(engine::FieldTable<SecurityCamera>& table) {
+  table.Add("material", &SecurityCamera::material);
   table.Add("nodes", &SecurityCamera::nodes);
 }
 

@@ -33,6 +33,7 @@ void Trigger::OnTriggerContact(engine::Collider& other) {
   FirebaseManager::SetCustomKey("current_trigger", NameOf(type));
   enter = true;
   onEnter.Invoke();
+  for (const WiredCall& call : onEnterCalls) call.Run();
   GameManager::OnHitTrigger.Invoke(*this);
 }
 
@@ -40,6 +41,7 @@ void Trigger::DescribeFields(engine::FieldTable<Trigger>& table) {
   table.Add("type", &Trigger::type);
   table.Add("player", &Trigger::player);
   table.Add("enter", &Trigger::enter);
+  table.Add("onEnter", &Trigger::onEnterCalls);
 }
 
 }  // namespace lightfoot

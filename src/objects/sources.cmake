@@ -27,4 +27,5 @@ target_sources(lf_game PRIVATE
   objects/SkinGeometry.cpp
   objects/Trigger.cpp
   objects/Turret.cpp
+  objects/WiredCall.cpp
 )

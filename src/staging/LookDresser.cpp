@@ -1,12 +1,14 @@
 #include "staging/LookDresser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/SceneObject.h"
@@ -19,6 +21,7 @@
 
 #include "content/Configuration.h"
 #include "look/AgentFigure.h"
+#include "look/FloorShadows.h"
 #include "look/LocationLook.h"
 #include "look/LookEffects.h"
 #include "look/MergedMesh.h"
@@ -319,7 +322,7 @@ void AddWallPanels(engine::TemplateStore& templates, engine::SceneObject& lane,
 }
 
 // Ceiling beams across the corridor above the camera's height on posts over the walls, with
-// lamps under them; a pipe along each wall and a cabinet now and then.
+// lamps under them; flat cabinets and vents on the walls now and then, clear of the lanes.
 void AddCeilingAndProps(engine::TemplateStore& templates, engine::SceneObject& dressing,
                         const LaneFrame& f, const LocationLook& look) {
   const float w = f.halfWidth, h = f.wallHeight, z0 = f.zStart, len = f.length;
@@ -329,13 +332,16 @@ void AddCeilingAndProps(engine::TemplateStore& templates, engine::SceneObject& d
     beams.Box({0.f, BeamHeight, z}, {2.f * w + 0.6f, 0.16f, 0.3f});
     for (float side : {-1.f, 1.f})
       beams.Box({side * (w + 0.1f), (h + BeamHeight) * 0.5f, z}, {0.18f, BeamHeight - h, 0.22f});
-    lamps.Box({0.f, BeamHeight - 0.12f, z}, {2.2f, 0.06f, 0.16f});
+    // Two short lamps near the walls rather than one bar across: from the game camera a bar
+    // in the middle read as part of the HUD above it.
+    for (float side : {-1.f, 1.f})
+      lamps.Box({side * (w - 0.45f), BeamHeight - 0.12f, z}, {0.5f, 0.06f, 0.16f});
   }
   for (float side : {-1.f, 1.f}) {
     for (float z = z0 + 5.f + (side > 0 ? 8.f : 0.f); z < z0 + len - 1.f; z += 16.f)
-      props.Box({side * (w - 0.07f), 0.95f, z}, {0.14f, 0.7f, 0.55f});
+      props.Box({side * (w - 0.03f), 0.95f, z}, {0.06f, 0.7f, 0.55f});
     for (float z = z0 + 9.f + (side > 0 ? 4.f : 0.f); z < z0 + len - 1.f; z += 16.f)
-      props.Box({side * (w - 0.05f), 1.9f, z}, {0.1f, 0.35f, 0.9f});
+      props.Box({side * (w - 0.025f), 1.9f, z}, {0.05f, 0.35f, 0.9f});
   }
   const glm::vec3 middle{0.f, 0.f, z0 + len * 0.5f};
   AddMesh(templates, dressing, "CeilingBeams", beams, look.beam, MaterialKind::Lit,
@@ -344,6 +350,35 @@ void AddCeilingAndProps(engine::TemplateStore& templates, engine::SceneObject& d
           middle + glm::vec3{0.f, BeamHeight, 0.f});
   AddMesh(templates, dressing, "Props", props, look.prop, MaterialKind::Lit,
           middle + glm::vec3{0.f, h * 0.5f, 0.f});
+}
+
+// A security camera's view area, which the camera builds from its four nodes and draws: a
+// bright additive edge round it, and a slow breath of its alpha.
+void RimViewArea(SecurityCamera& camera, engine::TemplateStore& templates) {
+  if (camera.nodes.size() != 4 || camera.GetTransform().Find("ViewEdge")) return;
+  std::array<glm::vec3, 4> corners{};
+  bool complete = true;
+  for (size_t i = 0; i < 4; ++i) {
+    const engine::Transform* node = camera.nodes[i].Get();
+    complete = complete && node;
+    if (node) corners[i] = {node->localPosition.x, node->localPosition.y, 0.f};
+  }
+  if (!complete) return;
+  Merged edge;
+  for (size_t i = 0; i < 4; ++i) {
+    const glm::vec3 a = corners[i], b = corners[(i + 1) % 4];
+    const glm::vec3 along = b - a;
+    const float length = glm::length(along);
+    if (length < 1e-3f) continue;
+    const float angle = std::atan2(along.y, along.x);
+    edge.Add(MeshKind::Box, (a + b) * 0.5f, {length + 0.12f, 0.12f, 0.12f},
+             glm::rotate(glm::mat4(1.f), angle, {0.f, 0.f, 1.f}));
+  }
+  AddMesh(templates, camera.GetObject(), "ViewEdge", edge, {1.f, 0.23f, 0.83f, 0.7f},
+          MaterialKind::Additive, glm::vec3{0.f});
+  Pulse* pulse = camera.GetObject().AddComponent<Pulse>();
+  pulse->low = 0.26f;
+  pulse->high = 0.42f;
 }
 
 }  // namespace
@@ -425,28 +460,14 @@ void LookDresser::DressObstacle(engine::SceneObject& obstacle, engine::TemplateS
     }
     object.AddComponent<LaserGlow>();
   }
-  // Security cameras: a flattened cone of light from the lens down to the floor.
-  for (SecurityCamera* camera : obstacle.GetComponentsInChildren<SecurityCamera>(true)) {
-    engine::Transform* root = camera->GetTransform().Parent();
-    if (!root || root->Find("CameraLook")) continue;
-    float top = 8.2f, width = 2.8f;
-    Color tint{1.f, 0.2f, 0.2f, 0.2f};
-    if (engine::MeshRenderer* lens = RendererAt(root->GetObject(), "Lens")) {
-      top = lens->GetTransform().localPosition.y;
-      tint = {lens->FinalColor().r, lens->FinalColor().g, lens->FinalColor().b, 0.2f};
-    }
-    if (camera->nodes.size() == 4) {
-      const engine::Transform* a = camera->nodes[0].Get();
-      const engine::Transform* b = camera->nodes[3].Get();
-      if (a && b) width = std::abs(b->localPosition.x - a->localPosition.x);
-    }
-    // Held one level down: the obstacle recolours and builds up its direct children's meshes.
-    engine::SceneObject* holder = templates.CreateChild(root->GetObject(), "CameraLook");
-    engine::SceneObject* cone =
-        Part(templates, *holder, "ViewCone", MeshKind::Cone, {0.f, top * 0.5f, 0.f},
-             {width, top * 0.5f, 0.6f}, tint, MaterialKind::Transparent);
-    cone->AddComponent<Pulse>();
-  }
+  // Under each beam a glow on the floor, so its height reads at a glance.
+  if (!obstacle.GetComponentsInChildren<LaserGlow>(true).empty() &&
+      !obstacle.GetComponent<BeamFloorGlow>())
+    obstacle.AddComponent<BeamFloorGlow>();
+  // Security cameras: the view area the camera builds is what is drawn (its own material);
+  // the look rims it with a bright additive edge and lets it breathe.
+  for (SecurityCamera* camera : obstacle.GetComponentsInChildren<SecurityCamera>(true))
+    RimViewArea(*camera, templates);
   // Flames burn from a yellow-white core out to deep red.
   for (Flamer* flamer : obstacle.GetComponentsInChildren<Flamer>(true)) {
     for (engine::ParticleEffect* flame :
@@ -491,6 +512,7 @@ void LookDresser::DressTemplates(engine::TemplateStore& templates, const Configu
                                   wall ? wall->FinalColor() : Color{0.35f, 0.37f, 0.42f, 1.f}));
       continue;
     }
+    if (DressPickup(*root, templates)) continue;
     DressObstacle(*root, templates);
   }
 }

@@ -13,8 +13,9 @@ struct LocationLook;
 // Gives the loaded templates the game's look, keyed by what their components are, so content
 // needs no extra fields: skin models get the agent figure, each location's lane its corridor
 // (floor pattern, wall panels and trims, ceiling beams and lights, cabinets and vents), laser
-// beams their glow and emitters, security cameras a pulsing view cone, flame throwers a warm
-// light and hot flames, panes and walls pieces that shatter. Runs once after loading, before the
+// beams their glow, emitters and a glow on the floor, security cameras a bright rim round the
+// view area they draw, flame throwers a warm light and hot flames, panes and walls pieces that
+// shatter, pickups, letters and the elevator their shapes. Runs once after loading, before the
 // game scene copies any template.
 class LookDresser {
  public:
@@ -28,6 +29,9 @@ class LookDresser {
   // code that fly apart when it breaks (Shatter); the old fragments draw nothing. False when
   // already dressed or not breakable.
   static bool DressBreakable(engine::SceneObject& breakable, engine::TemplateStore& templates);
+  // A pickup (booster, key, gift, clue), a letter or the elevator: its shape (PickupLook) and,
+  // for the pickups, a shadow under its model. False when the template is none of these.
+  static bool DressPickup(engine::SceneObject& root, engine::TemplateStore& templates);
 };
 
 }  // namespace lightfoot

@@ -1,4 +1,5 @@
 target_sources(lf_game PRIVATE
   staging/LookDirector.cpp
   staging/LookDresser.cpp
+  staging/LookDresserPickups.cpp
 )

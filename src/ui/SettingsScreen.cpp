@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 
 #include "core/GameManager.h"
+#include "look/ReducedMotion.h"
 #include "look/ScreenShake.h"
 #include "look/TimingMarker.h"
 #include "save/GameData.h"
@@ -103,6 +104,7 @@ int SettingsScreen::EffectsVolume() {
   return engine::CurrentSettings().GetInt(SoundManager::EffectsVolumeKey, 100);
 }
 bool SettingsScreen::IsShakeOn() { return ScreenShake::IsOn(); }
+bool SettingsScreen::IsReducedMotion() { return ReducedMotion::IsOn(); }
 bool SettingsScreen::IsHighContrast() {
   return engine::CurrentSettings().GetInt(TimingMarker::HighContrastKey, 0) != 0;
 }
@@ -136,6 +138,7 @@ void SettingsScreen::SetSwitch(const char* key, bool on) {
 }
 
 void SettingsScreen::ToggleShake() { SetSwitch(ScreenShake::Key, !IsShakeOn()); }
+void SettingsScreen::ToggleReducedMotion() { SetSwitch(ReducedMotion::Key, !IsReducedMotion()); }
 void SettingsScreen::ToggleHighContrast() {
   SetSwitch(TimingMarker::HighContrastKey, !IsHighContrast());
 }
@@ -213,6 +216,8 @@ void SettingsScreen::Refresh() {
     slider->SetValueWithoutNotify(EffectsVolume());
   }
   ShowSwitch(shakeLabel, "settings.screen_shake_on", "settings.screen_shake_off", IsShakeOn());
+  ShowSwitch(reducedMotionLabel, "settings.reduced_motion_on", "settings.reduced_motion_off",
+             IsReducedMotion());
   ShowSwitch(contrastLabel, "settings.high_contrast_on", "settings.high_contrast_off",
              IsHighContrast());
   ShowSwitch(leftHandedLabel, "settings.left_handed_on", "settings.left_handed_off",

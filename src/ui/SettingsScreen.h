@@ -20,12 +20,12 @@ class SoundManager;
 class UIManager;
 
 // The settings, over the start screen or the pause overlay: music and effects volume (sliders,
-// dragged or moved by keys), screen shake, the high-contrast timing palette, the left-handed HUD,
-// full screen, vibration (only where the device can vibrate), the language of the captions (a
-// list of the game's languages, each in its own words; "language" in the stored settings), and
-// resetting the progress. Every change is written to the stored settings at once. Resetting asks
-// twice; it keeps a copy of the progress file beside it (as the copies of unreadable saves are
-// kept) and starts the game from its first run. It is offered only outside play.
+// dragged or moved by keys), screen shake, reduced motion, the high-contrast timing palette, the
+// left-handed HUD, full screen, vibration (only where the device can vibrate), the language of
+// the captions (a list of the game's languages, each in its own words; "language" in the stored
+// settings), and resetting the progress. Every change is written to the stored settings at once.
+// Resetting asks twice; it keeps a copy of the progress file beside it (as the copies of unreadable
+// saves are kept) and starts the game from its first run. It is offered only outside play.
 class SettingsScreen final : public ScreenOf<SettingsScreen> {
  public:
   static constexpr const char* Name = "SettingsScreen";
@@ -44,6 +44,7 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   engine::Handle<engine::Slider> musicSlider;    // 0 to 100
   engine::Handle<engine::Slider> effectsSlider;  // 0 to 100
   engine::Handle<engine::Text> shakeLabel;       // the captions show the switches' states
+  engine::Handle<engine::Text> reducedMotionLabel;
   engine::Handle<engine::Text> contrastLabel;
   engine::Handle<engine::Text> leftHandedLabel;
   engine::Handle<engine::Text> fullscreenLabel;
@@ -63,6 +64,7 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   void SetMusicVolume(int percent);
   void SetEffectsVolume(int percent);
   void ToggleShake();
+  void ToggleReducedMotion();
   void ToggleHighContrast();
   void ToggleLeftHanded();
   void ToggleFullscreen();
@@ -86,13 +88,14 @@ class SettingsScreen final : public ScreenOf<SettingsScreen> {
   static int MusicVolume();
   static int EffectsVolume();
   static bool IsShakeOn();
+  static bool IsReducedMotion();
   static bool IsHighContrast();
   static bool IsLeftHanded();
 
   auto HandleFields() {
-    return std::tie(musicSlider, effectsSlider, shakeLabel, contrastLabel, leftHandedLabel,
-                    fullscreenLabel, vibrationLabel, languageLabel, settingsPage, languagePanel,
-                    languageButtons, resetButton, confirmPanel, confirmLabel);
+    return std::tie(musicSlider, effectsSlider, shakeLabel, reducedMotionLabel, contrastLabel,
+                    leftHandedLabel, fullscreenLabel, vibrationLabel, languageLabel, settingsPage,
+                    languagePanel, languageButtons, resetButton, confirmPanel, confirmLabel);
   }
 
  private:

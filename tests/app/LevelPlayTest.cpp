@@ -1,11 +1,19 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/StoredSettings.h"
 #include "engine/Subscription.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
@@ -15,6 +23,7 @@
 #include "objects/Booster.h"
 #include "objects/Clue.h"
 #include "objects/GameComponents.h"
+#include "objects/SceneryController.h"
 #include "save/GameData.h"
 #include "services/AnalyticsCapture.h"
 #include "services/ServicesHarness.h"
@@ -34,6 +43,53 @@ class ClueThief final : public engine::ComponentOf<ClueThief> {
       GetObject().GetScene()->Destroy(&clue->GetObject());
     }
   }
+};
+
+// Notes, every frame of play, which scenery copies stand in the corridor and where.
+class SceneryWatcher final : public engine::ComponentOf<SceneryWatcher> {
+ public:
+  void OnFrame() override {
+    const GameManager* game = GameManager::Instance();
+    if (!game || game->State() != GameState::Play) return;
+    for (SceneryController* piece : GetObject().GetScene()->FindAll<SceneryController>()) {
+      const std::string& name = piece->GetObject().name;
+      const float z = piece->GetTransform().Position().z;
+      seen.insert(name);
+      // A copy that jumped forward went back to the pool and was handed out again.
+      if (auto last = lastZ.find(name); last != lastZ.end() && z > last->second + 1.f) ++respawns;
+      lastZ[name] = z;
+    }
+  }
+  std::set<std::string> seen;
+  std::map<std::string, float> lastZ;
+  int respawns = 0;
+};
+
+// Notes, every frame of play, whether the corridor's floor runs unbroken from under the game
+// camera to far down the corridor.
+class FloorWatcher final : public engine::ComponentOf<FloorWatcher> {
+ public:
+  void OnFrame() override {
+    const GameManager* game = GameManager::Instance();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!game || !camera || game->State() != GameState::Play) return;
+    std::vector<std::pair<float, float>> floors;
+    for (engine::MeshRenderer* renderer : GetObject().GetScene()->FindAll<engine::MeshRenderer>()) {
+      if (renderer->GetObject().name != "Floor") continue;
+      const engine::Transform& floor = renderer->GetTransform();
+      const float half = floor.LossyScale().z * 0.5f;
+      floors.emplace_back(floor.Position().z - half, floor.Position().z + half);
+    }
+    std::sort(floors.begin(), floors.end());
+    float covered = camera->GetTransform().Position().z;
+    const float wanted = covered + 60.f;
+    for (const auto& [from, to] : floors)
+      if (from <= covered + 0.01f) covered = std::max(covered, to);
+    ++frames;
+    if (covered < wanted) ++gaps;
+  }
+  int frames = 0;
+  int gaps = 0;
 };
 
 // Whole levels of the fixture content, played by the bot through the real scene, screens and
@@ -185,6 +241,27 @@ TEST_F(LevelPlayTest, TheGiftLevelComesAfterTheConfiguredNumberOfLevels) {
   EXPECT_FALSE(results[0].giftLevel);
   EXPECT_FALSE(results[1].giftLevel);
   EXPECT_TRUE(results[2].giftLevel);
+}
+
+TEST_F(LevelPlayTest, SceneryFromTheLocationsFolderLinesTheCorridorAndCycles) {
+  StartAt("test", 0);
+  auto* watcher = Scene().CreateObject("Watcher")->AddComponent<SceneryWatcher>();
+  Play(1);
+  // The fixture's "Props/test" holds Barrel and Crate; the pool makes sceneryPerLevel copies of
+  // each, named by copy index.
+  EXPECT_TRUE(watcher->seen.count("Barrel(0)") || watcher->seen.count("Crate(0)"));
+  std::set<std::string> templates;
+  for (const std::string& name : watcher->seen) templates.insert(name.substr(0, name.find('(')));
+  EXPECT_EQ(templates, (std::set<std::string>{"Barrel", "Crate"}));
+  EXPECT_GT(watcher->respawns, 0) << "no copy went back to the pool during the level";
+}
+
+TEST_F(LevelPlayTest, TheFloorRunsUnbrokenFromUnderTheCameraAsTheLanesWrap) {
+  StartAt("test", 0);
+  auto* watcher = Scene().CreateObject("FloorWatcher")->AddComponent<FloorWatcher>();
+  Play(2);
+  EXPECT_GT(watcher->frames, 600) << "two levels' worth of frames, over lanes' wraps";
+  EXPECT_EQ(watcher->gaps, 0) << "frames where the floor ended in front of the camera";
 }
 
 TEST_F(LevelPlayTest, TheTutorialLevelIsPlayedFromTheFirstRun) {

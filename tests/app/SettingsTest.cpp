@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
+#include "look/ReducedMotion.h"
 #include "look/ScreenShake.h"
 #include "look/TimingMarker.h"
 #include "services/SoundManager.h"
@@ -158,6 +159,7 @@ TEST_F(SettingsTest, SwitchesFlipTheirStoredSettingsAndTheGameFollows) {
   };
   const Case cases[] = {
       {"ShakeButton", ScreenShake::Key, 1},
+      {"ReducedMotionButton", ReducedMotion::Key, 0},
       {"ContrastButton", TimingMarker::HighContrastKey, 0},
       {"LeftHandedButton", SettingsScreen::LeftHandedKey, 0},
       {"FullscreenButton", SettingsScreen::FullscreenKey, 0},

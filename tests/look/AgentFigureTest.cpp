@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/StoredSettings.h"
 #include "engine/TemplateStore.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleEffect.h"
@@ -10,6 +11,7 @@
 
 #include "look/AgentFigure.h"
 #include "look/AgentLook.h"
+#include "look/ReducedMotion.h"
 #include "objects/Skin.h"
 #include "objects/SkinGeometry.h"
 #include "support/EngineFixture.h"
@@ -256,6 +258,78 @@ TEST_F(AgentFigureTest, TheFigureStandsWhereTheGeometryIsMoved) {
   engine::Transform* placed = copy->GetTransform().Find("Figure");
   EXPECT_EQ(placed->localPosition, glm::vec3(0.f, 0.5f, 0.f));
   EXPECT_NEAR(placed->LocalEulerAngles().z, 15.f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AgentFigureTest, TakeOffStretchesASlideSquashesReducedMotionDoesNeither) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Springy");
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  engine::SceneObject* copy = Scene().Instantiate(skin);
+  auto* animator = copy->GetComponent<engine::Animator>();
+  auto* figure = copy->GetComponent<AgentFigure>();
+  engine::Transform* root = copy->GetTransform().Find("Figure");
+  StepSeconds(0.3f);
+  const float rest = root->localScale.y;
+  EXPECT_FLOAT_EQ(figure->SquashNow(), 1.f);
+
+  struct Case {
+    const char* move;
+    bool taller;
+  };
+  for (const Case& c : {Case{"Jump", true}, Case{"Slide", false}}) {
+    SCOPED_TRACE(c.move);
+    animator->Play(c.move);
+    StepSeconds(AgentFigure::SquashSeconds * 0.5f);
+    const float now = root->localScale.y / rest;
+    EXPECT_EQ(now > 1.02f, c.taller) << now;
+    EXPECT_EQ(now < 0.98f, !c.taller) << now;
+    StepSeconds(AgentFigure::SquashSeconds);
+    EXPECT_FLOAT_EQ(figure->SquashNow(), 1.f) << "back within its time";
+    animator->Play("Run");
+    StepSeconds(0.3f);
+  }
+
+  engine::CurrentSettings().SetInt(ReducedMotion::Key, 1);
+  animator->Play("Jump");
+  StepSeconds(AgentFigure::SquashSeconds * 0.5f);
+  EXPECT_FLOAT_EQ(figure->SquashNow(), 1.f);
+  engine::CurrentSettings().SetInt(ReducedMotion::Key, 0);
+}
+
+TEST_F(AgentFigureTest, KeptAboveTheFloorTheFigureRisesOutOfADiveBelowIt) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Diver");
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  engine::SceneObject* copy = Scene().Instantiate(skin);
+  auto* figure = copy->GetComponent<AgentFigure>();
+  // A dive's anchor is 0.6 under the floor: the whole model goes down with it.
+  copy->GetTransform().localPosition = {0.f, -0.6f, 0.f};
+  StepSeconds(0.3f);
+  engine::Transform* knee = copy->GetTransform().Find(Figure + "Hips/HipL/KneeL");
+  EXPECT_LT(knee->Position().y, 0.f) << "without a floor the legs go under";
+  figure->KeepAbove(0.f);
+  Step(1);
+  EXPECT_NEAR(figure->Lift(), 0.6f, 0.08f);
+  EXPECT_GT(knee->Position().y - 0.45f, -0.05f) << "the feet stand on the floor";
+  copy->GetTransform().localPosition = {0.f, 0.f, 0.f};
+  Step(1);
+  EXPECT_LT(figure->Lift(), 0.03f) << "standing, next to nothing to lift";
+}
+
+TEST_F(AgentFigureTest, TheHeadHasAFaceAndTheHandsAreMittens) {
+  engine::SceneObject& skin = MakeSkinTemplate("Skins/Faced", /*withVisor=*/false);
+  ASSERT_TRUE(AgentFigure::Dress(skin, Engine().Templates()));
+  engine::MeshRenderer* face = RendererAt(skin, Figure + "Hips/Torso/Neck/Face");
+  ASSERT_NE(face, nullptr);
+  // Two eyes, two brows and a mouth, on the front of the head (+z).
+  EXPECT_EQ(face->customMesh->TriangleCount(), 5u * 12u);
+  for (const glm::vec3& p : face->customMesh->positions) EXPECT_GT(p.z, 0.1f);
+  engine::MeshRenderer* hand = RendererAt(skin, Figure + "Hips/Torso/ShoulderL/ElbowL/Hand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->mesh, engine::MeshKind::Custom);
+  EXPECT_EQ(hand->customMesh->TriangleCount(), 3u * 12u) << "palm, fingers and a thumb";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "content/ContentLoader.h"
 #include "look/AgentFigure.h"
 #include "look/AgentLook.h"
+#include "look/FloorShadows.h"
 #include "look/LocationLook.h"
 #include "look/TimingMarker.h"
 #include "objects/GameComponents.h"
@@ -148,6 +149,10 @@ class LookScreenshotTest : public testsupport::EngineFixture {
             {"Lens", engine::MaterialKind::Unlit, {1.f, 0.2f, 0.2f, 1.f}, Color::Clear()});
     engine::SceneObject* view = Templates().CreateChild(*root, "View");
     auto* security = view->AddComponent<SecurityCamera>();
+    security->material = {"CameraView",
+                          engine::MaterialKind::Transparent,
+                          {1.f, 0.23f, 0.83f, 0.35f},
+                          Color::Clear()};
     const glm::vec3 corners[] = {
         {-1.4f, 0.f, 0.f}, {-1.4f, 8.f, 0.f}, {1.4f, 8.f, 0.f}, {1.4f, 0.f, 0.f}};
     for (const glm::vec3& corner : corners) {
@@ -286,16 +291,73 @@ TEST_F(LookScreenshotTest, ACapeLeavesTheTorsoVisibleDownTheMiddleOfTheBack) {
   EXPECT_NE(std::find(caped.begin(), caped.end(), "Skins/Ghost"), caped.end());
 }
 
-TEST_F(LookScreenshotTest, ACameraConeTintsTheCorridorAndPulses) {
+TEST_F(LookScreenshotTest, TheCamerasOwnViewAreaIsWhatShowsInMagentaWithABrightEdge) {
   MakeView();
   MakeLane("lab");
   engine::SceneObject* securityCamera = MakeCamera(10.f);
-  const glm::vec3 inside{0.f, 1.2f, 10.f};
+  // Half scale: the area spans x -0.7..0.7 and y 0..4 at z 10.
+  const glm::vec3 inside{0.f, 1.2f, 10.f}, edge{0.7f, 1.2f, 10.f}, beside{1.5f, 1.2f, 10.f};
   const auto with = Draw();
-  const Pixel tinted = Seen(with, inside);
-  securityCamera->GetTransform().Find("CameraLook")->GetObject().SetActive(false);
-  const Pixel plain = Seen(Draw(), inside);
-  EXPECT_GT(tinted.r - tinted.b, plain.r - plain.b + 12) << "a red tint in the cone";
+  engine::Transform* view = securityCamera->GetTransform().Find("View");
+  auto* area = view->GetObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(area, nullptr) << "the camera draws the area it built";
+  area->SetEnabled(false);
+  view->Find("ViewEdge")->GetObject().SetActive(false);
+  const auto without = Draw();
+  const Pixel tinted = Seen(with, inside), plain = Seen(without, inside);
+  EXPECT_GT(tinted.r - tinted.g, plain.r - plain.g + 25) << "magenta over the corridor";
+  EXPECT_GT(tinted.b - tinted.g, plain.b - plain.g + 15);
+  const Pixel rim = Seen(with, edge);
+  EXPECT_GT(rim.r + rim.b, tinted.r + tinted.b + 40) << "the edge glows brighter than the area";
+  const Pixel out = Seen(with, beside), outPlain = Seen(without, beside);
+  EXPECT_NEAR(out.r, outPlain.r, 6) << "nothing drawn beside the area, where it cannot see";
+}
+
+TEST_F(LookScreenshotTest, NothingGoingByTheCameraCoversTheView) {
+  MakeView();
+  MakeLane("city");
+  camera_->clearance = 0.6f;
+  const auto before = Draw();
+  // A passed obstacle's slab right under the eye, as a camera housing goes by.
+  engine::SceneObject* slab = Scene().CreateObject("Slab");
+  slab->GetTransform().localPosition = {0.f, 4.35f, -6.4f};
+  slab->GetTransform().localScale = {3.f, 0.3f, 0.6f};
+  auto* renderer = slab->AddComponent<engine::MeshRenderer>();
+  renderer->material = {"Slab", engine::MaterialKind::Unlit, {1.f, 0.f, 1.f, 1.f}, Color::Clear()};
+  const auto passing = Draw();
+  const Pixel middle = Seen(passing, {0.f, 0.f, 2.f});
+  const Pixel was = Seen(before, {0.f, 0.f, 2.f});
+  EXPECT_NEAR(middle.g, was.g, 4) << "no flat magenta over the floor";
+  // Further off, it is drawn as any other mesh.
+  slab->GetTransform().localPosition = {0.f, 1.f, 4.f};
+  const Pixel seen = Seen(Draw(), {0.f, 1.f, 4.f});
+  EXPECT_GT(seen.r, 200);
+  EXPECT_LT(seen.g, 40);
+}
+
+TEST_F(LookScreenshotTest, TheSkyShadesFromTheFogAtTheHorizonToDarkAtTheTop) {
+  MakeView();
+  MakeLane("city");
+  const LocationLook look = LocationLook::For("city", {}, {});
+  camera_->backgroundColor = look.fog;
+  camera_->backgroundTop = look.skyTop;
+  const auto pixels = Draw();
+  // Rows are stored bottom first: the top of the window is the last row.
+  const Pixel top = At(pixels, {width_ / 2, height_ - 2});
+  EXPECT_LT(top.b, static_cast<int>(look.fog.b * 255.f) - 12) << "darker at the top";
+  EXPECT_NEAR(top.b, static_cast<int>(look.skyTop.b * 255.f), 6);
+}
+
+TEST_F(LookScreenshotTest, ALaserLightsTheFloorUnderItsBeam) {
+  MakeView();
+  MakeLane("city");
+  engine::SceneObject* laser = MakeLaser(10.f, {1.f, 0.15f, 0.2f, 0.9f});
+  const glm::vec3 under{1.2f, 0.f, 10.f};
+  const auto with = Draw();
+  for (engine::Transform* child : laser->GetTransform().Children())
+    if (child->GetObject().name == BeamFloorGlow::ObjectName) child->GetObject().SetActive(false);
+  const auto without = Draw();
+  EXPECT_GT(Seen(with, under).r, Seen(without, under).r + 15) << "a red glow on the floor";
 }
 
 TEST_F(LookScreenshotTest, TheHighContrastSettingChangesTheMarker) {

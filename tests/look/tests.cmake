@@ -1,6 +1,7 @@
 # The look: the agent figure and its moves, skins' looks, the timing marker, flash and shake.
 lf_test(test_look
   look/AgentFigureTest.cpp
+  look/PickupLookTest.cpp
   look/ShatterTest.cpp
 )
 

@@ -3,11 +3,14 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/TemplateLoader.h"
 #include "engine/animation/ParticleEffect.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "objects/Flamer.h"
+#include "objects/GameComponents.h"
 #include "objects/MovableLaser.h"
 #include "objects/ObjectsFixture.h"
 #include "objects/ObstacleController.h"
+#include "objects/SecurityCamera.h"
 #include "objects/Trigger.h"
 
 namespace {
@@ -80,3 +83,71 @@ TEST_F(TemplateFieldsTest, ObstacleTemplateFromAFileWorksAfterCopying) {
 }
 
 }  // namespace
+
+// A security camera template as a file: its view area's material comes from the file, what is
+// drawn is the very area the volume is made of, and the trigger's wired actions run on contact.
+class CameraTemplateTest : public testsupport::ObjectsFixture {
+ protected:
+  CameraTemplateTest() {
+    engine::RegisterEngineComponents(registry);
+    RegisterGameComponents(registry);
+  }
+  // The camera file with `onEnter` as its trigger's wired actions.
+  engine::Json CameraFile(const std::string& onEnter) const {
+    return engine::Json::parse(R"({"children": [
+      {"name": "Alarm", "active": false},
+      {"name": "View", "components": [
+        {"type": "SecurityCamera", "fields": {
+          "material": {"name": "View", "kind": "Transparent", "color": "#FF3BD459"},
+          "nodes": ["View/N0", "View/N1", "View/N2", "View/N3"]}},
+        {"type": "Trigger", "fields": {"type": 2, "onEnter": )" +
+                               onEnter + R"(}}],
+       "children": [
+        {"name": "N0", "transform": {"localPosition": [-1, 0, 0]}},
+        {"name": "N1", "transform": {"localPosition": [-1, 2, 0]}},
+        {"name": "N2", "transform": {"localPosition": [1, 2, 0]}},
+        {"name": "N3", "transform": {"localPosition": [1, 0, 0]}}]}]})");
+  }
+  engine::ComponentRegistry registry;
+};
+
+TEST_F(CameraTemplateTest, DrawsTheViewAreaItTouchesAndRunsTheWiredActions) {
+  engine::TemplateLoader loader(registry);
+  engine::ReadContext context("Obstacles/Test/Camera.json");
+  ASSERT_TRUE(loader.LoadTemplate("Obstacles/Test/Camera",
+                                  CameraFile(R"([{"target": "Alarm", "action": "SetActive"}])"),
+                                  Engine().Templates(), context))
+      << (context.Errors().empty() ? "" : context.Errors()[0]);
+  MakePlayer({0, 0, -20});
+  engine::SceneObject* copy =
+      Scene().Instantiate(*Engine().Templates().Get("Obstacles/Test/Camera"));
+  Step(2);
+  engine::SceneObject& view = copy->GetTransform().Find("View")->GetObject();
+  auto* camera = view.GetComponent<SecurityCamera>();
+  auto* renderer = view.GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(camera->IsBuilt());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->mesh, engine::MeshKind::Custom);
+  ASSERT_NE(renderer->customMesh, nullptr);
+  EXPECT_EQ(renderer->customMesh->positions, camera->ViewMesh().positions);
+  EXPECT_EQ(renderer->customMesh->indices, camera->ViewMesh().indices);
+  EXPECT_EQ(renderer->material.kind, engine::MaterialKind::Transparent);
+  EXPECT_NEAR(renderer->material.color.a, 0x59 / 255.f, 1e-3f);
+
+  engine::SceneObject& alarm = copy->GetTransform().Find("Alarm")->GetObject();
+  EXPECT_FALSE(alarm.ActiveSelf());
+  PlacePlayer({0, 1, 0});
+  Step(2);
+  EXPECT_TRUE(view.GetComponent<Trigger>()->enter);
+  EXPECT_TRUE(alarm.ActiveSelf()) << "the copy's own Alarm is shown by the wired action";
+}
+
+TEST_F(CameraTemplateTest, AnUnknownWiredActionIsRefusedWhenTheContentLoads) {
+  engine::TemplateLoader loader(registry);
+  engine::ReadContext context("Obstacles/Test/Camera.json");
+  EXPECT_FALSE(loader.LoadTemplate("Obstacles/Test/Camera",
+                                   CameraFile(R"([{"target": "Alarm", "action": "Explode"}])"),
+                                   Engine().Templates(), context));
+  ASSERT_FALSE(context.Errors().empty());
+  EXPECT_NE(context.Errors()[0].find("onEnter[0]"), std::string::npos) << context.Errors()[0];
+}

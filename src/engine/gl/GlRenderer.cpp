@@ -208,6 +208,8 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     }
     mesh.centre = (lo + hi) * 0.5f;
     mesh.radius = glm::length(hi - lo) * 0.5f;
+    mesh.lo = lo;
+    mesh.hi = hi;
   }
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vbo);
@@ -422,6 +424,17 @@ std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& viewProjection) {
   return planes;
 }
 
+// Whether a mesh (its box lo..hi in its own space, at `model`) comes within `clearance` of the
+// eye: the eye is taken into the mesh's space, moved onto the box and measured back in the
+// world. The sphere around the box rules most meshes out first.
+bool ReachesEye(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, glm::vec3 centre, float radius,
+                glm::vec3 eye, float clearance) {
+  if (glm::length(centre - eye) > radius + clearance) return false;
+  const glm::vec3 local{glm::inverse(model) * glm::vec4(eye, 1.f)};
+  const glm::vec3 onBox = glm::clamp(local, lo, hi);
+  return glm::length(glm::vec3(model * glm::vec4(onBox, 1.f)) - eye) <= clearance;
+}
+
 }  // namespace
 
 void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
@@ -445,6 +458,8 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
                    [](const Blended& a, const Blended& b) { return a.distance < b.distance; });
   for (const Blended& entry : opaque_) DrawMesh(entry, settings);
   opaque_.clear();
+  // The sky after the opaque surfaces, only where they left the background.
+  if (DrawSky(camera, viewProjection)) glUseProgram(meshProgram_.id);
   // See-through surfaces last, far to near, without writing depth.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -478,6 +493,37 @@ void GlRenderer::ClearView(const Camera& camera, glm::ivec4 viewport) {
   glClearColor(background.r, background.g, background.b, camera.targetTexture ? background.a : 1.f);
   glClear(camera.clearColorBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
                                   : GL_DEPTH_BUFFER_BIT);
+}
+
+bool GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection) {
+  const Color& top = camera.backgroundTop;
+  if (top.a <= 0.f || !camera.clearColorBuffer) return false;
+  // Where the horizon crosses the view: a point far ahead at the eye's height.
+  glm::vec3 ahead = camera.GetTransform().Forward();
+  ahead.y = 0.f;
+  if (glm::length(ahead) < 1e-3f) return false;  // straight up or down: no horizon in view
+  const glm::vec3 eye = camera.GetTransform().Position();
+  const glm::vec4 clip =
+      viewProjection * glm::vec4(eye + glm::normalize(ahead) * camera.farClip * 0.5f, 1.f);
+  const float horizon = clip.w > 0.f ? std::clamp(clip.y / clip.w, -1.f, 1.f) : -1.f;
+  // The fog's colour holds over the lower half of the sky, then shades to the top colour.
+  const float from = horizon + (1.f - horizon) * 0.5f;
+  if (from >= 0.999f) return false;
+  // One quad in clip space from there to the top edge at the far end of the depth range, so the
+  // depth test leaves only the background to shade: the rest of the view keeps the clear colour,
+  // which the fog fades into.
+  const glm::vec4 low = Vec(camera.backgroundColor), high{top.r, top.g, top.b, 1.f};
+  constexpr float Far = 0.99999f;
+  const ColorVertex v[4] = {{{-1.f, from, Far}, low},
+                            {{1.f, from, Far}, low},
+                            {{1.f, 1.f, Far}, high},
+                            {{-1.f, 1.f, Far}, high}};
+  std::vector<ColorVertex>& quad = colorScratch_[2];
+  // Clockwise on screen: the renderer's front faces.
+  quad.assign({v[0], v[2], v[1], v[0], v[3], v[2]});
+  DrawColorVertices(quad, glm::mat4(1.f), MaterialKind::Unlit);
+  quad.clear();
+  return true;
 }
 
 void GlRenderer::SetMeshUniforms(const Scene& scene, const RenderSettings& settings,
@@ -527,6 +573,11 @@ void GlRenderer::CollectMeshes(Scene& scene, const RenderSettings& settings, con
   // What the camera cannot see is not sent: outside the view's planes, or (with fog) so far
   // that it is wholly fog-coloured over a background of the fog's colour, or black when additive.
   const std::array<glm::vec4, 6> planes = ViewPlanes(viewProjection);
+  // The near plane's own reach: its half diagonal, with a margin.
+  const float nearHalf = camera.nearClip * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float clearance =
+      std::max(camera.clearance,
+               1.5f * std::sqrt(camera.nearClip * camera.nearClip + nearHalf * nearHalf * 5.f));
   const Color& background = camera.backgroundColor;
   const bool fogHides = settings.fog && std::abs(background.r - settings.fogColor.r) < 0.004f &&
                         std::abs(background.g - settings.fogColor.g) < 0.004f &&
@@ -546,6 +597,8 @@ void GlRenderer::CollectMeshes(Scene& scene, const RenderSettings& settings, con
     bool visible = true;
     for (const glm::vec4& plane : planes)
       visible = visible && glm::dot(glm::vec3(plane), centre) + plane.w >= -radius;
+    if (visible && ReachesEye(model, mesh->lo, mesh->hi, centre, radius, eye, clearance))
+      visible = false;
     const bool blend = renderer->material.IsBlended() || renderer->FinalColor().a < 0.999f;
     if (visible && settings.fog && glm::length(centre - eye) - radius > settings.fogEnd)
       visible = !(fogHides || renderer->material.kind == MaterialKind::Additive);

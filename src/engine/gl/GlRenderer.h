@@ -62,6 +62,7 @@ class GlRenderer {
     GLsizei indexCount = 0;
     glm::vec3 centre{0.f};  // bounding sphere in the mesh's own space
     float radius = 0.f;
+    glm::vec3 lo{0.f}, hi{0.f};  // bounding box in the mesh's own space
   };
   struct ColorVertex {
     glm::vec3 position;
@@ -89,6 +90,9 @@ class GlRenderer {
   void RenderCamera(Scene& scene, const RenderSettings& settings, Camera& camera,
                     glm::ivec4 viewport);
   void ClearView(const Camera& camera, glm::ivec4 viewport);
+  // The sky gradient over what the opaque surfaces left; true when it was drawn (the colour
+  // program is bound then).
+  bool DrawSky(const Camera& camera, const glm::mat4& viewProjection);
   void SetMeshUniforms(const Scene& scene, const RenderSettings& settings, const Camera& camera,
                        const glm::mat4& viewProjection, glm::vec3 eye);
   // The meshes the camera sees: opaque ones into opaque_, blended ones into `blended`.

@@ -22,6 +22,12 @@ class Camera final : public ComponentOf<Camera> {
   float depth = 0.f;
   bool clearColorBuffer = true;  // false: draw over what earlier cameras drew (depth still cleared)
   Color backgroundColor{0.05f, 0.05f, 0.08f, 1.f};
+  // The sky: with an alpha above 0, the view above the horizon shades from `backgroundColor` at
+  // the horizon (where fog of that colour meets it) up to this colour at the top edge.
+  Color backgroundTop{0.f, 0.f, 0.f, 0.f};
+  // Nothing that comes closer to the eye than this (world units; at least the reach of the near
+  // plane) is drawn: a mesh going by the camera would cover the whole view with one flat colour.
+  float clearance = 0.f;
   std::shared_ptr<RenderTexture> targetTexture;  // null: the window
   // The renderer layers this camera draws (bit n: layer n), so a preview studio's camera sees
   // only its model and the main camera never sees the studio.

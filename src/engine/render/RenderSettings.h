@@ -15,6 +15,9 @@ struct RenderSettings {
   // The share of the window's pixels (each way) the cameras draw the 3D scene at before it is
   // scaled up to the window; the UI is always drawn at full resolution. 0.5 to 1.
   float renderScale = 1.f;
+  // While set, the window keeps the picture it shows: nothing is drawn or presented (a look's
+  // hit-stop). The game itself runs on, so this changes nothing it decides.
+  bool holdPicture = false;
 };
 
 }  // namespace engine

@@ -580,9 +580,13 @@ float SdlBackend::FrameTime(Engine& /*engine*/) {
 
 void SdlBackend::Draw(Engine& engine) {
   if (mixer_) mixer_->Sync(engine.GetScene());
-  renderer_->Render(engine.GetScene(), engine.GetRenderSettings(), drawableWidth_, drawableHeight_);
+  const bool hold = engine.GetRenderSettings().holdPicture && screenshotCountdown_ <= 0;
+  if (!hold) {
+    renderer_->Render(engine.GetScene(), engine.GetRenderSettings(), drawableWidth_,
+                      drawableHeight_);
+  }
   const bool shoot = screenshotCountdown_ > 0 && --screenshotCountdown_ == 0;
-  if (shoot || options_.keepLastFrame) {
+  if (!hold && (shoot || options_.keepLastFrame)) {
     lastPixels_ = renderer_->ReadPixels(drawableWidth_, drawableHeight_);
     lastWidth_ = drawableWidth_;
     lastHeight_ = drawableHeight_;
@@ -596,7 +600,7 @@ void SdlBackend::Draw(Engine& engine) {
       Log::Error("Cannot write the screenshot {0}", screenshotPath_);
     }
   }
-  SDL_GL_SwapWindow(window_);
+  if (!hold) SDL_GL_SwapWindow(window_);
 
   // Some drivers accept a swap interval and never wait (virtual displays): when the frames of
   // the first second come much faster than the display's rate, pace them ourselves.

@@ -464,6 +464,8 @@ void BrowserBackend::Draw(Engine& engine) {
   UpdateDrawableSize();
   if (mixer_) mixer_->Sync(engine.GetScene());
   FeedAudio();
+  // A held picture: the canvas keeps what it shows while nothing is drawn in a frame.
+  if (engine.GetRenderSettings().holdPicture && firstFrameDrawn_) return;
   RenderSettings settings = engine.GetRenderSettings();
   const ReferenceFrame frame = ReferenceFrame::For(
       {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});

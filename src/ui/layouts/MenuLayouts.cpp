@@ -218,24 +218,28 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   screen.musicSlider = VolumeSlider(ui, "MusicSlider", "settings.music_volume", 560.f, page);
   screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "settings.effects_volume", 330.f, page);
   // Each switch is a button whose caption the screen writes with the switch's state.
-  static constexpr glm::vec2 Switch{760.f, 110.f};
+  static constexpr glm::vec2 Switch{760.f, 100.f};
   const auto toggle = [&ui, page](const char* name, float y, std::function<void()> onClick) {
     return CaptionOf(
         ui.MakeButton(name, "", Middle, {0.f, y}, Switch, Quiet, std::move(onClick), page, 52.f));
   };
-  screen.languageLabel = toggle("LanguageButton", 190.f, [&screen] { screen.ShowLanguages(true); });
-  screen.shakeLabel = toggle("ShakeButton", 60.f, [&screen] { screen.ToggleShake(); });
+  // Eight rows 120 apart, from the language down to the reset, between the effects slider and
+  // the back button.
+  screen.languageLabel = toggle("LanguageButton", 220.f, [&screen] { screen.ShowLanguages(true); });
+  screen.shakeLabel = toggle("ShakeButton", 100.f, [&screen] { screen.ToggleShake(); });
+  screen.reducedMotionLabel =
+      toggle("ReducedMotionButton", -20.f, [&screen] { screen.ToggleReducedMotion(); });
   screen.contrastLabel =
-      toggle("ContrastButton", -70.f, [&screen] { screen.ToggleHighContrast(); });
+      toggle("ContrastButton", -140.f, [&screen] { screen.ToggleHighContrast(); });
   screen.leftHandedLabel =
-      toggle("LeftHandedButton", -200.f, [&screen] { screen.ToggleLeftHanded(); });
+      toggle("LeftHandedButton", -260.f, [&screen] { screen.ToggleLeftHanded(); });
   screen.fullscreenLabel =
-      toggle("FullscreenButton", -330.f, [&screen] { screen.ToggleFullscreen(); });
+      toggle("FullscreenButton", -380.f, [&screen] { screen.ToggleFullscreen(); });
   // Shown only where the device can vibrate (the screen hides it elsewhere).
   screen.vibrationLabel =
-      toggle("VibrationButton", -460.f, [&screen] { screen.ToggleVibration(); });
+      toggle("VibrationButton", -500.f, [&screen] { screen.ToggleVibration(); });
   screen.resetButton = ui.MakeButton(
-      "ResetButton", Caption("settings.reset_progress"), Middle, {0.f, -590.f}, Switch, Danger,
+      "ResetButton", Caption("settings.reset_progress"), Middle, {0.f, -620.f}, Switch, Danger,
       [&screen] { screen.AskReset(); }, page, 52.f);
   ui.MakeButton(
       "BackButton", Caption("common.back"), Bottom, {0.f, 200.f}, WideButton, Accent,
