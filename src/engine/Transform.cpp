@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -86,9 +87,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  // Translation x rotation x scale, written out: the rotation's columns scaled, the position as
+  // the last column.
+  glm::mat4 m = glm::mat4_cast(localRotation);
+  m[0] *= localScale.x;
+  m[1] *= localScale.y;
+  m[2] *= localScale.z;
+  m[3] = glm::vec4(localPosition, 1.f);
+  return m;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
@@ -100,8 +106,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 glm::vec3 Transform::Position() const {
-  if (!parent_) return localPosition;
-  return glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition, 1.f));
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -135,11 +140,30 @@ glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.f, 0.f, 1
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.f, 0.f, 0.f); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.f, 1.f, 0.f); }
 
+// Points go through the chain one transform at a time (scale, rotate, move, then the parent's),
+// which is the world matrix applied without building it: positions are asked for every frame by
+// every system, and the matrix products were most of a headless frame.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.f));
+  glm::vec3 point = local;
+  for (const Transform* t = this; t; t = t->parent_) {
+    point = t->localPosition + t->localRotation * (t->localScale * point);
+  }
+  return point;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.f));
+  std::array<const Transform*, 32> chain{};
+  std::size_t depth = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (depth == chain.size()) return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.f));
+    chain[depth++] = t;
+  }
+  glm::vec3 point = world;
+  while (depth > 0) {
+    const Transform* t = chain[--depth];
+    point = glm::inverse(t->localRotation) * (point - t->localPosition);
+    point /= t->localScale;
+  }
+  return point;
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
