@@ -45,11 +45,13 @@ TEST(Solver, ProvesTheFixtureLevelsPassableAndReportsTheirWindows) {
   std::vector<std::string> lines;
   while (std::getline(rows, line)) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u);  // 3 + 4 + 4 obstacles
-  // A laser grid freezes in front of the player and waits; the wall does not wait.
+  // A laser grid freezes in front of the player and waits: every declared move's window is the
+  // wait. The wall does not wait: the move played (Up, the first declared) is searched over the
+  // whole approach, the other over the good timing window, where all its 11 frames clear.
   EXPECT_EQ(
       lines[0],
       "test,1,0,S1,Laser,20.00,Up UpLeft UpRight,Up(16) UpRight(16) UpLeft(16),Up,16,yes,yes");
-  EXPECT_EQ(lines[7], "test,3,0,DESTR1,Destructible,20.00,Up Down,Up(45) Down(45),Up,45,no,yes");
+  EXPECT_EQ(lines[7], "test,3,0,DESTR1,Destructible,20.00,Up Down,Up(45) Down(11),Up,45,no,yes");
   EXPECT_EQ(lines[10],
             "test,3,3,COMB1,CombinedLasers,20.00,UpRight,UpRight(16),UpRight,16,yes,yes");
 }
@@ -87,8 +89,8 @@ TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {
 }
 
 // The installed game with one level of two obstacles in a row: a low grid the character slides
-// under, then a glass pane with a waist-height beam, which does not stop for the swipe. A jump
-// swiped late in the good timing window starts from the slide's lowered body and meets the beam.
+// under, then a glass pane with a waist-height beam; nothing stops for the swipe. A jump swiped
+// late in the good timing window starts too late to carry the body over the beam.
 // `minDistance` and `criticalDistance` give the window (0: as installed); the solver must play
 // every release frame inside it and name the declared move that a praised swipe does not carry
 // clear.
@@ -116,13 +118,11 @@ TEST_P(SolverGoodWindow, PlaysEveryDeclaredMoveInTheWindow) {
   for (auto& location : config["locations"]) {
     if (location["id"] == "tutorial") locations.push_back(location);
     if (location["id"] != "vault") continue;
-    // Bank Vault 7 holds the pair twice; its third and fourth obstacles are S9 and DESTR1.
-    nlohmann::json level = location["levels"][6];
-    ASSERT_EQ(level["data"].get<std::string>().rfind("CAM3/FL4/S9/DESTR1/", 0), 0u);
-    const nlohmann::json grid = level["obstacles"][2];
-    const nlohmann::json pane = level["obstacles"][3];
+    nlohmann::json level = location["levels"][0];
     level["data"] = "S9/DESTR1";
-    level["obstacles"] = nlohmann::json::array({grid, pane});
+    level["obstacles"] =
+        nlohmann::json::array({{{"prefab", "Obstacles/Lasers/9"}},
+                               {{"prefab", "Obstacles/Destructible/1"}, {"clue", "S"}}});
     location["levels"] = nlohmann::json::array({level});
     locations.push_back(location);
   }

@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
 #include "engine/Subscription.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include "app/AutoPlayer.h"
@@ -55,7 +56,7 @@ using Json = nlohmann::json;
 
 constexpr int SettleFrames = 4;     // after a menu answer
 constexpr int AliveAfterPass = 10;  // frames a cleared obstacle must stay harmless
-constexpr int SampleStep = 4;       // release frames between two samples of a window
+constexpr int SampleStep = 8;       // release frames between two samples of a window
 constexpr int CandidateCap = 1800;  // frames a candidate may run before it counts as stuck
 constexpr int WindowCap = 600;      // release frames searched per obstacle
 constexpr int ReadyCap = 3000;      // frames to wait for the next obstacle
@@ -120,6 +121,44 @@ ChildAnswer InChild(Work&& work) {
   ::close(fds[0]);
   if (pid > 0) ::waitpid(pid, nullptr, 0);
   return answer;
+}
+
+// Runs `work` in a forked copy of this process and returns the `count` answers it wrote, in
+// order; a copy that crashes or writes fewer leaves the rest Stuck.
+template <typename Work>
+std::vector<ChildAnswer> InChildMany(std::size_t count, Work&& work) {
+  std::vector<ChildAnswer> answers(count);
+  int fds[2];
+  if (count == 0 || ::pipe(fds) != 0) return answers;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(900);  // a copy that hangs ends instead of holding the search
+    const std::vector<ChildAnswer> written = work();
+    const char* data = reinterpret_cast<const char*>(written.data());
+    std::size_t left = std::min(written.size(), count) * sizeof(ChildAnswer);
+    while (left > 0) {
+      const ssize_t n = ::write(fds[1], data, left);
+      if (n <= 0) break;
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char* data = reinterpret_cast<char*>(answers.data());
+  std::size_t got = 0;
+  const std::size_t want = count * sizeof(ChildAnswer);
+  while (pid > 0 && got < want) {
+    const ssize_t n = ::read(fds[0], data + got, want - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  for (std::size_t i = got / sizeof(ChildAnswer); i < count; ++i) answers[i] = {};
+  ::close(fds[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return answers;
 }
 
 // One level played in this process: the engine, the content and the game scene.
@@ -377,32 +416,36 @@ class LevelRun {
     return answer;
   }
 
-  // Plays `direction` at every release frame around the good timing window of the no-swipe run
-  // `open` that the search has not played yet (`played`); returns the distance of the first
-  // swipe judged inside the window that does not clear the obstacle, or nothing when every such
-  // swipe clears it.
-  std::optional<float> LateInGoodWindow(int obstacleIndex, SwipeDirection direction,
-                                        const ChildAnswer& open,
-                                        std::map<int, ChildAnswer>& played) {
-    // A swipe released after n frames is judged with the flags of frame n + 2 of the no-swipe
-    // run; one more frame on each side is played, since each copy reports how its swipe was
-    // judged.
-    constexpr int ReleaseLead = 3;
-    for (int releaseFrame = std::max(open.goodFirst - ReleaseLead, 0); releaseFrame < open.goodLast;
-         ++releaseFrame) {
-      auto at = played.find(releaseFrame);
-      if (at == played.end()) {
-        const ChildAnswer answer =
-            InChild([&] { return RunCandidate(obstacleIndex, direction, releaseFrame); });
-        frames_ += static_cast<std::uint64_t>(answer.frames);
-        at = played.emplace(releaseFrame, answer).first;
+  // A swipe released after n frames is judged with the flags of frame n + 2 of the no-swipe run;
+  // one more frame on each side is played, since each copy reports how its swipe was judged.
+  static constexpr int ReleaseLead = 3;
+
+  // Plays `direction` released at each of `releaseFrames` (ascending, counted from now): one copy
+  // walks forward through them and, at each, forks a copy that swipes there and plays on, so no
+  // copy plays the frames before its release again. The answers come back in order; each counts
+  // its own frames and the walk's since the release before.
+  std::vector<ChildAnswer> PlayReleases(int obstacleIndex, SwipeDirection direction,
+                                        const std::vector<int>& releaseFrames) {
+    std::vector<ChildAnswer> answers = InChildMany(releaseFrames.size(), [&] {
+      std::vector<ChildAnswer> walked;
+      int at = 0;
+      for (const int releaseFrame : releaseFrames) {
+        const std::uint64_t before = frames_;
+        Step(releaseFrame - at);
+        at = releaseFrame;
+        ChildAnswer answer;
+        if (Dead()) {
+          answer.outcome = static_cast<int>(Outcome::Died);
+        } else {
+          answer = InChild([&] { return RunCandidate(obstacleIndex, direction, 0); });
+        }
+        answer.frames += static_cast<int>(frames_ - before);
+        walked.push_back(answer);
       }
-      const ChildAnswer& answer = at->second;
-      if (answer.judgedGood && answer.outcome != static_cast<int>(Outcome::Cleared)) {
-        return answer.judgedDistance;
-      }
-    }
-    return std::nullopt;
+      return walked;
+    });
+    for (const ChildAnswer& answer : answers) frames_ += static_cast<std::uint64_t>(answer.frames);
+    return answers;
   }
 
   // Measures the window of the obstacle ahead (obstacle `obstacleIndex` of the level), finds
@@ -428,6 +471,14 @@ class LevelRun {
     const int windowEnd = std::max(open.end, 1);
     report.framesTried = windowEnd;
 
+    // The move whose whole window is searched: the prescribed one, the one that collects the
+    // letter or key, else the first the obstacle declares.
+    SwipeDirection widest = report.declared.empty() ? SwipeDirection::None : report.declared[0];
+    if (std::find(report.declared.begin(), report.declared.end(), important) !=
+        report.declared.end()) {
+      widest = important;
+    }
+    if (Tutorial()) widest = prescribed;
     ClearingByDirection clearing;
     // The declared moves first; the others only when none of those clears the obstacle, to find
     // out whether it can be passed at all.
@@ -441,24 +492,29 @@ class LevelRun {
         if ((pass == 0) != (declared || report.tutorial) || (pass == 1 && anyClears)) continue;
         std::map<int, ChildAnswer> played;  // the release frames actually played
         std::vector<int>& frames = clearing[static_cast<std::size_t>(directionValue)];
-        frames = ClearingFrames(obstacleIndex, direction, declared || report.tutorial, windowEnd,
-                                played);
+        // The whole window of the move that will be played; the others' where the game praises
+        // (all of it when the obstacle waits for the swipe and there is no such window).
+        const bool wide = direction == widest || open.goodFirst < 0;
+        frames = ClearingFrames(obstacleIndex, direction, declared || report.tutorial, wide,
+                                windowEnd, open, played);
         anyClears = anyClears || !frames.empty();
-        ReportMove(obstacleIndex, direction, declared, frames, open, played, report);
+        ReportMove(obstacleIndex, direction, declared, frames, played, report);
       }
     }
     ChooseSwipe(important, clearing, report);
   }
 
-  // The release frames (counted from now) at which `direction` clears obstacle
-  // `obstacleIndex`, which a copy clears when released there. With `sampleWindow` the window
-  // [0, windowEnd) is sampled every SampleStep-th frame and at its last one, and where two
-  // neighbouring samples disagree the edge between them is found by bisection; frames between
-  // two samples that agree are taken to agree with them. Without it (moves the content does not
-  // declare, whose windows are not reported) the move is tried once, mid-window. `played` gets
-  // every copy's answer by its release frame.
-  std::vector<int> ClearingFrames(int obstacleIndex, SwipeDirection direction, bool sampleWindow,
-                                  int windowEnd, std::map<int, ChildAnswer>& played) {
+  // The release frames (counted from now) at which `direction` clears the obstacle ahead, as
+  // copies released there find. Every frame the game judges inside the good timing window of the
+  // no-swipe run `open` is played; with `wide` also every SampleStep-th frame of the whole window
+  // [0, windowEnd) and its last, and where two neighbouring frames played disagree the edge
+  // between them is found by bisection (frames between two that agree are taken to agree with
+  // them). Without `wide` the window is the good timing window only. A move the content does not
+  // declare (`declared` false) is tried once, mid-window. `played` gets every copy's answer by
+  // its release frame.
+  std::vector<int> ClearingFrames(int obstacleIndex, SwipeDirection direction, bool declared,
+                                  bool wide, int windowEnd, const ChildAnswer& open,
+                                  std::map<int, ChildAnswer>& played) {
     std::map<int, bool> tried;  // release frame -> clears
     auto clears = [&](int releaseFrame) {
       if (auto at = tried.find(releaseFrame); at != tried.end()) return at->second;
@@ -468,43 +524,73 @@ class LevelRun {
       played.emplace(releaseFrame, answer);
       return tried[releaseFrame] = answer.outcome == static_cast<int>(Outcome::Cleared);
     };
-    if (sampleWindow) {
-      std::vector<int> samples;
-      for (int releaseFrame = 0; releaseFrame < windowEnd; releaseFrame += SampleStep)
-        samples.push_back(releaseFrame);
-      if (samples.back() != windowEnd - 1) samples.push_back(windowEnd - 1);
-      for (int releaseFrame : samples) clears(releaseFrame);
-      for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        int low = samples[i];
-        int high = samples[i + 1];
-        const bool lowClears = clears(low);
-        if (lowClears == clears(high)) {
-          for (int between = low + 1; between < high; ++between) tried[between] = lowClears;
-          continue;
-        }
-        while (high - low > 1) {
-          const int middle = (low + high) / 2;
-          (clears(middle) == lowClears ? low : high) = middle;
-        }
-        for (int between = samples[i] + 1; between < samples[i + 1]; ++between) {
-          if (!tried.count(between)) tried[between] = between <= low ? lowClears : !lowClears;
-        }
-      }
-    } else {
+    if (!declared) {
       clears(windowEnd / 2);
+    } else {
+      const std::vector<int> releases = ReleasesToPlay(wide, windowEnd, open);
+      const std::vector<ChildAnswer> answers = PlayReleases(obstacleIndex, direction, releases);
+      for (std::size_t i = 0; i < releases.size(); ++i) {
+        played.emplace(releases[i], answers[i]);
+        tried[releases[i]] = answers[i].outcome == static_cast<int>(Outcome::Cleared);
+      }
+      if (wide) FindEdges(releases, tried, clears);
     }
     std::vector<int> clearing;
-    for (const auto& [releaseFrame, cleared] : tried) {
-      if (cleared) clearing.push_back(releaseFrame);
+    for (const auto& [releaseFrame, clearsThere] : tried) {
+      if (clearsThere) clearing.push_back(releaseFrame);
     }
     return clearing;
   }
 
+  // The release frames ClearingFrames plays first, ascending.
+  static std::vector<int> ReleasesToPlay(bool wide, int windowEnd, const ChildAnswer& open) {
+    std::vector<int> releases;
+    if (open.goodFirst >= 0) {
+      for (int releaseFrame = std::max(open.goodFirst - ReleaseLead, 0);
+           releaseFrame < std::min(open.goodLast, windowEnd); ++releaseFrame) {
+        releases.push_back(releaseFrame);
+      }
+    }
+    if (wide) {
+      for (int releaseFrame = 0; releaseFrame < windowEnd; releaseFrame += SampleStep) {
+        releases.push_back(releaseFrame);
+      }
+      releases.push_back(windowEnd - 1);
+    }
+    std::sort(releases.begin(), releases.end());
+    releases.erase(std::unique(releases.begin(), releases.end()), releases.end());
+    return releases;
+  }
+
+  // Between each two neighbouring frames of `played` (ascending) that disagree, the edge by
+  // bisection with `clears`; the frames between are then taken to agree with the nearer side.
+  template <typename Clears>
+  static void FindEdges(const std::vector<int>& played, std::map<int, bool>& tried,
+                        Clears& clears) {
+    for (std::size_t i = 0; i + 1 < played.size(); ++i) {
+      int low = played[i];
+      int high = played[i + 1];
+      const bool lowClears = tried[low];
+      if (lowClears == tried[high]) {
+        low = high;  // no edge: every frame between agrees with both
+      } else {
+        while (high - low > 1) {
+          const int middle = (low + high) / 2;
+          (clears(middle) == lowClears ? low : high) = middle;
+        }
+      }
+      for (int between = played[i] + 1; between < played[i + 1]; ++between) {
+        if (!tried.count(between)) tried[between] = between <= low ? lowClears : !lowClears;
+      }
+    }
+  }
+
   // Adds the move's window to the report, and a fault when a declared move does not clear the
-  // obstacle: at no release frame, or at one the game judges inside the good timing window.
-  void ReportMove(int obstacleIndex, SwipeDirection direction, bool declared,
-                  const std::vector<int>& clearing, const ChildAnswer& open,
-                  std::map<int, ChildAnswer>& played, ObstacleReport& report) {
+  // obstacle: at no release frame played, or at one the game judges inside the good timing
+  // window (every such frame is played: an obstacle that does not wait can catch a late swipe).
+  static void ReportMove(int obstacleIndex, SwipeDirection direction, bool declared,
+                         const std::vector<int>& clearing, const std::map<int, ChildAnswer>& played,
+                         ObstacleReport& report) {
     ObstacleReport::Move move;
     move.direction = direction;
     move.declared = declared;
@@ -514,19 +600,20 @@ class LevelRun {
       move.lastFrame = clearing.back();
     }
     report.moves.push_back(move);
-    if (declared && !report.tutorial && clearing.empty()) {
+    if (!declared || report.tutorial) return;
+    if (clearing.empty()) {
       report.faults.push_back(
           fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it", obstacleIndex,
                       report.id, SwipeDirectionName(direction)));
-    } else if (declared && !report.tutorial && open.goodFirst >= 0) {
-      // A declared move swiped at the moment the game praises must clear the obstacle: every
-      // release frame the game judges inside the good timing window is played, not only the
-      // samples (an obstacle that does not wait for the swipe can catch a late one).
-      if (const auto late = LateInGoodWindow(obstacleIndex, direction, open, played)) {
-        report.faults.push_back(
-            fmt::format("obstacle {0} ({1}): the declared move {2} does not clear it when swiped "
-                        "inside the good timing window ({3:.2f} units before it)",
-                        obstacleIndex, report.id, SwipeDirectionName(direction), *late));
+      return;
+    }
+    for (const auto& [releaseFrame, answer] : played) {
+      if (answer.judgedGood && answer.outcome != static_cast<int>(Outcome::Cleared)) {
+        report.faults.push_back(fmt::format(
+            "obstacle {0} ({1}): the declared move {2} does not clear it when swiped "
+            "inside the good timing window ({3:.2f} units before it)",
+            obstacleIndex, report.id, SwipeDirectionName(direction), answer.judgedDistance));
+        return;
       }
     }
   }
@@ -693,6 +780,9 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
   const auto started = std::chrono::steady_clock::now();
   // The search forks copies of the level's process, which would have no writer thread.
   engine::AsyncFileWriter::SetBackgroundWritesAllowed(false);
+  // The sounds are made once, here, and every level's process shares them, instead of each making
+  // its own (waiting here also ends the worker that makes them before anything forks).
+  engine::AudioClipLibrary::Instance().Get("sfx_run");
   Configuration config;
   try {
     config = LoadConfiguration(
