@@ -10,7 +10,11 @@ world units. The character's body at each move's anchor, in these units (x range
   UpRight  [ 2.6, 3.8] x [4.0, 7.2]     UpLeft    [-3.8,-2.6] x [4.0, 7.2]
   DownRight[ 2.6, 3.8] x [-0.8, 0.2]    DownLeft  [-3.8,-2.6] x [-0.8, 0.2] (sliding, low)
 Each template lists the moves whose body box no hazard touches when the obstacle passes; the
-playability check of the tools plays every move against it to prove that.
+playability check of the tools plays every move against it to prove that. For templates of fixed
+beams and bars the script also works the moves out from the boxes and stops when the list
+differs. Combined patterns hold two hazards that one move must pass: two kinds side by side in
+one plane (a camera or a flame beside beams, a pane beside bars), or two grids one behind the
+other (DEPTH apart) that only the move both leave open passes, held through both.
 Run from the repository root: scripts/author-obstacles.py
 """
 import json
@@ -49,20 +53,62 @@ def laser_parts():
             {"type": "Trigger", "fields": {"type": 0}}]
 
 
-def beam(name, y, x0=-4.0, x1=4.0, moving=None):
+def beam(name, y, x0=-4.0, x1=4.0, moving=None, z=0):
     """A horizontal laser at height y from x0 to x1."""
     parts = laser_parts()
     if moving:
         parts.append(moving)
-    return node(name, ((x0 + x1) / 2, y, 0), (x1 - x0, BEAM, BEAM), parts)
+    return node(name, ((x0 + x1) / 2, y, z), (x1 - x0, BEAM, BEAM), parts)
 
 
-def bar(name, x, y0=0.0, y1=8.0, moving=None):
+def bar(name, x, y0=0.0, y1=8.0, moving=None, z=0):
     """A vertical laser at x from height y0 to y1."""
     parts = laser_parts()
     if moving:
         parts.append(moving)
-    return node(name, (x, (y0 + y1) / 2, 0), (BEAM, y1 - y0, BEAM), parts)
+    return node(name, (x, (y0 + y1) / 2, z), (BEAM, y1 - y0, BEAM), parts)
+
+
+# The second grid of a depth pattern stands this far behind the first (template units; 2.4 world
+# units, an eighth of a second at the base speed), so one held move carries the body through both.
+DEPTH = 4.8
+
+# The body's box at each move's anchor (x range, y range), as in the header.
+BODY = {UP: ((-0.6, 0.6), (4.0, 7.2)), DOWN: ((-0.6, 0.6), (0.4, 1.4)),
+        RIGHT: ((2.6, 3.8), (0.4, 3.6)), LEFT: ((-3.8, -2.6), (0.4, 3.6)),
+        UP_RIGHT: ((2.6, 3.8), (4.0, 7.2)), UP_LEFT: ((-3.8, -2.6), (4.0, 7.2)),
+        DOWN_RIGHT: ((2.6, 3.8), (-0.8, 0.2)), DOWN_LEFT: ((-3.8, -2.6), (-0.8, 0.2))}
+
+
+def still_moves(children):
+    """The moves whose body box none of the fixed lasers among `children` touches."""
+    boxes = []
+    for child in children:
+        kinds = [c["type"] for c in child["components"]]
+        if "Trigger" not in kinds or "MovableLaser" in kinds:
+            continue
+        (x, y, _), (w, h, _) = child["transform"]["localPosition"], child["transform"]["localScale"]
+        boxes.append(((x - w / 2, x + w / 2), (y - h / 2, y + h / 2)))
+    def touches(a, b):
+        return a[0][0] < b[0][1] and b[0][0] < a[0][1] and a[1][0] < b[1][1] and b[1][0] < a[1][1]
+    return sorted(m for m, body in BODY.items() if not any(touches(body, box) for box in boxes))
+
+
+def fixed(kind, moves, children, controller=None):
+    """An obstacle of fixed lasers whose declared moves must be what the boxes leave open."""
+    if still_moves(children) != sorted(moves):
+        raise SystemExit(f"declared {sorted(moves)} but the boxes leave {still_moves(children)} "
+                         f"open: {[c['name'] for c in children]}")
+    return obstacle(kind, moves, children, controller)
+
+
+def behind(children):
+    """The same parts DEPTH further from the player, renamed so the names stay unique."""
+    out = json.loads(json.dumps(children))
+    for child in out:
+        child["name"] = "Back" + child["name"]
+        child["transform"]["localPosition"][2] += DEPTH
+    return out
 
 
 def moves_to(end, speed=0.04, delay=0.0):
@@ -130,6 +176,33 @@ def lasers():
     # A double row at chest height: over it or under it.
     out[10] = obstacle(LASER, [UP, DOWN, UP_RIGHT, UP_LEFT],
                        [beam("FloorBeam", 0.1), beam("ChestRow0", 2.0), beam("ChestRow1", 2.8)])
+    # One gap low on the right: the floor, the middle, the left and the right's head are closed.
+    right_only = [beam("FloorBeam", 0.1), bar("Spine", 0.0), bar("LeftWall", -3.2),
+                  beam("RightHead", 5.0, 1.0, 4.0)]
+    out[11] = fixed(LASER, [RIGHT], right_only)
+    out[12] = fixed(LASER, [LEFT], mirror(right_only))
+    # A pillar of bars down the middle with beams at the floor and at head height: step aside.
+    out[13] = fixed(LASER, [RIGHT, LEFT],
+                    [bar("Pillar0", -0.8), bar("Pillar1", 0.0), bar("Pillar2", 0.8),
+                     beam("FloorBeam", 0.1), beam("HeadBeam", 5.0)])
+    # Rows across the lower half and a bar over the middle: only the high corners are open.
+    out[14] = fixed(LASER, [UP_RIGHT, UP_LEFT],
+                    [beam("FloorBeam", 0.1), beam("KneeBeam", 1.0), beam("WaistBeam", 2.6),
+                     bar("Mast", 0.0, 3.4, 8.0)])
+    # Depth patterns: a grid and a second one behind it; the one move they both leave open.
+    low_rows = [beam("LowBeam", 0.2), beam("KneeBeam", 1.0), beam("WaistBeam", 2.2),
+                beam("ChestBeam", 3.0)]
+    left_bars = [bar(f"Bar{i}", x) for i, x in enumerate((-3.2, -2.0, -0.8, 0.0, 0.8))]
+    out[15] = fixed(LASER, [UP_RIGHT], low_rows + behind(left_bars))
+    out[16] = fixed(LASER, [UP_LEFT], mirror(low_rows + behind(left_bars)))
+    high_rows = [beam(f"Row{i}", y) for i, y in enumerate((2.0, 3.2, 4.4, 5.6, 6.8))]
+    right_bars = [bar(f"Bar{i}", x) for i, x in enumerate((3.2, 2.0, 0.8, 0.0))]
+    out[17] = fixed(LASER, [DOWN_LEFT], high_rows + behind(right_bars))
+    out[18] = fixed(LASER, [DOWN_RIGHT], mirror(high_rows + behind(right_bars)))
+    # Two hurdles one behind the other: one jump over both.
+    out[19] = fixed(LASER, [UP, UP_RIGHT, UP_LEFT],
+                    [beam("LowBeam", 0.2), beam("KneeBeam", 1.0)] +
+                    behind([beam("LowBeam", 0.2), beam("KneeBeam", 1.0), beam("WaistBeam", 2.0)]))
     return out
 
 
@@ -157,6 +230,22 @@ def movables():
                       [beam("FloorBeam", 0.1), bar("SideLeft", -3.2, 0.3, 8.0),
                        bar("SideRight", 3.2, 0.3, 8.0),
                        beam("Climber", 1.8, moving=moves_to((0, 3.2, 0), 0.05))], controller)
+    # Two beams crossing in the lower half over a floor beam: keep high.
+    out[7] = obstacle(MOVABLE, [UP, UP_RIGHT, UP_LEFT],
+                      [beam("FloorBeam", 0.1),
+                       beam("CrossUp", 0.6, moving=moves_to((0, 3.2, 0))),
+                       beam("CrossDown", 3.2, moving=moves_to((0, 0.6, 0)))], controller)
+    # A beam riding the lower half under a beam at the top: only the low slides pass under both.
+    out[8] = obstacle(MOVABLE, [DOWN_RIGHT, DOWN_LEFT],
+                      [beam("TopBeam", 7.0), beam("MidBeam", 4.6),
+                       beam("Rider", 0.5, moving=moves_to((0, 3.0, 0), 0.03))], controller)
+    # A beam riding the top half over a chest row, and bars over the right half behind them:
+    # slide, straight or to the left.
+    out[9] = obstacle(MOVABLE, [DOWN, DOWN_LEFT],
+                      [beam("ChestRow", 2.0),
+                       beam("Rider", 4.4, moving=moves_to((0, 6.8, 0), 0.03))] +
+                      behind([bar(f"Bar{i}", x) for i, x in enumerate((1.0, 2.0, 3.0, 3.9))]),
+                      controller)
     return out
 
 
@@ -175,6 +264,16 @@ def combined():
         beam("HeadBeam", 5.0, 0.2, 4.0), beam("CrownBeam", 6.2, 0.2, 4.0)]
     out[5] = obstacle(COMBINED, [RIGHT, DOWN_RIGHT], comb5)
     out[6] = obstacle(COMBINED, [LEFT, DOWN_LEFT], mirror(comb5))
+    # Bars over the right half and a floor beam on the left: step or leap left.
+    comb7 = [bar(f"Bar{i}", x) for i, x in enumerate((3.9, 2.8, 1.7, 0.6))] + [
+        beam("FloorBeam", 0.1, -4.0, 0.6)]
+    out[7] = fixed(COMBINED, [LEFT, UP_LEFT], comb7)
+    out[8] = fixed(COMBINED, [RIGHT, UP_RIGHT], mirror(comb7))
+    # Depth: the bars and head beams of 5, then a knee row on the right: only the slide right.
+    out[9] = fixed(COMBINED, [DOWN_RIGHT],
+                   comb5 + behind([beam("KneeRow0", 0.9, 0.2, 4.0), beam("KneeRow1", 1.3, 0.2, 4.0)]))
+    out[10] = fixed(COMBINED, [DOWN_LEFT], mirror(
+        comb5 + behind([beam("KneeRow0", 0.9, 0.2, 4.0), beam("KneeRow1", 1.3, 0.2, 4.0)])))
     return out
 
 
@@ -200,13 +299,17 @@ def camera_view(name, x0, x1, y0=0.0, y1=8.0):
     return housing, view
 
 
-def camera(moves, views):
-    children, names = [], []
+def camera_parts(views):
+    children = []
     for name, box in views:
         housing, view = camera_view(name, *box)
         children += housing + [view]
-        names.append(name)
-    return obstacle(CAMERA, moves, children, {"securityCameras": names})
+    return children
+
+
+def camera(moves, views, lasers=()):
+    return obstacle(CAMERA, moves, list(lasers) + camera_parts(views),
+                    {"securityCameras": [name for name, _ in views]})
 
 
 def cameras():
@@ -217,6 +320,13 @@ def cameras():
         4: camera([UP, DOWN], [("ViewLeft", (-4.2, -1.6)), ("ViewRight", (1.6, 4.2))]),
         # A camera watching the top half: keep low.
         5: camera([RIGHT, LEFT, DOWN, DOWN_RIGHT, DOWN_LEFT], [("View", (-4.2, 4.2, 3.9, 8.0))]),
+        # A camera over the right and the middle, and a floor beam on the left: step or leap left.
+        6: camera([LEFT, UP_LEFT], [("View", (-0.3, 4.2))], [beam("FloorBeam", 0.1, -4.0, -0.3)]),
+        7: camera([RIGHT, UP_RIGHT], [("View", (-4.2, 0.3))], [beam("FloorBeam", 0.1, 0.3, 4.0)]),
+        # Two cameras over the lower half and a bar over the middle: leap to a high corner.
+        8: camera([UP_RIGHT, UP_LEFT],
+                  [("ViewLeft", (-4.2, -0.2, 0.0, 3.4)), ("ViewRight", (0.2, 4.2, 0.0, 3.4))],
+                  [bar("Mast", 0.0, 3.4, 8.0)]),
     }
 
 
@@ -269,6 +379,21 @@ def flamers():
         5: obstacle(FLAMER, [UP, UP_RIGHT, UP_LEFT],
                     nozzles() + [flame("FlameSheet", 0.0, APPEARS, y=-0.4, width=8.0,
                                        height=2.4)], timing),
+        # The left jet goes out under a beam at the left's head height: step or slide left.
+        6: obstacle(FLAMER, [LEFT, DOWN_LEFT],
+                    nozzles() + [flame("FlameRight", 3.2, ACTIVE),
+                                 flame("FlameMiddle", 0.0, APPEARS),
+                                 flame("FlameLeft", -3.2, DISAPPEARS),
+                                 beam("HeadBeam", 5.0, -4.0, -2.0)], timing),
+        7: obstacle(FLAMER, [RIGHT, DOWN_RIGHT],
+                    nozzles() + [flame("FlameLeft", -3.2, ACTIVE),
+                                 flame("FlameMiddle", 0.0, APPEARS),
+                                 flame("FlameRight", 3.2, DISAPPEARS),
+                                 beam("HeadBeam", 5.0, 2.0, 4.0)], timing),
+        # A sheet of fire on the floor and a bar over the middle: leap to a high corner.
+        8: obstacle(FLAMER, [UP_RIGHT, UP_LEFT],
+                    nozzles() + [flame("FlameSheet", 0.0, APPEARS, y=-0.4, width=8.0, height=2.4),
+                                 bar("Mast", 0.0, 3.4, 8.0)], timing),
     }
 
 
@@ -312,6 +437,18 @@ def destructibles():
         4: obstacle(DESTRUCTIBLE, [RIGHT, LEFT, DOWN, DOWN_RIGHT, DOWN_LEFT],
                     [beam("HeadBeam0", 4.4), beam("HeadBeam1", 5.6), beam("HeadBeam2", 6.8),
                      belt(), pane("Wall", 0.0, 7.6)]),
+        # The mirror of 3: glass over the left lane.
+        5: obstacle(DESTRUCTIBLE, [LEFT, UP_LEFT, DOWN_LEFT],
+                    [bar(f"Guard{i}", x) for i, x in enumerate((3.9, 2.8, 1.7, 0.6, -0.6))] +
+                    [pane("Glass", -2.6, 3.0)]),
+        # A wall across the corridor over knee-high beams: leap through it.
+        6: obstacle(DESTRUCTIBLE, [UP, UP_RIGHT, UP_LEFT],
+                    [beam("LowBeam", 0.2), beam("KneeBeam", 1.0), beam("WaistBeam", 2.2),
+                     pane("Wall", 0.0, 7.6)]),
+        # Glass over the right lane beside a camera watching the left and the middle.
+        7: obstacle(DESTRUCTIBLE, [RIGHT, UP_RIGHT, DOWN_RIGHT],
+                    camera_parts([("View", (-4.2, 0.6))]) + [pane("Glass", 2.6, 3.0)],
+                    {"securityCameras": ["View"]}),
     }
 
 

@@ -286,6 +286,12 @@ void LookDirector::OnFrame() {
     holdLeft_ = HitStopSeconds;
     render.holdPicture = true;
   }
+  // The marker's band covers the good timing window at the level's speed.
+  if (const GameManager* game = gameManager.Get(); game && marker_.Get()) {
+    const auto& shared = game->Config().sharedObstacleSettings;
+    const float levelSpeed = game->GetLevelSpeed();
+    marker_->SetWindow(shared.minDistance * levelSpeed, shared.criticalDistance * levelSpeed);
+  }
   if (flashLeft_ > 0.f) {
     flashLeft_ = std::max(0.f, flashLeft_ - dt);
     if (engine::Image* image = flash_.Get()) {

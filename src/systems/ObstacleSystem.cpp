@@ -32,8 +32,6 @@ namespace {
 constexpr float BehindPlayer = -10.f;
 // Removal limit of the last obstacle alive, which stays until the level ends.
 constexpr float LastObstacleDisposeDistance = -50.f;
-// Within this distance an obstacle freezes in front of the player while slow motion is on.
-constexpr float NearToPlayerDistance = 10.f;
 // The next obstacle is revealed once the current one is this close (world z).
 constexpr float RevealNextDistance = 1.f;
 

@@ -118,6 +118,8 @@ class ObstacleSystem final : public ecs::InitSystem,
   int obstaclesPoolCount = 2;            // obstacles kept spawned
   float disposeObstacleDistance = -5.f;  // z of removal while another obstacle exists
   float slowMotionRange = 7.f;           // how far before the obstacle slow motion ends again
+  // Within this distance an obstacle freezes in front of the player while slow motion is on.
+  static constexpr float NearToPlayerDistance = 10.f;
   // Spawned obstacles in spawn order; the first is the next one to reach the player.
   std::vector<engine::Handle<ObstacleController>> obstacles;
   int spawnObstacle = 0;     // index in the level of the next record to spawn

@@ -113,7 +113,7 @@ TEST_F(ReactionPlayTest, ALateSwipeFailsWhereTheObstaclesDoNotWait) {
     int reactionMs;
     bool complete;
   };
-  for (const Case c : {Case{200, true}, Case{2000, false}}) {
+  for (const Case c : {Case{550, true}, Case{2000, false}}) {
     SCOPED_TRACE(c.reactionMs);
     Play(c.reactionMs);
     const AutoPlayer::Result& result = bot->Results().at(0);

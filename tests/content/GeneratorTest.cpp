@@ -69,6 +69,44 @@ TEST(Generator, ComposeKeepsTheCurvesShapeAndNearsItsScore) {
   EXPECT_EQ(Compose(point, Moves), first);
 }
 
+// With a solver that proves everything, the rows keep the ramp: no row easier than the one before
+// it in its location, and a location's first row no easier than the middle of the one before,
+// even where the curve asks for less.
+TEST(Generator, RowsNeverGetEasierWithinALocationNorStartBelowTheMiddleBefore) {
+  std::vector<CurvePoint> curve;
+  for (const auto& [location, base] : {std::pair{"one", 12.0}, std::pair{"two", 9.0}}) {
+    for (int level = 0; level < 5; ++level) {
+      CurvePoint point;
+      point.location = location;
+      point.obstacles = 6;
+      point.difficulty = base - level;  // a curve that falls
+      point.pool = {"S1", "S2", "S3", "S4", "CAM1", "S9", "S5"};
+      point.last = {"COMB1"};
+      curve.push_back(point);
+    }
+  }
+  int proved = 0;
+  auto everything = [&](const std::string&, const std::vector<std::vector<std::string>>&,
+                        const std::vector<std::vector<std::string>>& candidates,
+                        std::vector<bool>& passable, std::string*) {
+    passable.assign(candidates.size(), true);
+    proved += static_cast<int>(candidates.size());
+    return true;
+  };
+  lightfoot::Extensions::Seed(2);
+  std::vector<lightfoot::generator::GeneratedRow> rows;
+  std::string error;
+  ASSERT_TRUE(lightfoot::generator::Generate(curve, Moves, 4, 2, everything, rows, &error))
+      << error;
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(proved, 20);  // one batch of two per row
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (i == 5) continue;
+    EXPECT_GE(rows[i].difficulty, rows[i - 1].difficulty - 1e-9) << "row " << i;
+  }
+  EXPECT_GE(rows[5].difficulty, rows[2].difficulty - 1e-9);
+}
+
 class GenerateCommand : public testing::Test {
  protected:
   std::string Curve(const std::string& rows) {

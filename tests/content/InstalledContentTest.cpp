@@ -1,7 +1,9 @@
-// The game's own content is a whole game: five locations with their clue words, corridors, props
-// and music; levels that ramp within and between locations and bring in one new obstacle kind at
-// a time with a hint; every obstacle template in use; skins over every rarity with a way to get
-// each. Run over the installed data/ only (the fixture is deliberately small).
+// The game's own content is a whole game: a campaign of locations with their clue words,
+// corridors, props and music; levels that ramp within and between locations, bring in something
+// new every few levels, one new obstacle kind at a time, and show a hint the first time a move is
+// needed; timing that matters, shown by the timing zone; every obstacle template in use; skins
+// over every rarity with a way to get each. Run over the installed data/ only (the fixture is
+// deliberately small).
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +26,9 @@
 #include "content/ContentLoader.h"
 #include "objects/GameComponents.h"
 #include "objects/Providers.h"
+#include "objects/Trigger.h"
+#include "systems/ObstacleSystem.h"
+#include "tools/generator/LevelGenerator.h"
 #include "util/StringTable.h"
 #include "util/Strings.h"
 
@@ -45,11 +50,24 @@ class InstalledContentTest : public testing::Test {
     return store_.Get(record.prefab.path)->GetComponent<lightfoot::ObstacleProvider>()->value;
   }
 
-  // Obstacles times the level speed (the game's: 1 + the multiplier divided by 100 in whole
-  // numbers): the measure of the curve between locations.
-  static int Difficulty(const Configuration::Location& location, std::size_t level) {
-    return static_cast<int>(location.levels[level].obstacles.size()) *
-           (1 + location.gameSpeedMultiplier / 100);
+  // The level's score: the decision bits of its obstacles (log2 of 8 over the moves each
+  // declares), as the level generator counts them.
+  double Difficulty(const Configuration::Location& location, std::size_t level) const {
+    double sum = 0.0;
+    for (const auto& record : location.levels[level].obstacles) {
+      sum += lightfoot::generator::ObstacleDifficulty(
+          static_cast<int>(ObstacleOf(record).moves.size()));
+    }
+    return sum;
+  }
+
+  // The campaign in play order: every location but the tutorial.
+  std::vector<const Configuration::Location*> Campaign() const {
+    std::vector<const Configuration::Location*> campaign;
+    for (const auto& location : config_.locations) {
+      if (location.id != Configuration::Location::TutorialId) campaign.push_back(&location);
+    }
+    return campaign;
   }
 
   engine::ComponentRegistry registry_;
@@ -58,11 +76,12 @@ class InstalledContentTest : public testing::Test {
 };
 
 TEST_F(InstalledContentTest, LocationsHaveTheirOwnWordCorridorPropsAndMusic) {
-  ASSERT_GE(config_.locations.size(), 5u);
+  ASSERT_GE(config_.locations.size(), 9u);  // the tutorial and at least eight more
   EXPECT_EQ(config_.locations.front().id, Configuration::Location::TutorialId);
   const auto& music = engine::AudioClipLibrary::MusicNames();
   std::set<std::string> ids, titles, lanes, tracks;
   std::size_t levels = 0;
+  std::size_t campaignLevels = 0;
   for (const auto& location : config_.locations) {
     SCOPED_TRACE(location.id);
     levels += location.levels.size();
@@ -73,7 +92,10 @@ TEST_F(InstalledContentTest, LocationsHaveTheirOwnWordCorridorPropsAndMusic) {
     EXPECT_NE(std::find(music.begin(), music.end(), location.music.name), music.end());
     EXPECT_FALSE(store_.List("Props/" + location.id).empty());
     if (location.id == Configuration::Location::TutorialId) continue;
+    campaignLevels += location.levels.size();
     EXPECT_GE(location.levels.size(), 12u);
+    // The level complete screen's row holds 16 cells at its smallest scale.
+    EXPECT_LE(location.clue.size(), 16u) << location.clue;
     std::string letters;
     for (char c : location.clue) {
       if (c != ' ') letters += c;
@@ -85,7 +107,7 @@ TEST_F(InstalledContentTest, LocationsHaveTheirOwnWordCorridorPropsAndMusic) {
       EXPECT_TRUE(store_.Has(std::string("Letters/") + lower)) << c;
     }
   }
-  EXPECT_GE(levels, 50u);
+  EXPECT_GE(campaignLevels, 150u);
   EXPECT_EQ(ids.size(), config_.locations.size());
   EXPECT_EQ(titles.size(), config_.locations.size());
   EXPECT_EQ(lanes.size(), config_.locations.size());
@@ -111,6 +133,9 @@ TEST_F(InstalledContentTest, EveryLevelCarriesItsLetterAndEveryLocationItsKeys) 
       EXPECT_EQ(letters, 1);
       EXPECT_FALSE(obstacles.back().clue.empty());
       EXPECT_NE(location.clue.find(obstacles.back().clue), std::string::npos);
+      // One move passes the letter's obstacle, and the letter sits at that move's anchor: a
+      // player who passes it has the letter, so no letter can be missed.
+      EXPECT_EQ(ObstacleOf(obstacles.back()).moves.size(), 1u) << obstacles.back().prefab.path;
     }
     EXPECT_EQ(keys,
               std::min<int>(config_.locationKeysCount, static_cast<int>(location.levels.size())))
@@ -126,14 +151,36 @@ TEST_F(InstalledContentTest, EveryTemplateOfEveryKindIsPlayed) {
     }
   }
   const std::map<ObstacleType, int> least = {
-      {ObstacleType::Laser, 10}, {ObstacleType::Movable, 6}, {ObstacleType::Combined, 6},
-      {ObstacleType::Camera, 5}, {ObstacleType::Flamer, 5},  {ObstacleType::Destructible, 4}};
+      {ObstacleType::Laser, 15}, {ObstacleType::Movable, 8}, {ObstacleType::Combined, 8},
+      {ObstacleType::Camera, 6}, {ObstacleType::Flamer, 6},  {ObstacleType::Destructible, 5}};
   std::map<ObstacleType, int> kinds;
+  int templates = 0;
+  int combined = 0;
   for (const std::string& path : store_.List("Obstacles")) {
-    const auto* provider = store_.Get(path)->GetComponent<lightfoot::ObstacleProvider>();
+    const engine::SceneObject* prefab = store_.Get(path);
+    const auto* provider = prefab->GetComponent<lightfoot::ObstacleProvider>();
     ++kinds[provider->value.type];
+    ++templates;
     EXPECT_GT(uses[path], 0) << path << " is in no level";
+    // A combined pattern: hazards of two kinds, or hazards in two planes one behind the other,
+    // that one move must pass together.
+    std::set<int> triggerKinds;
+    std::set<float> planes;
+    std::vector<const engine::Transform*> open{&prefab->GetTransform()};
+    while (!open.empty()) {
+      const engine::Transform* next = open.back();
+      open.pop_back();
+      if (const auto* trigger = next->GetObject().GetComponent<lightfoot::Trigger>()) {
+        triggerKinds.insert(static_cast<int>(trigger->type));
+        if (next->Parent() == &prefab->GetTransform()) planes.insert(next->localPosition.z);
+      }
+      for (const engine::Transform* child : next->Children()) open.push_back(child);
+    }
+    const bool deadly = triggerKinds.size() - triggerKinds.count(4) - triggerKinds.count(5) > 1;
+    if (deadly || planes.size() > 1) ++combined;
   }
+  EXPECT_GE(templates, 60);
+  EXPECT_GE(combined, 10);
   for (const auto& [kind, count] : least) {
     EXPECT_GE(kinds[kind], count) << "kind " << static_cast<int>(kind);
   }
@@ -165,22 +212,95 @@ TEST_F(InstalledContentTest, NewKindsComeOneAtATimeWithAHint) {
   EXPECT_EQ(known.size(), 6u);
 }
 
+// The first obstacle that none of the moves shown so far passes stops the game and shows one of
+// its moves: no player is asked for a move nobody showed.
+TEST_F(InstalledContentTest, AHintShowsEachMoveTheFirstTimeItIsNeeded) {
+  std::set<lightfoot::SwipeDirection> shown;
+  int needed = 0;
+  for (const auto& location : config_.locations) {
+    for (std::size_t i = 0; i < location.levels.size(); ++i) {
+      for (const auto& record : location.levels[i].obstacles) {
+        const auto& moves = ObstacleOf(record).moves;
+        const bool known =
+            std::any_of(moves.begin(), moves.end(),
+                        [&](lightfoot::SwipeDirection move) { return shown.count(move) > 0; });
+        if (!known) {
+          ++needed;
+          SCOPED_TRACE(location.id + " level " + std::to_string(i + 1) + " " + record.prefab.path);
+          EXPECT_TRUE(record.tutorial);
+          EXPECT_NE(std::find(moves.begin(), moves.end(), record.tutorialMove), moves.end());
+        }
+        if (record.tutorial) shown.insert(record.tutorialMove);
+      }
+    }
+  }
+  EXPECT_EQ(shown.size(), 8u);  // every move is shown somewhere
+  EXPECT_GE(needed, 5);
+}
+
+// The score (decision bits) rises within each location, each location starts no lower than the
+// middle of the one before, and something new (a template not played before) comes at least
+// every five levels through the last location.
 TEST_F(InstalledContentTest, LevelsRampWithinAndBetweenLocations) {
   const Configuration::Location* previous = nullptr;
-  for (const auto& location : config_.locations) {
-    if (location.id == Configuration::Location::TutorialId) continue;
-    SCOPED_TRACE(location.id);
-    for (std::size_t i = 1; i < location.levels.size(); ++i) {
-      EXPECT_GE(location.levels[i].obstacles.size(), location.levels[i - 1].obstacles.size())
-          << "level " << i + 1;
+  std::set<std::string> played;
+  for (const auto& level : config_.locations.front().levels) {
+    for (const auto& record : level.obstacles) played.insert(record.prefab.path);
+  }
+  int sinceNew = 0;
+  for (const Configuration::Location* location : Campaign()) {
+    SCOPED_TRACE(location->id);
+    for (std::size_t i = 0; i < location->levels.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GE(Difficulty(*location, i), Difficulty(*location, i - 1) - 1e-9)
+            << "level " << i + 1;
+      }
+      bool fresh = false;
+      for (const auto& record : location->levels[i].obstacles) {
+        fresh = played.insert(record.prefab.path).second || fresh;
+      }
+      sinceNew = fresh ? 0 : sinceNew + 1;
+      EXPECT_LT(sinceNew, 5) << "nothing new for five levels up to level " << i + 1;
     }
-    EXPECT_GT(location.levels.back().obstacles.size(), location.levels.front().obstacles.size());
+    EXPECT_GT(Difficulty(*location, location->levels.size() - 1), Difficulty(*location, 0));
     if (previous) {
-      EXPECT_GE(location.gameSpeedMultiplier, previous->gameSpeedMultiplier);
-      // A new location starts a little above the middle of the one before.
-      EXPECT_GT(Difficulty(location, 0), Difficulty(*previous, previous->levels.size() / 2));
+      EXPECT_GE(location->gameSpeedMultiplier, previous->gameSpeedMultiplier);
+      EXPECT_GE(Difficulty(*location, 0),
+                Difficulty(*previous, previous->levels.size() / 2) - 1e-9);
     }
-    previous = &location;
+    previous = location;
+  }
+}
+
+// Nothing waits for the player: slow motion ends before an obstacle is near enough to stop for
+// the swipe. A swipe as the obstacle comes into range still passes (the move holds its anchor
+// until the obstacle has arrived), a player who reacts in half a second swipes inside the good
+// timing window, which lies within the judging distance, and one two seconds late comes after
+// the obstacle. The next obstacle comes into range only after the last move's clip is over.
+TEST_F(InstalledContentTest, TimingMattersAndTheTimingZoneShowsIt) {
+  const auto& shared = config_.sharedObstacleSettings;
+  const float speed = config_.GameSpeed();
+  const lightfoot::ObstacleSystem system;
+  EXPECT_LT(lightfoot::ObstacleSystem::NearToPlayerDistance,
+            shared.slowMotionDistance - system.slowMotionRange);
+  for (const auto& move : config_.playerMoves) {
+    EXPECT_GE(move.duration, shared.slowMotionDistance / speed) << static_cast<int>(move.direction);
+  }
+  const float halfSecond = shared.slowMotionDistance - 0.5f * speed;
+  EXPECT_GT(halfSecond, shared.criticalDistance);
+  EXPECT_LE(halfSecond, shared.minDistance);
+  EXPECT_LE(shared.minDistance, shared.tutorialDistance);
+  EXPECT_LT(shared.slowMotionDistance - 2.f * speed, 0.f);
+  EXPECT_GE(shared.distance, shared.slowMotionDistance + shared.tutorialDistance);
+  for (const auto& location : config_.locations) {
+    for (const auto& level : location.levels) {
+      for (const auto& record : level.obstacles) {
+        EXPECT_EQ(record.timingZoneHint, lightfoot::TimingZoneHint::Both) << location.id;
+      }
+    }
+  }
+  for (const auto& record : config_.giftLevel.obstacles) {
+    EXPECT_EQ(record.timingZoneHint, lightfoot::TimingZoneHint::Both);
   }
 }
 

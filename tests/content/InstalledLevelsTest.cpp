@@ -122,20 +122,40 @@ INSTANTIATE_TEST_SUITE_P(Installed, InstalledLevelsTest, testing::ValuesIn(Insta
                                                                                  : "_wrong");
                          });
 
-// Bank Vault 7 holds a breakable pane right after a low grid twice. The pane does not stop for
-// the swipe, and the slide under the grid leaves the body low, so whether a correct jump clears
-// the pane's beam depends on how far the pane is when the bot swipes, which the random spacing and
-// the boosters of the level move from seed to seed: the correct moves must win on every one.
-class InstalledVaultSevenTest : public InstalledLevelRun,
-                                public testing::WithParamInterface<std::uint32_t> {};
+// The installed level with the most breakable panes, whose breaking slows the corridor. Whether a
+// correct move clears an obstacle can depend on where the previous move left the body and on how
+// far the obstacle is when the bot swipes, which the random spacing and the level's boosters move
+// from seed to seed: the correct moves must win on every one.
+LevelCase MostPanes() {
+  const Configuration config = LoadConfiguration(std::string(LF_DATA_DIR) + "/config.json");
+  LevelCase most;
+  int mostPanes = -1;
+  for (const auto& location : config.locations) {
+    for (int level = 0; level < static_cast<int>(location.levels.size()); ++level) {
+      int panes = 0;
+      for (const auto& record : location.levels[level].obstacles) {
+        panes += record.prefab.path.starts_with("Obstacles/Destructible/") ? 1 : 0;
+      }
+      if (panes > mostPanes) {
+        mostPanes = panes;
+        most = {location.id, level, AutoPlayer::Mode::Correct};
+      }
+    }
+  }
+  return most;
+}
 
-TEST_P(InstalledVaultSevenTest, CorrectMovesWinWhateverTheSpacing) {
+class InstalledPanesTest : public InstalledLevelRun,
+                           public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(InstalledPanesTest, CorrectMovesWinWhateverTheSpacing) {
   Extensions::Seed(GetParam());
-  const AutoPlayer::Result result = PlayOne({"vault", 6, AutoPlayer::Mode::Correct});
+  const LevelCase level = MostPanes();
+  const AutoPlayer::Result result = PlayOne(level);
   EXPECT_TRUE(result.complete) << AutoPlayer::Describe(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, InstalledVaultSevenTest, testing::Range(1u, 17u),
+INSTANTIATE_TEST_SUITE_P(Seeds, InstalledPanesTest, testing::Range(1u, 17u),
                          [](const testing::TestParamInfo<std::uint32_t>& param) {
                            return "seed_" + std::to_string(param.param);
                          });

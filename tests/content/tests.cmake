@@ -19,6 +19,7 @@ target_compile_definitions(test_content PRIVATE LF_TOOL_PATH="$<TARGET_FILE:ligh
 lf_test(test_installed_content
   content/InstalledContentTest.cpp
 )
+target_link_libraries(test_installed_content PRIVATE lf_solver)
 # Every installed level played by the bot through the real game scene.
 lf_test(test_installed_levels
   content/InstalledLevelsTest.cpp

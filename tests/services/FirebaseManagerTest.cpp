@@ -158,7 +158,8 @@ TEST_F(FirebaseManagerTest, CrashKeysBeforeTheSuiteStartsAreKeptAndRevenueIsDrop
       << "in this order, the value as a number";
 }
 
-// The shipped settings name the shipped remote-configuration file, which serves the defaults.
+// The shipped settings name the shipped remote-configuration file, which serves the defaults
+// but for the pause between interstitials: a minute, the longest the keys give.
 TEST_F(FirebaseManagerTest, TheShippedSettingsFetchTheShippedFile) {
   log_.Clear();
   const ServiceSettings settings = ServiceSettings::Load(LF_DATA_DIR, dataDir_.Path().string());
@@ -167,6 +168,7 @@ TEST_F(FirebaseManagerTest, TheShippedSettingsFetchTheShippedFile) {
   ASSERT_TRUE(StartServices(settings));
   EXPECT_EQ(log_.Count(engine::LogLevel::Warning), 0);
   EXPECT_TRUE(FirebaseManager::GetRemoteConfigBoolean("Timeout_10sec"));
+  EXPECT_TRUE(FirebaseManager::GetRemoteConfigBoolean("Timeout_60sec"));
   EXPECT_TRUE(FirebaseManager::GetRemoteConfigBoolean("no_prior_jumps"));
   EXPECT_EQ(FirebaseManager::GetRemoteConfigInteger("swipe_helper"), 0);
 }

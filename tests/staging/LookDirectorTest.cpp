@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/StoredSettings.h"
@@ -80,6 +82,40 @@ TEST_F(LookDirectorTest, TheBandsLieFlatOnTheFloorAtTheirOwnSizeUnderAScaledObst
   EXPECT_NEAR(bands.Position().y, 0.f, 1e-4f);
   EXPECT_NEAR(bands.Position().z, 10.f, 1e-4f);
   EXPECT_NEAR(bands.LossyScale().x, 1.f, 1e-4f);
+}
+
+// Given the good timing window, the solid band covers the floor the player crosses while the
+// obstacle is that far away, as deep as the window, and the hatched bands lie just outside it.
+TEST_F(LookDirectorTest, TheGoodBandCoversTheGoodTimingWindowInFrontOfItsObstacle) {
+  LookDirector& director = Build();
+  TimingMarker* marker = director.Marker();
+  ASSERT_NE(marker, nullptr);
+  marker->SetWindow(17.f, 13.f);
+  engine::SceneObject* obstacle = Scene().CreateObject("Obstacle");
+  obstacle->GetTransform().localPosition = {0.f, 0.f, 40.f};
+  obstacle->GetTransform().localScale = glm::vec3{0.5f};
+  zone->GetTransform().SetParent(&obstacle->GetTransform(), false);
+  zone->GetTransform().localPosition = {0.f, 1.3f, -17.f};
+  green->SetActive(true);
+  red->SetActive(true);
+  Step(1);
+  auto depth = [](const engine::MeshRenderer* renderer, float& low, float& high) {
+    low = 1e9f;
+    high = -1e9f;
+    for (const glm::vec3& p : renderer->customMesh->positions) {
+      low = std::min(low, p.z);
+      high = std::max(high, p.z);
+    }
+  };
+  EXPECT_NEAR(green->GetTransform().GetChild(0)->Position().z, 25.f, 1e-4f);
+  EXPECT_NEAR(red->GetTransform().GetChild(0)->Position().z, 25.f, 1e-4f);
+  float low = 0.f, high = 0.f;
+  depth(Band(green, "GoodBand"), low, high);
+  EXPECT_NEAR(low, -2.f, 1e-3f);
+  EXPECT_NEAR(high, 2.f, 1e-3f);
+  depth(Band(red, "BadBand"), low, high);
+  EXPECT_LT(low, -2.f);
+  EXPECT_GT(high, 2.f);
 }
 
 TEST_F(LookDirectorTest, AGoodSwipeFlashesANearMissShakesTheCameraBackToWhereItWas) {

@@ -99,9 +99,10 @@ const std::vector<std::string>& AudioClipLibrary::EffectNames() {
 }
 
 const std::vector<std::string>& AudioClipLibrary::MusicNames() {
-  static const std::vector<std::string> names{"music_menu", "music_location", "music_tutorial",
-                                              "music_city", "music_harbor",   "music_lab",
-                                              "music_vault"};
+  static const std::vector<std::string> names{
+      "music_menu",   "music_location", "music_tutorial", "music_city",   "music_harbor",
+      "music_lab",    "music_vault",    "music_museum",   "music_casino", "music_embassy",
+      "music_arctic", "music_jungle",   "music_tower"};
   return names;
 }
 
@@ -193,6 +194,12 @@ AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
   add(Theme("music_harbor", 120.f, {-2, 3, -5, 0}, 0.8f));
   add(Theme("music_lab", 136.f, {-5, -1, -8, -3}, 1.f));
   add(Theme("music_vault", 144.f, {-7, -3, -1, -5}, 1.f));
+  add(Theme("music_museum", 116.f, {0, -3, -7, -5}, 0.7f));
+  add(Theme("music_casino", 132.f, {2, -3, 0, -5}, 0.9f));
+  add(Theme("music_embassy", 124.f, {-5, 0, -2, -7}, 0.8f));
+  add(Theme("music_arctic", 112.f, {-8, -5, -3, -10}, 0.7f));
+  add(Theme("music_jungle", 140.f, {-2, 1, -4, -6}, 1.f));
+  add(Theme("music_tower", 150.f, {-9, -5, -2, -7}, 1.f));
   return clips;
 }
 

@@ -22,7 +22,8 @@ namespace engine {
 //   "music_menu"          a calm two-bar loop for the menus
 //   "music_location"      a driving two-bar loop for play, with variations named after the
 //                         content's locations ("music_tutorial", "music_city", "music_harbor",
-//                         "music_lab", "music_vault")
+//                         "music_lab", "music_vault", "music_museum", "music_casino",
+//                         "music_embassy", "music_arctic", "music_jungle", "music_tower")
 // The same every run: the synthesis uses its own fixed noise, not the game's random generator,
 // so it never changes a seeded run.
 class AudioClipLibrary {

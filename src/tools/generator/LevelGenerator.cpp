@@ -20,6 +20,7 @@ namespace {
 
 constexpr double Tolerance = 0.5;  // bits
 constexpr int SwapRounds = 200;
+constexpr int RisingDraws = 20;
 
 const std::vector<std::string>& CurveHeader() {
   static const std::vector<std::string> header{"mission", "location",  "obstacles", "difficulty",
@@ -67,6 +68,27 @@ std::vector<std::string> Fits(const std::vector<std::string>& pool,
     fits.push_back(id);
   }
   return fits;
+}
+
+// A draw for `point` that is no easier than `floor`, so a location's levels never get easier:
+// the first of a few draws that is not, else the hardest of them.
+std::vector<std::string> RisingDraw(const CurvePoint& point,
+                                    const std::map<std::string, int>& moves, double floor) {
+  // A target below the level before is raised to it.
+  CurvePoint raised = point;
+  raised.difficulty = std::max(point.difficulty, floor);
+  std::vector<std::string> hardest;
+  double hardestScore = -1.0;
+  for (int draw = 0; draw < RisingDraws; ++draw) {
+    std::vector<std::string> ids = Compose(raised, moves);
+    const double score = LevelDifficulty(ids, moves);
+    if (score >= floor - 1e-9) return ids;
+    if (score > hardestScore) {
+      hardestScore = score;
+      hardest = std::move(ids);
+    }
+  }
+  return hardest;
 }
 
 }  // namespace
@@ -201,14 +223,26 @@ bool Generate(const std::vector<CurvePoint>& curve, const std::map<std::string, 
               int tries, int batch, const Prover& prove, std::vector<GeneratedRow>& rows,
               std::string* error) {
   std::map<std::string, std::vector<std::vector<std::string>>> kept;
+  std::map<std::string, double> floor;  // the hardest row kept so far, by location
+  std::string previousLocation;
   for (const CurvePoint& point : curve) {
+    // A location starts no easier than the middle level of the one before it.
+    if (point.location != previousLocation && !previousLocation.empty() &&
+        kept[point.location].empty()) {
+      std::vector<double> before;
+      for (const auto& done : rows) {
+        if (done.point.location == previousLocation) before.push_back(done.difficulty);
+      }
+      if (!before.empty()) floor[point.location] = before[before.size() / 2];
+    }
+    previousLocation = point.location;
     GeneratedRow row;
     row.point = point;
     bool proved = false;
     while (!proved && row.tries < tries) {
       std::vector<std::vector<std::string>> candidates;
       for (int i = 0; i < batch && row.tries < tries; ++i, ++row.tries) {
-        candidates.push_back(Compose(point, moves));
+        candidates.push_back(RisingDraw(point, moves, floor[point.location]));
       }
       std::vector<bool> passable;
       std::string why;
@@ -231,6 +265,7 @@ bool Generate(const std::vector<CurvePoint>& curve, const std::map<std::string, 
       return false;
     }
     row.difficulty = LevelDifficulty(row.ids, moves);
+    floor[point.location] = std::max(floor[point.location], row.difficulty);
     kept[point.location].push_back(row.ids);
     rows.push_back(std::move(row));
   }

@@ -56,7 +56,9 @@ using Prover = std::function<bool(const std::string& location,
                                   std::vector<bool>& proved, std::string* error)>;
 
 // Generates the curve's rows in order: for each, up to `tries` candidates, `batch` at a time,
-// are composed and proved; the first proved one is kept. False with `error` naming the row when
+// are composed (each no easier than the rows kept before it in its location, and a location's
+// first no easier than the middle row of the location before it in the curve, where a few draws
+// find one) and proved; the first proved one is kept. False with `error` naming the row when
 // none of them is proved.
 bool Generate(const std::vector<CurvePoint>& curve, const std::map<std::string, int>& moves,
               int tries, int batch, const Prover& prove, std::vector<GeneratedRow>& rows,
