@@ -84,6 +84,34 @@ AudioClipPtr Theme(std::string name, float bpm, const std::vector<int>& roots, f
   });
 }
 
+// The music loops: the menus' calm one, the play theme, and a variation of it for each of the
+// content's locations.
+struct ThemeVariation {
+  const char* name;
+  float bpm;
+  std::vector<int> roots;
+  float drive;
+};
+
+const std::vector<ThemeVariation>& ThemeVariations() {
+  static const std::vector<ThemeVariation> themes{
+      {"music_menu", 90.f, {0, -4, 3, -2}, 0.f},
+      {"music_location", 128.f, {-3, -3, 0, -5}, 1.f},
+      {"music_tutorial", 110.f, {0, 5, 7, 5}, 0.6f},
+      {"music_city", 128.f, {-3, -3, 0, -5}, 1.f},
+      {"music_harbor", 120.f, {-2, 3, -5, 0}, 0.8f},
+      {"music_lab", 136.f, {-5, -1, -8, -3}, 1.f},
+      {"music_vault", 144.f, {-7, -3, -1, -5}, 1.f},
+      {"music_museum", 116.f, {0, -3, -7, -5}, 0.7f},
+      {"music_casino", 132.f, {2, -3, 0, -5}, 0.9f},
+      {"music_embassy", 124.f, {-5, 0, -2, -7}, 0.8f},
+      {"music_arctic", 112.f, {-8, -5, -3, -10}, 0.7f},
+      {"music_jungle", 140.f, {-2, 1, -4, -6}, 1.f},
+      {"music_tower", 150.f, {-9, -5, -2, -7}, 1.f},
+  };
+  return themes;
+}
+
 }  // namespace
 
 AudioClipLibrary& AudioClipLibrary::Instance() {
@@ -99,10 +127,11 @@ const std::vector<std::string>& AudioClipLibrary::EffectNames() {
 }
 
 const std::vector<std::string>& AudioClipLibrary::MusicNames() {
-  static const std::vector<std::string> names{
-      "music_menu",   "music_location", "music_tutorial", "music_city",   "music_harbor",
-      "music_lab",    "music_vault",    "music_museum",   "music_casino", "music_embassy",
-      "music_arctic", "music_jungle",   "music_tower"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const ThemeVariation& theme : ThemeVariations()) all.emplace_back(theme.name);
+    return all;
+  }();
   return names;
 }
 
@@ -186,20 +215,9 @@ AudioClipLibrary::ClipMap AudioClipLibrary::SynthesizeAll() {
     return 0.35f * std::sin(kTwoPi * 1350.f * t) * std::exp(-t * 90.f) +
            0.15f * std::sin(kTwoPi * 2700.f * t) * std::exp(-t * 160.f);
   }));
-  add(Theme("music_menu", 90.f, {0, -4, 3, -2}, 0.f));
-  add(Theme("music_location", 128.f, {-3, -3, 0, -5}, 1.f));
-  // The locations of the content each get a variation of the play theme.
-  add(Theme("music_tutorial", 110.f, {0, 5, 7, 5}, 0.6f));
-  add(Theme("music_city", 128.f, {-3, -3, 0, -5}, 1.f));
-  add(Theme("music_harbor", 120.f, {-2, 3, -5, 0}, 0.8f));
-  add(Theme("music_lab", 136.f, {-5, -1, -8, -3}, 1.f));
-  add(Theme("music_vault", 144.f, {-7, -3, -1, -5}, 1.f));
-  add(Theme("music_museum", 116.f, {0, -3, -7, -5}, 0.7f));
-  add(Theme("music_casino", 132.f, {2, -3, 0, -5}, 0.9f));
-  add(Theme("music_embassy", 124.f, {-5, 0, -2, -7}, 0.8f));
-  add(Theme("music_arctic", 112.f, {-8, -5, -3, -10}, 0.7f));
-  add(Theme("music_jungle", 140.f, {-2, 1, -4, -6}, 1.f));
-  add(Theme("music_tower", 150.f, {-9, -5, -2, -7}, 1.f));
+  for (const ThemeVariation& theme : ThemeVariations()) {
+    add(Theme(theme.name, theme.bpm, theme.roots, theme.drive));
+  }
   return clips;
 }
 
