@@ -39,12 +39,12 @@ def prop(children):
     return {"tag": "Scenery",
             "components": [{"type": "ConvertToEntity"},
                            {"type": "LevelScrollProvider", "fields": {"type": 2}},
-                           {"type": "SceneryController", "fields": {"width": 2.0}}],
+                           {"type": "SceneryController", "fields": {"width": 12.0}}],
             "children": children}
 
 
 def lane(floor, stripe, wall):
-    length, middle = 63.86, 31.93
+    length, middle = 63.86, 19.93  # the floor runs 12 units behind the root
     return {"tag": "Lane", "transform": {"localPosition": [0, 0, -20]},
             "components": [{"type": "ConvertToEntity"},
                            {"type": "LevelScrollProvider", "fields": {"type": 1}}],

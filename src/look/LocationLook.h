@@ -21,7 +21,7 @@ struct LocationLook {
   engine::Color lamp;      // the lights under the beams
   engine::Color prop;      // pipes and boxes along the walls
   engine::Color fog;       // also the sky at the horizon, where the corridor fades into it
-  engine::Color skyTop;    // the sky at the top of the view (near black, a shade of the accent)
+  engine::Color skyTop{};  // the sky at the top of the view (near black, a shade of the accent)
   float fogStart = 26.f;
   float fogEnd = 90.f;
   engine::Color ambient{0.38f, 0.4f, 0.48f, 1.f};
