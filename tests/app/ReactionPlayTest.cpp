@@ -38,7 +38,7 @@ class ReactionPlayTest : public testsupport::ServicesFixture {
   ~ReactionPlayTest() override { Advertisement::Shutdown(); }
 
   // Plays `levels` levels of the "test" location from its first, at `reactionMs`, one frame
-  // at a time (calling `eachFrame` after every one).
+  // at a time (calling `eachFrame` after every one), with the shared generator seeded by `seed`.
   void Play(int reactionMs, float errorRate = 0.f, int levels = 1,
             const std::function<void()>& eachFrame = {}) {
     std::ofstream(dataDir_.Path() / GameData::FileName)
@@ -47,6 +47,7 @@ class ReactionPlayTest : public testsupport::ServicesFixture {
     engine::CurrentSettings().SetInt("terms", 1);
     engine::CurrentSettings().SetInt("consent", 1);
     FirebaseManager::Configure(ServiceSettings{}, dataDir_.Path().string(), "test", false);
+    Extensions::Seed(seed);
     scene = BuildGameScene(Engine(), config, "");
     bot = Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
     bot->backend = &backend_;
@@ -67,6 +68,12 @@ class ReactionPlayTest : public testsupport::ServicesFixture {
     return players.IsEmpty() ? nullptr : &players.Get1(0);
   }
 
+  // The level is drawn from the shared generator (the clue's anchor, the boosters and where they
+  // sit, the swipe helper's one correction in 101 at a chance of 0), and so is the outcome: a
+  // poison the bot runs into slows the run, so a swipe the reaction time after the range opens
+  // comes earlier in the approach and can miss a clue at a side anchor. Unseeded, the clock would
+  // pick the level.
+  std::uint32_t seed = 7;
   engine::ComponentRegistry registry;
   Configuration config;
   GameScene scene;
@@ -141,8 +148,8 @@ TEST_F(ReactionPlayTest, AnErrorRateOfOneSwipesAWrongMoveAtTheFirstObstacle) {
 // The wrong moves are drawn from the shared generator: the same seed makes the same mistakes.
 TEST_F(ReactionPlayTest, TheSameSeedMakesTheSameMistakes) {
   std::vector<std::string> runs[2];
+  seed = 3;
   for (auto& run : runs) {
-    Extensions::Seed(3);
     Play(300, 0.4f, 4);
     for (const auto& result : bot->Results()) run.push_back(AutoPlayer::Describe(result));
     Advertisement::Shutdown();
