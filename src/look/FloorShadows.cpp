@@ -19,7 +19,7 @@ namespace lightfoot {
 namespace {
 
 // Just above the floor's pattern tiles, so it lies over them and under everything else.
-constexpr float Lift = 0.03f;
+constexpr float ShadowLift = 0.03f;
 
 float Fade(float height, float fadeHeight) {
   return std::clamp(1.f - height / std::max(fadeHeight, 0.01f), 0.f, 1.f);
@@ -95,7 +95,7 @@ void BlobShadow::OnEndOfFrame() {
   if (disc->IsEnabled() != show) disc->SetEnabled(show);
   if (!show) return;
   const float diameter = 2.f * radius * (0.55f + 0.45f * closeness);
-  PlaceFlat(disc->GetTransform(), {at.x, floorY + Lift, at.z}, 0.f, {diameter, diameter});
+  PlaceFlat(disc->GetTransform(), {at.x, floorY + ShadowLift, at.z}, 0.f, {diameter, diameter});
 }
 
 void BeamFloorGlow::OnStart() {
@@ -135,7 +135,7 @@ void BeamFloorGlow::OnEndOfFrame() {
     const glm::vec2 along{b.x - a.x, b.z - a.z};
     const float length = glm::length(along);
     const float yaw = length > 1e-3f ? std::atan2(-along.y, along.x) : 0.f;
-    PlaceFlat(glow->GetTransform(), {middle.x, floorY + Lift + 0.005f, middle.z}, yaw,
+    PlaceFlat(glow->GetTransform(), {middle.x, floorY + ShadowLift + 0.005f, middle.z}, yaw,
               {length + width * 0.5f, width * (0.6f + 0.4f * closeness)});
   }
 }

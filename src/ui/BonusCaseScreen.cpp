@@ -103,8 +103,13 @@ void BonusCaseScreen::LoadCells() {
     cell->id = static_cast<int>(i);
     cell->SetBonus(dealt[i]);
     if (auto* button = copy->GetComponent<engine::Button>()) {
-      button->onClick.Add([handle = engine::Handle<BonusCellsListItem>(cell)] {
-        if (BonusCellsListItem* clicked = handle.Get()) clicked->Click();
+      button->onClick.Add([self = engine::Handle<BonusCaseScreen>(this),
+                           handle = engine::Handle<BonusCellsListItem>(cell)] {
+        BonusCellsListItem* clicked = handle.Get();
+        if (!clicked || clicked->isOpen) return;
+        clicked->Click();
+        if (BonusCaseScreen* screen = self.Get(); screen && clicked->isOpen)
+          screen->lastOpened_ = handle;
       });
     }
     cells.emplace_back(cell);
@@ -120,10 +125,8 @@ void BonusCaseScreen::ShowBestCase(const Configuration::BonusCase& bonusCase) {
     label->text = skin ? std::string() : fmt::format("{0}", bonusCase.money);
   }
   if (!skin) {
-    if (engine::Image* image = bestCaseIcon.Get()) {
-      const auto& icons = gameManager_->Config().bonusCaseIcons;
-      if (!icons.empty()) image->picture = icons.front();
-    }
+    if (engine::Image* image = bestCaseIcon.Get())
+      image->picture = CoinCaseIcon(gameManager_->Config());
     return;
   }
   engine::Scene& scene = *GetObject().GetScene();
@@ -146,9 +149,17 @@ void BonusCaseScreen::UpdateKeysCount(int count) {
 }
 
 void BonusCaseScreen::UpdateMoneyCounter() {
-  // Counts up from the amount shown, so a coin prize runs up on the counter.
+  // Counts up from the amount shown, so a coin prize runs up on the counter, as its coins fly
+  // there from the cell that held them.
   CoinsCounter* counter = money.Get();
   if (counter && gameManager_) counter->UpdateCounter(gameManager_->Money());
+  const BonusCellsListItem* opened = lastOpened_.Get();
+  CoinFlight* flight = coinFlight.Get();
+  if (opened && flight && opened->Bonus.type == Configuration::BonusCase::Type::Money) {
+    if (const auto* rect = opened->GetObject().GetComponent<engine::RectTransform>())
+      flight->Launch(rect->WorldRect(), opened->Bonus.money);
+  }
+  lastOpened_.Reset();
 }
 
 void BonusCaseScreen::UpdateRewardButton() {

@@ -15,6 +15,7 @@
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
 #include "ui/BonusCellsListItem.h"
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
 #include "ui/SkinRenderer.h"
 #include "ui/UIScreen.h"
@@ -38,6 +39,7 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   engine::Handle<engine::Button> continueButton;
   engine::Handle<engine::Button> noThanksButton;
   engine::Handle<CoinsCounter> money;
+  engine::Handle<CoinFlight> coinFlight;  // a cell's coins fly from it to the counter
   engine::Handle<engine::Image> bestCaseIcon;
   engine::Handle<engine::RawImage> bestCaseSkin;
   engine::Handle<engine::Text> bestCaseLabel;
@@ -64,12 +66,13 @@ class BonusCaseScreen final : public ScreenOf<BonusCaseScreen> {
   void OnDisable() override;
   auto HandleFields() {
     return std::tie(bonusCellPrefab, content, cellsTransform, keyPrefab, claimRewardButton,
-                    continueButton, noThanksButton, money, bestCaseIcon, bestCaseSkin,
+                    continueButton, noThanksButton, money, coinFlight, bestCaseIcon, bestCaseSkin,
                     bestCaseLabel, keyItems, cells, skinRenderer);
   }
 
  private:
   engine::Routine GetMoreKeysRoutine();
+  engine::Handle<BonusCellsListItem> lastOpened_;  // whose coins are paid next
   void OnRewarded();
   void OnRewardedFailed();
 

@@ -12,9 +12,16 @@
 #include "engine/ui/Text.h"
 
 #include "core/GameManager.h"
+#include "ui/Icons.h"
 #include "ui/SkinRenderer.h"
 
 namespace lightfoot {
+
+engine::PictureRef CoinCaseIcon(const Configuration& config) {
+  if (!config.bonusCaseIcons.empty() && !config.bonusCaseIcons.front().Empty())
+    return config.bonusCaseIcons.front();
+  return {icons::Coin};
+}
 
 void BonusCellsListItem::Click() {
   GameManager* manager = gameManager_;
@@ -30,10 +37,7 @@ void BonusCellsListItem::Click() {
   if (engine::Image* image = icon.Get()) image->GetObject().SetActive(money);
   if (engine::SceneObject* prize = skin.Get()) prize->SetActive(!money);
   if (money) {
-    if (engine::Image* image = icon.Get()) {
-      const auto& icons = manager->Config().bonusCaseIcons;
-      if (!icons.empty()) image->picture = icons.front();
-    }
+    if (engine::Image* image = icon.Get()) image->picture = CoinCaseIcon(manager->Config());
   } else if (manager->CurrentUnlockedSkin) {
     engine::Scene& scene = *GetObject().GetScene();
     if (SkinRenderer* old = skinRenderer.Get()) scene.Destroy(&old->GetObject());

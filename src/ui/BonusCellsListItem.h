@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/AssetRef.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -19,6 +20,10 @@ namespace lightfoot {
 
 class GameManager;
 class SkinRenderer;
+
+// The picture of a coin prize: the content's first bonus case icon, or the coin icon when the
+// content names none.
+engine::PictureRef CoinCaseIcon(const Configuration& config);
 
 // One cell of the bonus case grid: closed until the player spends a key on it, then it shows its
 // coins or the skin it held. A cell lives only while the bonus case screen is open: when its

@@ -11,7 +11,9 @@
 
 #include "core/GameManager.h"
 #include "services/Advertisement.h"
+#include "ui/Icons.h"
 #include "ui/LocalizedText.h"
+#include "ui/Palette.h"
 #include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
@@ -65,6 +67,10 @@ void GameScreen::Open() {
   }
   floatingLeft_ = 0.f;
   if (gameManager_) gameManager_->PlayLocationMusic(true);
+  if (const Configuration::Location* location = gameManager_ ? gameManager_->Location() : nullptr;
+      location && passedInLocationAccent) {
+    progressItemColors[1] = palette::AccentOf(location->id);
+  }
   FillProgressBar();
   UpdateProgressBar(passed);
   Advertisement::HideAll();
@@ -126,6 +132,9 @@ void GameScreen::ShowTutorial(SwipeDirection direction, const std::string& text)
 }
 
 void GameScreen::PlayTutorialAnimation() {
+  if (engine::Image* arrow = tutorialArrow.Get();
+      arrow && tutorialDirection != SwipeDirection::None)
+    arrow->picture = {icons::OfSwipe(tutorialDirection)};
   engine::Animator* animator = tutorialAnimator.Get();
   if (animator && animator->GetObject().ActiveInHierarchy() &&
       tutorialDirection != SwipeDirection::None) {
@@ -187,7 +196,7 @@ void GameScreen::ShowKeySlots(int count) {
   keysCount = count;
   for (size_t i = 0; i < keyItems.size(); ++i) {
     if (engine::Image* slot = keyItems[i].Get()) {
-      slot->color = keySprites[static_cast<int>(i) < count ? 1 : 0];
+      keySprites[static_cast<int>(i) < count ? 1 : 0].ShowOn(*slot);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 
 #include "content/SwipeDirection.h"
+#include "ui/SpriteLook.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -37,6 +38,7 @@ class GameScreen final : public ScreenOf<GameScreen> {
   engine::Handle<engine::SceneObject> tutorial;
   // Animates the hint; its states are named after the swipe directions ("Right", "UpLeft", ...).
   engine::Handle<engine::Animator> tutorialAnimator;
+  engine::Handle<engine::Image> tutorialArrow;  // takes the arrow of the hint's direction
   std::vector<engine::Handle<engine::ParticleEffect>> giftLevelConfetti;  // played on gift levels
   engine::Handle<engine::Animation> keyCounterAnimation;  // plays when the key count changes
   engine::Handle<engine::SceneObject> giftLevelTitle;
@@ -48,17 +50,20 @@ class GameScreen final : public ScreenOf<GameScreen> {
   std::array<engine::Color, 2> progressItemColors{
       engine::Color{1.f, 1.f, 1.f, 0.35f},        // an obstacle still ahead
       engine::Color{0.3f, 0.9f, 0.5f, 1.f}};      // an obstacle passed
+  bool passedInLocationAccent = true;             // passed marks take the location's accent
   engine::Handle<engine::SceneObject> keyPrefab;  // copies go under its parent
-  std::array<engine::Color, 2> keySprites{engine::Color{1.f, 1.f, 1.f, 0.25f},    // empty slot
-                                          engine::Color{1.f, 0.82f, 0.2f, 1.f}};  // collected key
+  std::array<SpriteLook, 2> keySprites{
+      SpriteLook{{}, engine::Color{1.f, 1.f, 1.f, 0.25f}},    // empty slot
+      SpriteLook{{}, engine::Color{1.f, 0.82f, 0.2f, 1.f}}};  // collected key
   std::vector<engine::Handle<engine::Image>> keyItems;
   float markSpacing = 64.f;         // reference units between two progress marks
   float keySpacing = 70.f;          // between two key slots
   float floatingMessageTime = 1.f;  // seconds a praise message stays
   auto HandleFields() {
-    return std::tie(testButton, tutorialLabel, tutorial, tutorialAnimator, giftLevelConfetti,
-                    keyCounterAnimation, giftLevelTitle, progressBar, progressItemPrefab, levelTime,
-                    floatingMessageLabel, progressItems, keyPrefab, keyItems);
+    return std::tie(testButton, tutorialLabel, tutorial, tutorialAnimator, tutorialArrow,
+                    giftLevelConfetti, keyCounterAnimation, giftLevelTitle, progressBar,
+                    progressItemPrefab, levelTime, floatingMessageLabel, progressItems, keyPrefab,
+                    keyItems);
   }
 
   void Open() override;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/StoredSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
@@ -72,6 +74,11 @@ void StylePanel(engine::Image& panel, float radius, bool shadow) {
     cast->effectDistance = {0.f, -8.f};
     cast->blur = 24.f;
   }
+}
+
+bool MotionReduced() {
+  return engine::Engine::HasCurrent() &&
+         engine::Engine::Current().Settings().GetInt("reduced_motion") != 0;
 }
 
 void StyleTab(engine::Image& tab, engine::Color color, bool open) {

@@ -35,6 +35,9 @@ void StylePanel(engine::Image& panel, float radius = PanelRadius, bool shadow = 
 void StyleText(engine::Text& text);
 // Text over the 3D scene: a dark outline and a drop shadow keep it readable on any floor.
 void OverScene(engine::Text& text);
+// The player's "reduced_motion" setting: with it on, the interface adds no motion for effect
+// (no rise on a screen's way in, no flying coins, no popping counters or landing stars).
+bool MotionReduced();
 // A tab of a row of tabs: the open one stands out in `color` and joins the panel below, the
 // others sit back darker.
 void StyleTab(engine::Image& tab, engine::Color color, bool open);

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
 #include "save/GameData.h"
@@ -228,6 +229,7 @@ void LevelCompleteScreen::Continue(bool bonus) {
   }
   if (!gameManager_) return;
   PlayJackpot();
+  FlyCoins(SaturatingAdd(SaturatingAdd(jackpotMoney, rewardValue), BoosterMoney()));
   gameManager_->updateMoneyView = false;
   gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
   gameManager_->SetMoney(
@@ -239,6 +241,9 @@ void LevelCompleteScreen::Continue(bool bonus) {
 void LevelCompleteScreen::OnRewarded() {
   Advertisement::SkipInterstitial(true);
   PlayJackpot();
+  FlyCoins(
+      SaturatingAdd(SaturatingAdd(jackpotMoney, SaturatingMultiply(rewardValue, GetBonusValue())),
+                    BoosterMoney()));
   if (gameManager_) {
     gameManager_->updateMoneyView = false;
     gameManager_->SetMoney(SaturatingAdd(gameManager_->Money(), jackpotMoney));
@@ -251,6 +256,7 @@ void LevelCompleteScreen::OnRewarded() {
 
 void LevelCompleteScreen::OnRewardedFailed() {
   Advertisement::SkipInterstitial(true);
+  FlyCoins(SaturatingAdd(rewardValue, BoosterMoney()));
   if (gameManager_) {
     gameManager_->SetMoney(
         SaturatingAdd(SaturatingAdd(gameManager_->Money(), rewardValue), BoosterMoney()));
@@ -299,6 +305,14 @@ void LevelCompleteScreen::ShowNoThanks() {
 }
 
 void LevelCompleteScreen::ShowClue() { SetShown(clueOutline, true); }
+
+void LevelCompleteScreen::FlyCoins(int amount) {
+  CoinFlight* flight = coinFlight.Get();
+  const engine::Text* label = moneyText.Get();
+  const engine::Transform* group = label ? label->GetTransform().Parent() : nullptr;
+  const auto* from = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (flight && from) flight->Launch(from->WorldRect(), amount);
+}
 
 void LevelCompleteScreen::PlayJackpot() {
   if (engine::Animation* clip = jackpotMoneyAnimation.Get()) clip->Play("JackpotAmount");

@@ -21,6 +21,7 @@
 #include "services/RewardedAdSubscription.h"
 #include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
 #include "ui/SkinRenderer.h"
 #include "ui/UIScreen.h"
@@ -52,6 +53,7 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Handle<engine::SceneObject> clueWordLetterPrefab;
   engine::Handle<ClueRenderer> clueRenderer;  // the scene's clue model, for the scene's wiring
   engine::Handle<engine::Image> jackpot;
+  engine::Handle<CoinFlight> coinFlight;  // the paid coins fly from the reward to the counter
   engine::Handle<engine::Text> jackpotAmount;
   engine::Handle<engine::Animation> jackpotMoneyAnimation;  // plays "JackpotAmount" when paid
   engine::Handle<engine::Image> skinImage;                  // the next skin's silhouette
@@ -80,7 +82,7 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   auto HandleFields() {
     return std::tie(moneyText, tutorialCompleteText, claimRewardButton, noThanksButton, nextButton,
                     claimButtonText, continueTutorialButton, bonusMultiplier, clueOutline, money,
-                    coinsCounter, clueWord, clueWordLetterPrefab, clueRenderer, jackpot,
+                    coinsCounter, clueWord, clueWordLetterPrefab, clueRenderer, jackpot, coinFlight,
                     jackpotAmount, jackpotMoneyAnimation, skinImage, skinProgressGroup, skinFill,
                     skinsCommingSoon, skinProgress, unknownSkin, clueWordLetters);
   }
@@ -121,6 +123,8 @@ class LevelCompleteScreen final : public ScreenOf<LevelCompleteScreen> {
   engine::Routine SilhouetteSpecialEffect(float target);
   engine::Routine AnimateClueWordRoutine();
   void PlayJackpot();
+  // Sends the coins of `amount` from the reward to the counter.
+  void FlyCoins(int amount);
   // The two halves of UpdateSkinProgress: a gift level's prize (a skin or the jackpot), and an
   // ordinary level's bar towards the next skin earned by levels.
   void ShowGiftPrize();

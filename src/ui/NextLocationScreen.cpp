@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "ui/ClueWordRow.h"
 #include "ui/LocalizedText.h"
+#include "ui/LocationLook.h"
 #include "util/Extensions.h"
 
 namespace lightfoot {
@@ -11,9 +12,7 @@ void NextLocationScreen::Open() {
   UIScreen::Open();
   if (gameManager_) {
     if (Configuration::Location* next = gameManager_->GetNextLocation()) {
-      if (engine::Image* icon = locationIcon.Get(); icon && next->icons.size() > 1) {
-        icon->picture = next->icons[1];
-      }
+      if (engine::Image* icon = locationIcon.Get()) ShowLocationIcon(*icon, *next, 1);
       if (engine::Text* name = locationName.Get()) {
         const Caption place = Caption::Content(Extensions::Upper(next->id));
         SetCaption(*name, Caption("next_location.next", place.Text()));

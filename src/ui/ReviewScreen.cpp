@@ -1,8 +1,11 @@
 #include "ui/ReviewScreen.h"
 
+#include <vector>
+
 #include "engine/Transform.h"
 
 #include "ui/AppReview.h"
+#include "ui/ScalePop.h"
 
 namespace lightfoot {
 
@@ -10,6 +13,14 @@ void ReviewScreen::Open() {
   UIScreen::Open();
   rating = 5;
   UpdateRatingStars();
+  // The filled stars land one by one as the dialog opens.
+  std::vector<engine::SceneObject*> filled;
+  for (const auto& handle : ratingStars) {
+    engine::SceneObject* star = handle.Get();
+    if (!star || star->GetTransform().Children().size() < 2) continue;
+    filled.push_back(&star->GetTransform().Children()[1]->GetObject());
+  }
+  LandInTurn(filled);
 }
 
 void ReviewScreen::UpdateRatingStars() {

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/SceneObject.h"
-#include "engine/StoredSettings.h"
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
+
+#include "ui/Kit.h"
 
 namespace lightfoot {
 
 void ScreenEntrance::Play() {
   elapsed_ = 0.f;
   playing_ = true;
-  rise_ = !(engine::Engine::HasCurrent() &&
-            engine::Engine::Current().Settings().GetInt("reduced_motion") != 0);
+  rise_ = !kit::MotionReduced();
   Apply(0.f);
 }
 

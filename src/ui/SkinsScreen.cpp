@@ -342,6 +342,11 @@ void SkinsScreen::OnRewarded() {
   const int before = gameManager_->Money();
   gameManager_->SetMoney(SaturatingAdd(before, gameManager_->Config().shopAdReward));
   CountMoney(before);
+  // The coins fly from the button that earned them.
+  const engine::Button* earn = rewardOptionButton.Get();
+  const auto* from = earn ? earn->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (CoinFlight* flight = coinFlight.Get(); flight && from)
+    flight->Launch(from->WorldRect(), gameManager_->Money() - before);
   // The coins may now reach the price.
   if (selectedSkin && gameManager_->Money() >= selectedSkin->cost) SetShown(notEnoughCoins, false);
 }

@@ -16,6 +16,7 @@
 
 #include "content/Configuration.h"
 #include "services/RewardedAdSubscription.h"
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
 #include "ui/SkinRenderer.h"
 #include "ui/SkinsListItem.h"
@@ -39,6 +40,7 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
   engine::Handle<SkinsListItem> skinItem;                // inactive template of an item
   engine::Handle<engine::SceneObject> paginationButton;  // inactive template of a page button
   engine::Handle<CoinsCounter> money;
+  engine::Handle<CoinFlight> coinFlight;          // coins earned fly from the earn button
   engine::Handle<engine::Text> rewardOptionText;  // "Earn {0}"
   engine::Handle<engine::Text> buyOptionText;     // "for {0}"
   engine::Handle<engine::Text> notEnoughCoins;    // shown under the price the coins do not reach
@@ -92,10 +94,11 @@ class SkinsScreen final : public ScreenOf<SkinsScreen> {
 
   void OnDisable() override;
   auto HandleFields() {
-    return std::tie(content, skinItem, paginationButton, money, rewardOptionText, buyOptionText,
-                    notEnoughCoins, rewardOptionButton, buyOptionButton, unlockRandomButton,
-                    unlockParticles, nextPage, previousPage, skinListRarityTitle, tabItem,
-                    currentSkinTab, skinsTabs, paginationButtons, skinsItems, renderers);
+    return std::tie(content, skinItem, paginationButton, money, coinFlight, rewardOptionText,
+                    buyOptionText, notEnoughCoins, rewardOptionButton, buyOptionButton,
+                    unlockRandomButton, unlockParticles, nextPage, previousPage,
+                    skinListRarityTitle, tabItem, currentSkinTab, skinsTabs, paginationButtons,
+                    skinsItems, renderers);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "services/SoundManager.h"
 #include "ui/Icons.h"
 #include "ui/LocalizedText.h"
+#include "ui/LocationLook.h"
 #include "ui/WidgetSwitches.h"
 #include "util/Extensions.h"
 
@@ -96,12 +97,10 @@ void StartScreen::UpdateRoadMap() {
   Configuration& config = gameManager_->Config();
   Configuration::Location* location = gameManager_->Location();
   Configuration::Location* next = gameManager_->GetNextLocation();
-  if (engine::Image* icon = currentLocation.Get(); icon && location && location->icons.size() > 1) {
-    icon->picture = location->icons[1];
+  if (engine::Image* icon = currentLocation.Get(); icon && location) {
+    ShowLocationIcon(*icon, *location, 1);
   }
-  if (engine::Image* icon = nextLocation.Get(); icon && next && !next->icons.empty()) {
-    icon->picture = next->icons[0];
-  }
+  if (engine::Image* icon = nextLocation.Get(); icon && next) ShowLocationIcon(*icon, *next, 0);
   if (engine::Text* name = locationName.Get()) {
     if (location) {
       SetCaption(*name, Caption::Content(Extensions::Upper(location->id)));

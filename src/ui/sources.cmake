@@ -7,6 +7,7 @@ target_sources(lf_game PRIVATE
   ui/ButtonFeel.cpp
   ui/CUITrail.cpp
   ui/ClueRenderer.cpp
+  ui/CoinFlight.cpp
   ui/ClueWordLetter.cpp
   ui/ClueWordRow.cpp
   ui/CoinsCounter.cpp
@@ -20,12 +21,14 @@ target_sources(lf_game PRIVATE
   ui/LeftHandedMirror.cpp
   ui/LevelFailedScreen.cpp
   ui/LocalizedText.cpp
+  ui/LocationLook.cpp
   ui/MenuKeys.cpp
   ui/NoticeView.cpp
   ui/Palette.cpp
   ui/PauseScreen.cpp
   ui/NextLocationScreen.cpp
   ui/ReviewScreen.cpp
+  ui/ScalePop.cpp
   ui/ScreenEntrance.cpp
   ui/SettingsScreen.cpp
   ui/SilhouetteFill.cpp

@@ -9,12 +9,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 #include "content/ContentLoader.h"
 #include "objects/GameComponents.h"
 #include "support/ScreenShotFixture.h"
 #include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
+#include "ui/BonusCellsListItem.h"
+#include "ui/Icons.h"
 #include "ui/Palette.h"
 #include "ui/SkinsScreen.h"
 
@@ -122,52 +125,68 @@ TEST_F(EconomyScreenShotTest, TheBonusCaseScreenShowsClosedCellsKeysAndAnOpenedP
   ASSERT_TRUE(bonus->IsOpen());
   ASSERT_EQ(bonus->cells.size(), 9u);
   Draw();
-  // Nine closed cells, three keys, and the rare skin as the best prize, its model in view.
+  // Some pixel along the middle row of a widget (an icon's ink) in `color`.
+  const auto across = [&](const engine::Component& widget, testsupport::Pixel color) {
+    for (float x = 0.05f; x < 0.96f; x += 0.03f) {
+      if (Near(PixelAt(widget, {x, 0.5f}), color, 24)) return true;
+    }
+    return false;
+  };
+  // Nine closed cases (a card with a gold briefcase), three gold keys, and the rare skin as the
+  // best prize, its model in view.
   for (size_t i = 0; i < bonus->cells.size(); ++i) {
-    const testsupport::Pixel seen = PixelAt(*bonus->cells[i]->icon, {0.1f, 0.1f});
-    EXPECT_TRUE(Near(seen, Quiet)) << "cell " << i << ": " << seen;
+    const testsupport::Pixel card = PixelAt(*bonus->cells[i], {0.08f, 0.5f});
+    EXPECT_TRUE(Near(card, Panel, 12)) << "cell " << i << ": " << card;
+    EXPECT_EQ(bonus->cells[i]->icon->picture.path, icons::Case);
+    EXPECT_TRUE(across(*bonus->cells[i]->icon.Get(), Warm)) << "cell " << i;
   }
   ASSERT_EQ(bonus->keyItems.size(), 3u);
   for (const auto& key : bonus->keyItems) {
-    EXPECT_TRUE(Near(PixelAt(key->GetTransform()), Warm)) << PixelAt(key->GetTransform());
+    EXPECT_TRUE(across(key->GetTransform(), Of(palette::KeyGold)));
   }
   EXPECT_TRUE(bonus->bestCaseSkin->GetObject().ActiveSelf());
   EXPECT_FALSE(bonus->bestCaseIcon->GetObject().ActiveSelf());
   const testsupport::Pixel prize = PixelAt(*bonus->bestCaseSkin, {0.5f, 0.6f});
   EXPECT_GT(prize.r + prize.g + prize.b, 150) << prize;
 
-  // Open a coin cell: warm sparks burst over it, and after its flip it shows its amount in white.
+  // Open a coin cell: as it flips (narrowing to an edge), warm sparks fly out over where its
+  // sides stood; then it shows a coin and its amount in white.
   size_t coins = 0;
   while (bonus->cells[coins]->Bonus.type != Configuration::BonusCase::Type::Money) ++coins;
-  const engine::Image& opened = *bonus->cells[coins]->icon.Get();
+  BonusCellsListItem& opened = *bonus->cells[coins].Get();
+  const engine::UiRect footprint =
+      opened.GetObject().GetComponent<engine::RectTransform>()->WorldRect();
   auto sparks = [&] {
     int warm = 0;
-    for (int i = 1; i <= 9; ++i) {
-      for (int j = 1; j <= 9; ++j) {
-        const glm::vec2 at{static_cast<float>(i) / 10.f, static_cast<float>(j) / 10.f};
-        warm += Near(PixelAt(opened, at), Warm, 50) ? 1 : 0;
+    for (float x : {0.05f, 0.1f, 0.15f, 0.2f, 0.8f, 0.85f, 0.9f, 0.95f}) {
+      for (float y = 0.05f; y < 0.96f; y += 0.05f) {
+        const glm::vec2 at = footprint.min + footprint.Size() * glm::vec2{x, y};
+        warm += Near(PixelAtReference(at), Warm, 50) ? 1 : 0;
       }
     }
     return warm;
   };
   EXPECT_EQ(sparks(), 0);
-  bonus->cells[coins]->GetObject().GetComponent<engine::Button>()->Click();
-  StepSeconds(0.1f);
+  opened.GetObject().GetComponent<engine::Button>()->Click();
+  StepSeconds(0.2f);
   Draw();
   EXPECT_GT(sparks(), 0);
   StepSeconds(0.5f);
   Draw();
 
-  EXPECT_EQ(bonus->cells[coins]->value->text, std::to_string(bonus->cells[coins]->Bonus.money));
+  EXPECT_EQ(opened.icon->picture.path, icons::Coin);
+  EXPECT_TRUE(across(*opened.icon.Get(), Warm));
+  EXPECT_EQ(opened.value->text, std::to_string(opened.Bonus.money));
   int bright = 0;
   for (float x = 0.3f; x <= 0.7f; x += 0.02f) {
-    const testsupport::Pixel seen = PixelAt(*bonus->cells[coins]->value, {x, 0.5f});
+    const testsupport::Pixel seen = PixelAt(*opened.value, {x, 0.5f});
     bright += seen.r > 200 && seen.g > 200 && seen.b > 200 ? 1 : 0;
   }
   EXPECT_GT(bright, 0) << "no digit drawn on the opened cell";
-  // The closed neighbour keeps its colour, and two keys remain.
+  // The closed neighbour keeps its case, and two keys remain.
   const size_t closed = coins == 0 ? 1 : 0;
-  EXPECT_TRUE(Near(PixelAt(*bonus->cells[closed]->icon, {0.1f, 0.1f}), Quiet));
+  EXPECT_TRUE(Near(PixelAt(*bonus->cells[closed], {0.08f, 0.5f}), Panel, 12));
+  EXPECT_EQ(bonus->cells[closed]->icon->picture.path, icons::Case);
   EXPECT_FALSE(bonus->keyItems[2]->ActiveSelf());
 }
 

@@ -28,6 +28,7 @@
 #include "systems/Startup.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/CoinsCounter.h"
+#include "ui/Icons.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/SkinUnlockedScreen.h"
 #include "ui/SkinsScreen.h"
@@ -370,6 +371,8 @@ TEST_F(EconomyScreensTest, ACoinAdvertisementPaysTheRewardAndAFailedOneNothing) 
   screen.rewardOptionButton->Click();
   WatchAd();
   EXPECT_EQ(Game().Money(), 200);
+  // The coins fly from the button that earned them.
+  EXPECT_EQ(screen.coinFlight->Flying(), screen.coinFlight->CoinsFor(200));
 }
 
 TEST_F(EconomyScreensTest, ClaimedSkinIsUnlockedSelectedReportedOnceDeclinedExplored) {
@@ -436,6 +439,9 @@ TEST_F(EconomyScreensTest, CoinCountersRunFromTheOldAmountToTheNewOneOverASecond
   EXPECT_EQ(Game().Money(), 100);
   EXPECT_EQ(counter.counterText->text, "0");
   ASSERT_TRUE(StepUntil([&] { return counter.count; }, 60));
+  // As it counts, the prize's coins fly there from the cell, which shows the coin.
+  EXPECT_EQ(bonus.coinFlight->Flying(), bonus.coinFlight->CoinsFor(100));
+  EXPECT_EQ(bonus.cells[CellWith(bonus, 100)]->icon->picture.path, icons::Coin);
   EXPECT_EQ(counter.countFrom, 0);
   EXPECT_EQ(counter.countTo, 100);
   EXPECT_LT(std::stoi(counter.counterText->text), 100);

@@ -4,8 +4,10 @@
 // kPixelTolerance, and a picture fails when more than kChangedShare of it changed, so a look
 // that regresses fails while the renderer's rounding does not. The game runs over the installed
 // content from a fixed save with a seeded generator, and time stands still while a picture is
-// drawn. LF_UPDATE_REFERENCES=1 (scripts/update-screenshots) writes the pictures instead, with a
-// contact sheet of them all in docs/screenshots/.
+// drawn. Besides each screen as the game's start leaves it, a few states of a game in the city
+// (the HUD in play, an ordinary level's end, opened bonus cases) are kept. LF_UPDATE_REFERENCES=1
+// (scripts/update-screenshots) writes the pictures instead, with a contact sheet of them all in
+// docs/screenshots/.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +30,10 @@
 #include "save/GameData.h"
 #include "services/AdOverlay.h"
 #include "support/ScreenShotFixture.h"
+#include "ui/BonusCaseScreen.h"
+#include "ui/BonusCellsListItem.h"
+#include "ui/GameScreen.h"
+#include "ui/LevelCompleteScreen.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreen.h"
 #include "util/Extensions.h"
@@ -191,6 +197,39 @@ class ReferenceShotTest : public testsupport::ScreenShotFixture {
     }
   }
 
+  // The screens as a game in the city leaves them: the HUD with a hint, keys and progress, the
+  // level complete screen of an ordinary level, the bonus cases with one opened.
+  void ShootStatesInPlay() {
+    scene.gameManager->SetLocation(&config.locations[1]);
+    scene.gameManager->SetLevel(1);
+    scene.gameManager->Play();
+    Step();
+    // Held, so the run stands still at its start while the HUD shows what it may show.
+    engine::Time::SetHeld(true);
+    auto* hud = scene.ui->GetScreen<GameScreen>();
+    hud->UpdateProgressBar(3);
+    hud->UpdateKeysCount(1);
+    hud->ShowTutorial(SwipeDirection::UpRight, "Jump over the laser");
+    StepSeconds(0.5f);
+    Shoot("state-hud");
+    engine::Time::SetHeld(false);
+    hud->CloseTutorial();
+
+    scene.ui->GetScreen<LevelCompleteScreen>()->SetLevelReward(40);
+    scene.gameManager->Test();  // won at once, without the walk to the elevator
+    StepSeconds(2.5f);          // the skin progress has filled and the clue word has settled
+    Shoot("state-level-complete");
+
+    scene.gameManager->OpenBonusGame();
+    scene.gameManager->OpenBonusCases();
+    StepSeconds(0.5f);
+    auto* cases = scene.ui->GetScreen<BonusCaseScreen>();
+    ASSERT_FALSE(cases->cells.empty());
+    cases->cells[4]->Click();
+    StepSeconds(1.f);
+    Shoot("state-bonus-case-opened");
+  }
+
   Configuration config;
   std::vector<Picture> shots_;
   std::vector<std::string> names_;
@@ -202,9 +241,10 @@ TEST_F(ReferenceShotTest, EveryScreenAndEveryLocationLooksAsItsReference) {
     UIScreen* screen = handle.Get();
     if (!screen) continue;
     scene.ui->ShowScreen(screen);
-    StepSeconds(0.5f);
+    StepSeconds(1.f);  // in and settled: the review's stars have landed
     Shoot(std::string("screen-") + std::string(screen->ScreenName()));
   }
+  ShootStatesInPlay();
   // The test advertisements the game draws, over the start screen: what a player reads there.
   scene.gameManager->ShowStartScreen();
   StepSeconds(0.5f);

@@ -14,6 +14,7 @@
 #include "support/SmallContent.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
+#include "ui/Icons.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/Palette.h"
 #include "ui/ReviewScreen.h"
@@ -113,16 +114,21 @@ TEST_F(ScreenShotTest, LevelCompleteShowsTheRewardBarTheSkinProgressAndTheClaim)
 }
 
 TEST_F(ScreenShotTest, TheReviewDialogFillsStarsUpToTheRatingAndShowsItsRateButton) {
-  auto* review = ShowScreen<ReviewScreen>();
+  auto* review = ShowScreen<ReviewScreen>(1.f);  // its stars have landed
   ASSERT_TRUE(review->IsOpen());
   review->Rate(3);
   Draw();
   ASSERT_EQ(review->ratingStars.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     const auto* star = review->ratingStars[i]->GetComponent<engine::Image>();
+    ASSERT_EQ(star->picture.path, icons::StarEmpty);
     const testsupport::Pixel seen = PixelAt(*star);
-    // Three filled stars, two empty ones.
-    EXPECT_TRUE(Near(seen, i < 3 ? Warm : Quiet)) << "star " << i + 1 << ": " << seen;
+    // Three filled stars; two empty ones, whose middle shows the card through them.
+    if (i < 3) {
+      EXPECT_TRUE(Near(seen, Warm)) << "star " << i + 1 << ": " << seen;
+    } else {
+      EXPECT_LT(seen.r + seen.g + seen.b, 150) << "star " << i + 1 << ": " << seen;
+    }
   }
   const engine::Transform* rate = review->GetTransform().Find("Card/RateButton");
   ASSERT_NE(rate, nullptr);
@@ -199,13 +205,16 @@ TEST_F(ScreenShotTest, TheBonusCaseScreenShowsNineClosedCasesAndTheKeys) {
   Draw();
   ASSERT_EQ(cases->cells.size(), 9u);
   for (const auto& cell : cases->cells) {
-    EXPECT_TRUE(Near(PixelAt(*cell->icon.Get(), {0.5f, 0.12f}), Quiet, 12))
-        << PixelAt(*cell->icon.Get(), {0.5f, 0.12f});
+    EXPECT_TRUE(Near(PixelAt(*cell.Get(), {0.08f, 0.5f}), Panel, 12))
+        << PixelAt(*cell.Get(), {0.08f, 0.5f});
   }
   ASSERT_EQ(cases->keyItems.size(), static_cast<size_t>(config.locationKeysCount));
   for (const auto& key : cases->keyItems) {
-    const auto* image = key->GetComponent<engine::Image>();
-    EXPECT_TRUE(Near(PixelAt(*image), Warm)) << PixelAt(*image);
+    // A gold key somewhere across its middle.
+    bool gold = false;
+    for (float x = 0.05f; x < 0.96f; x += 0.05f)
+      gold = gold || Near(PixelAt(key->GetTransform(), {x, 0.5f}), Of(palette::KeyGold), 24);
+    EXPECT_TRUE(gold);
   }
 }
 

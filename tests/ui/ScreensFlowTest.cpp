@@ -27,9 +27,11 @@
 #include "ui/ClueRenderer.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/Icons.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
+#include "ui/Palette.h"
 #include "ui/ReviewScreen.h"
 #include "ui/StartScreen.h"
 #include "ui/TestUI.h"
@@ -232,12 +234,15 @@ TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
   auto* hud = scene.ui->GetScreen<GameScreen>();
   ASSERT_TRUE(hud->IsOpen());
   hud->UpdateProgressBar(2);
+  // Passed marks in the location's accent, the rest in the colour of what is still ahead.
+  EXPECT_EQ(hud->progressItemColors[1], palette::AccentOf(scene.gameManager->Location()->id));
   EXPECT_EQ(hud->progressItems[1]->color, hud->progressItemColors[1]);
   EXPECT_EQ(hud->progressItems[2]->color, hud->progressItemColors[0]);
   hud->UpdateKeysCount(0);  // no key: every slot empty and no flash
+  for (const auto& slot : hud->keyItems) EXPECT_TRUE(hud->keySprites[0].IsShownOn(*slot));
   EXPECT_FALSE(hud->keyCounterAnimation->GetObject().ActiveSelf());
   hud->UpdateKeysCount(99);  // more keys than slots marks them all
-  for (const auto& slot : hud->keyItems) EXPECT_EQ(slot->color, hud->keySprites[1]);
+  for (const auto& slot : hud->keyItems) EXPECT_TRUE(hud->keySprites[1].IsShownOn(*slot));
   EXPECT_TRUE(hud->keyCounterAnimation->IsPlaying());
 
   hud->ShowTutorial(SwipeDirection::UpRight, "Jump over the laser");
@@ -245,6 +250,7 @@ TEST_F(ScreensFlowTest, HudFollowsProgressKeysTutorialAndMessages) {
   // The hint is the content's text alone; the animator shows the direction.
   EXPECT_EQ(TextOf("GameScreen", "TutorialText"), "Jump over the laser");
   EXPECT_EQ(hud->tutorialAnimator->CurrentStateName(), "UpRight");
+  EXPECT_EQ(hud->tutorialArrow->picture.path, icons::ArrowUpRight);
   hud->CloseTutorial();
   EXPECT_EQ(Find("GameScreen", "Tutorial"), nullptr);
 
@@ -282,7 +288,7 @@ TEST_F(ScreensFlowTest, TheHudAfterAConnectionDropShowsTheLevelAsItStands) {
   }
   ASSERT_FALSE(hud->keyItems.empty());
   for (size_t i = 0; i < hud->keyItems.size(); ++i) {
-    EXPECT_EQ(hud->keyItems[i]->color, hud->keySprites[i < 1 ? 1 : 0]) << i;
+    EXPECT_TRUE(hud->keySprites[i < 1 ? 1 : 0].IsShownOn(*hud->keyItems[i])) << i;
   }
   EXPECT_FALSE(hud->keyCounterAnimation->IsPlaying());
 
@@ -290,7 +296,7 @@ TEST_F(ScreensFlowTest, TheHudAfterAConnectionDropShowsTheLevelAsItStands) {
   scene.gameManager->Play();
   Step();
   for (const auto& mark : hud->progressItems) EXPECT_EQ(mark->color, hud->progressItemColors[0]);
-  for (const auto& slot : hud->keyItems) EXPECT_EQ(slot->color, hud->keySprites[0]);
+  for (const auto& slot : hud->keyItems) EXPECT_TRUE(hud->keySprites[0].IsShownOn(*slot));
 }
 
 TEST_F(ScreensFlowTest, AGiftLevelShowsItsTitleWithConfettiAndNoPraise) {
@@ -406,6 +412,8 @@ TEST_F(ScreensFlowTest, LevelCompletePaysTheRewardOnNoThanksAndGoesToTheNextLeve
   Click("LevelCompleteScreen", "NoThanksButton");
   EXPECT_EQ(scene.gameManager->Money(), before + 50);
   EXPECT_TRUE(complete->jackpotMoneyAnimation->IsPlaying("JackpotAmount"));
+  // The paid coins fly from the reward to the counter.
+  EXPECT_EQ(complete->coinFlight->Flying(), complete->coinFlight->CoinsFor(50));
   Click("LevelCompleteScreen", "NoThanksButton");  // no second payment
   EXPECT_EQ(scene.gameManager->Money(), before + 50);
   StepSeconds(1.1f);
@@ -540,21 +548,27 @@ TEST_F(ScreensFlowTest, RoadmapShowsEventIconsOnlyAheadTallerBarsAndFlashesCurre
   scene.gameManager->ShowStartScreen();
   Step();
   auto* start = scene.ui->GetScreen<StartScreen>();
+  // The event icons by name.
+  auto icon = [](const engine::PictureRef& picture) -> std::string {
+    if (picture.path == icons::Skins) return "skin";
+    if (picture.path == icons::Camera) return "camera";
+    return picture.path;
+  };
   auto bars = [&] {
     std::vector<std::string> out;
     for (auto& bar : start->roadmapItems) {
       out.push_back(std::to_string(static_cast<int>(bar->rectTransform->sizeDelta.y)) +
-                    (bar->eventImage->IsEnabled() ? "+" + bar->eventImage->picture.path : "") +
+                    (bar->eventImage->IsEnabled() ? "+" + icon(bar->eventImage->picture) : "") +
                     (bar->flashing->IsPlaying() ? " flashing" : ""));
     }
     return out;
   };
   EXPECT_EQ(config.locations[1].levels[1].levelEvent, LevelEvent::Skin);
-  EXPECT_EQ(bars(), (std::vector<std::string>{"20 flashing", "30+Icons/Skin", "30+Icons/Camera"}));
+  EXPECT_EQ(bars(), (std::vector<std::string>{"20 flashing", "30+skin", "30+camera"}));
   // Further on: passed bars are 20 high even with an event on them.
   scene.gameManager->SetLevel(2);
   scene.ui->GetScreen<StartScreen>()->Open();
-  EXPECT_EQ(bars(), (std::vector<std::string>{"20", "20", "30+Icons/Camera flashing"}));
+  EXPECT_EQ(bars(), (std::vector<std::string>{"20", "20", "30+camera flashing"}));
   // An unlocked skin loses its icon at the next opening.
   scene.gameData->UnlockSkin("Spy");
   scene.gameManager->SetLevel(0);

@@ -110,6 +110,21 @@ TEST(ReferenceFrameTest, ScaleForPixelsKeepsTheViewWithinThePixelsAsked) {
   }
 }
 
+TEST(ImageTest, APictureOfOneIconCodePointIsThatIconAndAnyOtherIsAFile) {
+  struct Case {
+    const char* path;
+    std::uint32_t icon;
+  };
+  for (const Case& each :
+       {Case{"\uF306", 0xF306}, Case{"\uE000", 0xE000}, Case{"\uF8FF", 0xF8FF}, Case{"", 0},
+        Case{"Icons/Camera", 0}, Case{"\u20AC", 0}, Case{"\uF306\uF306", 0}, Case{"\uF306a", 0},
+        Case{"\xEF\x8C", 0}, Case{"\xEF\x8C\x41", 0}}) {
+    engine::Image image;
+    image.picture.path = each.path;
+    EXPECT_EQ(image.Icon(), each.icon) << each.path;
+  }
+}
+
 class UiFixture : public testsupport::EngineFixture {
  protected:
   ~UiFixture() override {

@@ -20,6 +20,7 @@ lf_display_test(test_ui LIBS lf_engine FILES
 # and the death sequence.
 lf_test(test_screens
   ui/HudTest.cpp
+  ui/JuiceTest.cpp
   ui/KitTest.cpp
   ui/LocalizedTextTest.cpp
   ui/UIManagerTest.cpp

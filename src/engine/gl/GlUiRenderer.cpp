@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
@@ -151,8 +152,8 @@ GlUiRenderer::Group GlUiRenderer::GroupOf(const SceneObject& object, float scale
 void GlUiRenderer::AddParticles(const ParticleEffect& effect, const UiRect& rect,
                                 const ReferenceFrame& frame, const Group& group) {
   // A UI effect moves in reference units: each particle is drawn at its offset from the emitter
-  // around the middle of the effect's rectangle, as a square that fades and swells like the
-  // world's particles.
+  // around the middle of the effect's rectangle, as a dot that fades and swells like the world's
+  // particles.
   const glm::vec3 emitter = effect.GetTransform().Position();
   const glm::vec2 middle = (rect.min + rect.max) * 0.5f;
   for (const ParticleEffect::Particle& particle : effect.Particles()) {
@@ -161,8 +162,13 @@ void GlUiRenderer::AddParticles(const ParticleEffect& effect, const UiRect& rect
     const glm::vec4 color = Faded(effect.color, life * group.alpha);
     const float half = particle.size * (1.f + 0.6f * (1.f - life)) * 0.5f;
     const glm::vec2 at = middle + glm::vec2(particle.position - emitter);
-    Quad(frame.ToWindow(at - glm::vec2(half)) + group.offset,
-         frame.ToWindow(at + glm::vec2(half)) + group.offset, {0, 0}, {1, 1}, color, kPlain, 0);
+    // A round spark: a box whose corners meet.
+    Box spark;
+    spark.lo = frame.ToWindow(at - glm::vec2(half)) + group.offset;
+    spark.hi = frame.ToWindow(at + glm::vec2(half)) + group.offset;
+    spark.radius = half * frame.scale;
+    spark.top = spark.bottom = color;
+    BoxQuad(spark, spark.lo, spark.hi);
   }
 }
 
@@ -226,7 +232,8 @@ void GlUiRenderer::AddFlatImage(const Image& image, glm::vec2 lo, glm::vec2 hi, 
 }
 
 void GlUiRenderer::AddShape(const Image& image, const Shape& shape, const Shadow* shadow,
-                            glm::vec2 lo, glm::vec2 hi, float scale, const Group& group) {
+                            const Outline* outline, glm::vec2 lo, glm::vec2 hi, float scale,
+                            const Group& group) {
   const glm::vec4 color = Faded(image.color, group.alpha);
   // A clear box with a border is a ring (the focus frame).
   if (color.a <= 0.f && (shape.borderWidth <= 0.f || shape.borderColor.a <= 0.f)) return;
@@ -266,6 +273,17 @@ void GlUiRenderer::AddShape(const Image& image, const Shape& shape, const Shadow
     BoxQuad(cast, glm::min(partLo, partLo + shift) - reach,
             glm::max(partHi, partHi + shift) + reach);
   }
+  // An outline rings the box and its lip, following the rounded corners.
+  if (outline && outline->effectColor.a > 0.f && outline->effectDistance.x > 0.f) {
+    const float width = outline->effectDistance.x * scale;
+    Box ring = body;
+    ring.lo = glm::vec2{lo.x, lo.y - lip} - width;
+    ring.hi = hi + width;
+    ring.radius = body.radius + width;
+    ring.border = 0.f;
+    ring.top = ring.bottom = Faded(outline->effectColor, group.alpha);
+    BoxQuad(ring, glm::vec2{partLo.x, partLo.y - lip} - width, partHi + width);
+  }
   if (lip > 0.f && shape.lipColor.a > 0.f) {
     Box rim = body;
     rim.lo.y -= lip;
@@ -280,10 +298,14 @@ void GlUiRenderer::AddShape(const Image& image, const Shape& shape, const Shadow
 void GlUiRenderer::AddImage(const Image& image, const Shape* shape, const Shadow* shadow,
                             const Outline* outline, const UiRect& rect, const ReferenceFrame& frame,
                             const Group& group) {
+  if (const std::uint32_t icon = image.Icon()) {
+    AddIcon(image, icon, outline, shadow, rect, frame, group);
+    return;
+  }
   const glm::vec2 lo = frame.ToWindow(rect.min) + group.offset;
   const glm::vec2 hi = frame.ToWindow(rect.max) + group.offset;
   if (shape && image.picture.Empty() && image.fillMethod != Image::FillMethod::Radial360) {
-    AddShape(image, *shape, shadow, lo, hi, frame.scale, group);
+    AddShape(image, *shape, shadow, outline, lo, hi, frame.scale, group);
     return;
   }
   // The outline of a flat image: the image in the outline colour, shifted to the four diagonals.
@@ -303,15 +325,31 @@ void GlUiRenderer::AddRaw(const RawImage& raw, const UiRect& rect, const Referen
   const glm::vec2 lo = frame.ToWindow(rect.min) + group.offset;
   const glm::vec2 hi = frame.ToWindow(rect.max) + group.offset;
   const GLuint texture = raw.texture ? targets_(raw.texture->id) : 0;
-  const bool silhouette = texture && raw.silhouette;
   const glm::vec4 color = Faded(raw.color, group.alpha);
-  if (color.a <= 0.f) return;
+  if (!texture || color.a <= 0.f) return;
   // Off-screen targets are stored bottom row first: v is 0 at the bottom.
-  Quad(lo, hi, {0, 0}, {1, 1}, color,
-       !texture     ? kPlain
-       : silhouette ? kSilhouette
-                    : kPicture,
-       texture);
+  Quad(lo, hi, {0, 0}, {1, 1}, color, raw.silhouette ? kSilhouette : kPicture, texture);
+}
+
+void GlUiRenderer::AddGlyph(const Font& font, std::uint32_t codePoint, glm::vec2 pen, float size,
+                            const ReferenceFrame& frame, const GlyphInk& ink) {
+  const GlyphAtlas::Entry* entry = glyphs_.Get(font, codePoint);
+  if (!entry || entry->empty) return;
+  const float k = size / GlyphAtlas::kBakeSize;  // reference units per baked pixel
+  const glm::vec2 topLeft = pen + glm::vec2{entry->offset.x, -entry->offset.y} * k;
+  const glm::vec2 lo = frame.ToWindow(topLeft - glm::vec2{0.f, entry->size.y * k}) + ink.shift;
+  const glm::vec2 hi = frame.ToWindow(topLeft + glm::vec2{entry->size.x * k, 0.f}) + ink.shift;
+  const glm::vec4 shape{std::min(FieldUnits(ink.widen, size), kFieldReach),
+                        std::min(FieldUnits(ink.blur, size), kFieldReach), 0.f, 0.f};
+  const glm::vec2 modeSoft{static_cast<float>(kGlyph), 0.f};
+  const glm::vec2 uvLo{entry->uvMin.x, entry->uvMax.y}, uvHi{entry->uvMax.x, entry->uvMin.y};
+  const Vertex a{{lo.x, lo.y}, {uvLo.x, uvLo.y}, ink.fill, ink.edge, shape, modeSoft};
+  const Vertex b{{hi.x, lo.y}, {uvHi.x, uvLo.y}, ink.fill, ink.edge, shape, modeSoft};
+  const Vertex c{{hi.x, hi.y}, {uvHi.x, uvHi.y}, ink.fill, ink.edge, shape, modeSoft};
+  const Vertex d{{lo.x, hi.y}, {uvLo.x, uvHi.y}, ink.fill, ink.edge, shape, modeSoft};
+  Triangle(a, b, c, glyphs_.Texture());
+  Triangle(a, c, d, glyphs_.Texture());
+  ++stats_.quads;
 }
 
 void GlUiRenderer::AddText(const Text& text, const Outline* outline, const Shadow* shadow,
@@ -324,37 +362,43 @@ void GlUiRenderer::AddText(const Text& text, const Outline* outline, const Shado
   const float outlineWidth = outline ? std::max(outline->effectDistance.x, 0.f) : 0.f;
   const glm::vec4 outlineColor = outline ? Faded(outline->effectColor, group.alpha) : color;
 
-  // The glyph quads in window pixels, drawn in passes: the shadow under all letters first.
-  const auto glyphQuad = [&](const TextLayout::Glyph& glyph, glm::vec2 shift, glm::vec4 fill,
-                             glm::vec4 edge, float widen, float blur) {
-    const GlyphAtlas::Entry* entry = glyphs_.Get(*glyph.font, glyph.codePoint);
-    if (!entry || entry->empty) return;
-    const float k = glyph.size / GlyphAtlas::kBakeSize;  // reference units per baked pixel
-    const glm::vec2 topLeft = glyph.pen + glm::vec2{entry->offset.x, -entry->offset.y} * k;
-    const glm::vec2 lo = frame.ToWindow(topLeft - glm::vec2{0.f, entry->size.y * k}) + shift;
-    const glm::vec2 hi = frame.ToWindow(topLeft + glm::vec2{entry->size.x * k, 0.f}) + shift;
-    const glm::vec4 shape{std::min(FieldUnits(widen, glyph.size), kFieldReach),
-                          std::min(FieldUnits(blur, glyph.size), kFieldReach), 0.f, 0.f};
-    const glm::vec2 modeSoft{static_cast<float>(kGlyph), 0.f};
-    const glm::vec2 uvLo{entry->uvMin.x, entry->uvMax.y}, uvHi{entry->uvMax.x, entry->uvMin.y};
-    const Vertex a{{lo.x, lo.y}, {uvLo.x, uvLo.y}, fill, edge, shape, modeSoft};
-    const Vertex b{{hi.x, lo.y}, {uvHi.x, uvLo.y}, fill, edge, shape, modeSoft};
-    const Vertex c{{hi.x, hi.y}, {uvHi.x, uvHi.y}, fill, edge, shape, modeSoft};
-    const Vertex d{{lo.x, hi.y}, {uvLo.x, uvHi.y}, fill, edge, shape, modeSoft};
-    Triangle(a, b, c, glyphs_.Texture());
-    Triangle(a, c, d, glyphs_.Texture());
-    ++stats_.quads;
-  };
+  // Drawn in passes: the shadow under all letters first.
   if (shadow && shadow->IsLive() && shadow->effectColor.a > 0.f) {
     const glm::vec4 cast = Faded(shadow->effectColor, group.alpha);
-    const glm::vec2 shift = shadow->effectDistance * frame.scale + group.offset;
+    const GlyphInk ink{shadow->effectDistance * frame.scale + group.offset, cast, cast,
+                       outlineWidth, shadow->blur * 0.5f};
     for (const TextLayout::Glyph& glyph : layout.glyphs)
-      glyphQuad(glyph, shift, cast, cast, outlineWidth, shadow->blur * 0.5f);
+      AddGlyph(*glyph.font, glyph.codePoint, glyph.pen, glyph.size, frame, ink);
   }
   for (const TextLayout::Glyph& glyph : layout.glyphs) {
     const glm::vec4 fill = glyph.icon ? iconColor : color;
-    glyphQuad(glyph, group.offset, fill, outline ? outlineColor : fill, outlineWidth, 0.f);
+    AddGlyph(*glyph.font, glyph.codePoint, glyph.pen, glyph.size, frame,
+             {group.offset, fill, outline ? outlineColor : fill, outlineWidth, 0.f});
   }
+}
+
+void GlUiRenderer::AddIcon(const Image& image, std::uint32_t icon, const Outline* outline,
+                           const Shadow* shadow, const UiRect& rect, const ReferenceFrame& frame,
+                           const Group& group) {
+  const Font* font = Fonts::Icons();
+  const glm::vec4 color = Faded(image.color, group.alpha);
+  if (!font || color.a <= 0.f) return;
+  // The icon's design box (its advance wide, ascender to descender high) as large as fits,
+  // centred in the rectangle.
+  const glm::vec2 box{std::max(font->Advance(icon), 0.01f), 1.f};
+  const float size = std::min(rect.Size().x / box.x, rect.Size().y / box.y);
+  const glm::vec2 centre = rect.Center();
+  const glm::vec2 pen{centre.x - size * box.x * 0.5f,
+                      centre.y - size * (font->Ascent() + font->Descent()) * 0.5f};
+  const float outlineWidth = outline ? std::max(outline->effectDistance.x, 0.f) : 0.f;
+  if (shadow && shadow->IsLive() && shadow->effectColor.a > 0.f) {
+    const glm::vec4 cast = Faded(shadow->effectColor, group.alpha);
+    AddGlyph(*font, icon, pen, size, frame,
+             {shadow->effectDistance * frame.scale + group.offset, cast, cast, outlineWidth,
+              shadow->blur * 0.5f});
+  }
+  const glm::vec4 edge = outline ? Faded(outline->effectColor, group.alpha) : color;
+  AddGlyph(*font, icon, pen, size, frame, {group.offset, color, edge, outlineWidth, 0.f});
 }
 
 void GlUiRenderer::AddObject(const SceneObject& object, const ReferenceFrame& frame) {

@@ -19,6 +19,7 @@
 namespace engine {
 
 class CanvasGroup;
+class Font;
 class Image;
 class Outline;
 class ParticleEffect;
@@ -91,10 +92,23 @@ class GlUiRenderer {
                 const Outline* outline, const UiRect& rect, const ReferenceFrame& frame,
                 const Group& group);
   void AddFlatImage(const Image& image, glm::vec2 lo, glm::vec2 hi, glm::vec4 color);
-  void AddShape(const Image& image, const Shape& shape, const Shadow* shadow, glm::vec2 lo,
-                glm::vec2 hi, float scale, const Group& group);
+  void AddShape(const Image& image, const Shape& shape, const Shadow* shadow,
+                const Outline* outline, glm::vec2 lo, glm::vec2 hi, float scale,
+                const Group& group);
+  // An image whose picture names an icon: the icon's glyph fitted into its rectangle.
+  void AddIcon(const Image& image, std::uint32_t icon, const Outline* outline, const Shadow* shadow,
+               const UiRect& rect, const ReferenceFrame& frame, const Group& group);
   void AddRaw(const RawImage& raw, const UiRect& rect, const ReferenceFrame& frame,
               const Group& group);
+  // How one glyph is inked: moved by `shift` (window pixels), `fill` inside, `edge` on a
+  // border `widen` reference units wide, softened by `blur`.
+  struct GlyphInk {
+    glm::vec2 shift{0.f};
+    glm::vec4 fill{1.f}, edge{1.f};
+    float widen = 0.f, blur = 0.f;
+  };
+  void AddGlyph(const Font& font, std::uint32_t codePoint, glm::vec2 pen, float size,
+                const ReferenceFrame& frame, const GlyphInk& ink);
   void AddText(const Text& text, const Outline* outline, const Shadow* shadow, const UiRect& rect,
                const ReferenceFrame& frame, const Group& group);
   void AddParticles(const ParticleEffect& effect, const UiRect& rect, const ReferenceFrame& frame,

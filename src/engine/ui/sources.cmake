@@ -2,6 +2,7 @@ target_sources(lf_engine PRIVATE
   ui/Canvas.cpp
   ui/EventSystem.cpp
   ui/FocusNavigator.cpp
+  ui/Image.cpp
   ui/Font.cpp
   ui/Fonts.cpp
   ui/LayoutCheck.cpp

@@ -15,12 +15,14 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Text.h"
 
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/ButtonFeel.h"
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
 #include "ui/Icons.h"
 #include "ui/ShopScreen.h"
@@ -65,11 +67,12 @@ engine::ParticleEffect* UiBurst(ScreenLayout& ui, engine::SceneObject& parent, c
 }
 
 // The money label at the top right, counting up or down to each new amount, the coin icon on
-// its left.
+// its left; the group pops as won coins land on it (MakeCoinFlight).
 CoinsCounter* Coins(ScreenLayout& ui) {
-  ui.Icon("CoinIcon", icons::Coin, TopRight, {-330.f, -100.f}, 60.f, Warm);
-  return MakeCoinsCounter(*ui.Label("Money", "0", TopRight, {-170.f, -100.f}, {240.f, 100.f}, 64.f,
-                                    Warm, nullptr, engine::Text::Alignment::MiddleLeft));
+  engine::SceneObject* coins = ui.Node("Coins", TopRight, {-250.f, -100.f}, {400.f, 100.f});
+  ui.IconImage("CoinIcon", icons::Coin, Middle, {-80.f, 0.f}, 68.f, Warm, coins);
+  return MakeCoinsCounter(*ui.Label("Money", "0", Middle, {80.f, 0.f}, {240.f, 100.f}, 64.f, Warm,
+                                    coins, engine::Text::Alignment::MiddleLeft));
 }
 
 // A button's caption moved right, clear of the icon on the button's left.
@@ -112,7 +115,7 @@ SkinsListItem* MakeListItem(ScreenLayout& ui) {
   object->AddComponent<ButtonFeel>()->lip = 0.f;
   engine::Outline* outline = object->AddComponent<engine::Outline>();
   outline->effectColor = Color::White();
-  outline->effectDistance = {6.f, 6.f};
+  outline->effectDistance = {4.f, 4.f};
   SkinsListItem* item = object->AddComponent<SkinsListItem>();
   // A short pop when the item is tapped or passed by the random pick.
   auto* animation = object->AddComponent<engine::Animation>();
@@ -146,26 +149,35 @@ SkinsListItem* MakeListItem(ScreenLayout& ui) {
   return item;
 }
 
-// The cell template of the bonus cases: a closed case that flips over when opened (it narrows
-// to an edge and widens again) and shows its prize, a skin's preview or an amount, in a burst.
+// The cell template of the bonus cases: a closed case (a card with a briefcase on it) that
+// flips over when opened (it narrows to an edge and widens again) and shows its prize, a
+// skin's preview or coins with their amount, in a burst.
 engine::SceneObject* MakeCell(ScreenLayout& ui) {
   engine::SceneObject* cell = ui.Node("Cell", Middle, {0.f, 0.f}, {260.f, 260.f});
   BonusCellsListItem* item = cell->AddComponent<BonusCellsListItem>();
-  engine::Image* icon = cell->AddComponent<engine::Image>();
-  icon->color = Quiet;
-  item->icon = icon;
+  engine::Image* card = cell->AddComponent<engine::Image>();
+  card->color = palette::NavyLight;
+  kit::StylePanel(*card, kit::CardRadius);
+  auto* lip = cell->GetComponent<engine::Shape>();
+  lip->lip = kit::Lip;
+  lip->lipColor = palette::Shaded(palette::NavyLight, -0.4f);
   cell->AddComponent<engine::Button>();
+  cell->AddComponent<ButtonFeel>()->lip = kit::Lip;
   auto* open = cell->AddComponent<engine::Animation>();
   engine::AnimationClip flip("BonusCellOpen", 0.35f);
   flip.AddTrack("", Property::ScaleX, engine::Curve({{0.f, 1.f}, {0.15f, 0.05f}, {0.35f, 1.f}}));
   flip.AddTrack("", Property::ScaleY, engine::Curve({{0.f, 1.f}, {0.15f, 1.1f}, {0.35f, 1.f}}));
   open->AddClip(std::move(flip));
   item->anim = open;
+  // The closed case's briefcase, which becomes the prize's coins when it opens.
+  engine::Image* icon = ui.IconImage("Icon", icons::Case, Middle, {0.f, 30.f}, 140.f, Warm, cell);
+  icon->raycastTarget = true;
+  item->icon = icon;
   engine::RawImage* prize = ui.Picture("Skin", Middle, {0.f, 0.f}, {240.f, 240.f}, cell);
   prize->GetObject().SetActive(false);
   item->skin = &prize->GetObject();
   item->skinTexture = prize;
-  item->value = ui.Label("Value", "", Middle, {0.f, 0.f}, {240.f, 120.f}, 64.f, TextColor, cell);
+  item->value = ui.Label("Value", "", Bottom, {0.f, 50.f}, {240.f, 80.f}, 60.f, TextColor, cell);
   item->openParticle = UiBurst(ui, *cell, "OpenBurst", Warm, 24);
   cell->SetActive(false);
   return cell;
@@ -271,6 +283,7 @@ void LayoutSkins(ScreenLayout& ui, SkinsScreen& screen) {
   ui.MakeButton(
       "BackButton", Caption("common.back"), Bottom, {0.f, 260.f}, WideButton, Quiet,
       [&screen] { screen.Back(); }, nullptr, CaptionSize);
+  screen.coinFlight = MakeCoinFlight(ui, "Coins/CoinIcon", "Coins");
 }
 
 void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
@@ -280,15 +293,16 @@ void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
   screen.money = Coins(ui);
   ui.Label("BestCaption", Caption("bonus_case.best_prize"), Top, {0.f, -300.f}, {600.f, 70.f}, 48.f,
            SoftText);
-  screen.bestCaseIcon = ui.Box("BestCaseIcon", Top, {-80.f, -410.f}, {120.f, 120.f}, Warm);
-  kit::StylePanel(*screen.bestCaseIcon.Get(), kit::CardRadius);
+  screen.bestCaseIcon =
+      ui.IconImage("BestCaseIcon", icons::Coin, Top, {-80.f, -410.f}, 120.f, Warm);
   screen.bestCaseSkin = ui.Picture("BestCaseSkin", Top, {0.f, -430.f}, {200.f, 200.f});
   screen.bestCaseLabel =
       ui.Label("BestCaseLabel", "", Top, {80.f, -410.f}, {200.f, 100.f}, 64.f, Warm);
 
   engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -590.f}, {900.f, 90.f});
   engine::SceneObject* key =
-      &ui.Box("Key", Middle, {0.f, 0.f}, {80.f, 80.f}, Warm, keys)->GetObject();
+      &ui.IconImage("Key", icons::Key, Middle, {0.f, 0.f}, 76.f, palette::KeyGold, keys)
+           ->GetObject();
   key->SetActive(false);
   screen.keyPrefab = key;
 
@@ -305,6 +319,7 @@ void LayoutBonusCase(ScreenLayout& ui, BonusCaseScreen& screen) {
       [&screen] { screen.Leave(); }, nullptr, CaptionSize);
   screen.noThanksButton = ui.TextButton("NoThanksButton", Caption("common.no_thanks"), Bottom,
                                         {0.f, 260.f}, LinkButton, [&screen] { screen.Leave(); });
+  screen.coinFlight = MakeCoinFlight(ui, "Coins/CoinIcon", "Coins");
 }
 
 void LayoutBonusGame(ScreenLayout& ui, BonusGameScreen& screen) {

@@ -13,13 +13,16 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include "ui/ClueRenderer.h"
 #include "ui/ClueWordLetter.h"
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
 #include "ui/CompleteStoryScreen.h"
+#include "ui/Icons.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
@@ -35,20 +38,27 @@ using namespace screenstyle;
 using Align = engine::Text::Alignment;
 using Property = engine::AnimationClip::Property;
 
-// A hidden letter cell: a square with an outline and a centred character.
+// A hidden letter cell: a cream tile with a lip and a deep-blue letter; an outline rings the
+// letter just collected.
 engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
   engine::SceneObject* cell =
       ui.Node("ClueWordLetter", {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 110.f}, &parent);
   engine::Image* background = cell->AddComponent<engine::Image>();
-  background->color = Quiet;
+  background->color = palette::ClueTile;
   background->raycastTarget = false;
+  auto* tile = cell->AddComponent<engine::Shape>();
+  tile->cornerRadius = 20.f;
+  tile->gradient = 0.06f;
+  tile->lip = 6.f;
+  tile->lipColor = palette::Shaded(palette::ClueTile, -0.3f);
   engine::Outline* outline = cell->AddComponent<engine::Outline>();
   outline->effectColor = TextColor;
-  outline->effectDistance = {5.f, 5.f};
+  outline->effectDistance = {6.f, 6.f};
   outline->SetEnabled(false);
   engine::Text* symbol = ui.Stretched("Symbol", cell)->AddComponent<engine::Text>();
   symbol->fontSize = 72.f;
-  symbol->color = TextColor;
+  symbol->color = palette::ClueGlyph;
+  symbol->face = engine::Text::Face::Display;
   ClueWordLetter* letter = cell->AddComponent<ClueWordLetter>();
   letter->background = background;
   letter->outline = outline;
@@ -58,18 +68,19 @@ engine::SceneObject* LetterCell(ScreenLayout& ui, engine::SceneObject& parent) {
 }
 
 // A clue model template for ClueRenderer, kept hidden under the screen: the whole seal's pulse
-// on its root, its four quarter pieces under the first child, each popping in with
+// on its root, its four puzzle pieces under the first child, each popping in with
 // "ClueCombined".
 engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
-  engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {124.f, 124.f});
+  engine::SceneObject* root = ui.Node("ClueTemplate", Middle, {0.f, 0.f}, {150.f, 150.f});
   auto* whole = root->AddComponent<engine::Animation>();
   whole->AddClip(ScaleClip("CluePulse", {{0.f, 1.f}, {0.3f, 1.15f}, {0.6f, 1.f}}));
   whole->clip = "CluePulse";
   engine::SceneObject* pieces = ui.Stretched("Pieces", root);
   const Color colors[] = {Warm, Accent, Accent, Warm};
   for (int i = 0; i < 4; ++i) {
-    const glm::vec2 at{i % 2 == 0 ? -31.f : 31.f, i < 2 ? 31.f : -31.f};
-    engine::Image* piece = ui.Box("Piece", Middle, at, {58.f, 58.f}, colors[i], pieces);
+    const glm::vec2 at{i % 2 == 0 ? -36.f : 36.f, i < 2 ? 36.f : -36.f};
+    engine::Image* piece =
+        ui.IconImage("Piece", icons::Puzzle, Middle, at, 78.f, colors[i], pieces);
     auto* pop = piece->GetObject().AddComponent<engine::Animation>();
     pop->AddClip(ScaleClip("ClueCombined", {{0.f, 0.f}, {0.2f, 1.2f}, {0.3f, 1.f}}));
   }
@@ -77,15 +88,16 @@ engine::SceneObject* ClueModelTemplate(ScreenLayout& ui) {
   return root;
 }
 
-// The money counter at the top right, and the level's reward under the title.
+// The money counter at the top right (it pops as coins land on it), and the level's reward
+// under the title, where the coins fly from when it is paid.
 void MoneyAndReward(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* coins = ui.Node("Coins", TopRight, {-200.f, -90.f}, {320.f, 100.f});
-  ui.Panel("Coin", {0.f, 0.5f}, {30.f, 0.f}, {56.f, 56.f}, Warm, coins);
+  ui.IconImage("Coin", icons::Coin, {0.f, 0.5f}, {30.f, 0.f}, 68.f, Warm, coins);
   screen.money = coins;
   screen.coinsCounter = MakeCoinsCounter(*ui.Label(
       "Counter", "0", Middle, {40.f, 0.f}, {240.f, 100.f}, 64.f, Warm, coins, Align::MiddleLeft));
   engine::SceneObject* reward = ui.Node("Reward", Top, {0.f, -480.f}, {600.f, 140.f});
-  ui.Panel("Coin", {0.f, 0.5f}, {110.f, 0.f}, {90.f, 90.f}, Warm, reward);
+  ui.IconImage("Coin", icons::Coin, {0.f, 0.5f}, {110.f, 0.f}, 110.f, Warm, reward);
   screen.moneyText =
       ui.Label("Amount", "0", Middle, {50.f, 0.f}, {400.f, 140.f}, 120.f, TextColor, reward);
 }
@@ -116,9 +128,11 @@ void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
   colours->raycastTarget = false;
   engine::Image* outline =
       ui.Panel("ClueOutline", Bottom, {0.f, 45.f}, {620.f, 70.f}, TextColor, skin);
+  kit::StylePanel(*outline, 35.f, false);
   screen.clueOutline = &outline->GetObject();
-  ui.Panel("Track", Bottom, {0.f, 45.f}, {600.f, 50.f}, Quiet, skin);
+  kit::StylePanel(*ui.Panel("Track", Bottom, {0.f, 45.f}, {600.f, 50.f}, Quiet, skin), 25.f, false);
   engine::Image* fill = ui.Panel("Fill", Bottom, {0.f, 45.f}, {600.f, 50.f}, Accent, skin);
+  kit::StylePanel(*fill, 25.f, false);
   fill->type = engine::Image::Type::Filled;
   screen.skinFill = fill;
   filled->AddComponent<SilhouetteFill>()->source = fill;
@@ -134,7 +148,7 @@ void SkinProgress(ScreenLayout& ui, LevelCompleteScreen& screen) {
 
 // The jackpot's coin and amount; the amount rises and fades when it is paid.
 void Jackpot(ScreenLayout& ui, LevelCompleteScreen& screen) {
-  screen.jackpot = ui.Panel("Jackpot", Middle, {-120.f, -60.f}, {80.f, 80.f}, Warm);
+  screen.jackpot = ui.IconImage("Jackpot", icons::Coin, Middle, {-120.f, -60.f}, 96.f, Warm);
   screen.jackpotAmount =
       ui.Label("JackpotAmount", "", Middle, {60.f, -60.f}, {300.f, 100.f}, 80.f, Warm);
   auto* jackpotClip = screen.jackpotAmount->GetObject().AddComponent<engine::Animation>();
@@ -154,7 +168,8 @@ void MultiplierBar(ScreenLayout& ui, LevelCompleteScreen& screen) {
     const float from = zones[i] * 900.f, to = zones[i + 1] * 900.f;
     const Color color = multipliers[i] == 5 ? Warm : multipliers[i] == 4 ? Accent : Quiet;
     engine::Image* zone = ui.Panel("Zone", {0.f, 0.5f}, {(from + to) * 0.5f, 0.f},
-                                   {to - from - 4.f, 70.f}, color, barGroup);
+                                   {to - from - 6.f, 70.f}, color, barGroup);
+    kit::StylePanel(*zone, 18.f, false);
     ui.Label("Multiplier", "X" + std::to_string(multipliers[i]), Middle, {0.f, 0.f},
              {to - from, 70.f}, 40.f, {0.f, 0.f, 0.f, 0.8f}, &zone->GetObject());
   }
@@ -163,7 +178,9 @@ void MultiplierBar(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* handleArea = ui.Stretched("HandleArea", pointer);
   engine::SceneObject* handle =
       ui.Node("Handle", {0.f, 0.5f}, {0.f, 0.f}, {16.f, 110.f}, handleArea);
-  handle->AddComponent<engine::Image>()->color = TextColor;
+  engine::Image* needle = handle->AddComponent<engine::Image>();
+  needle->color = TextColor;
+  kit::StylePanel(*needle, 8.f);
   slider->handleRect = handle->GetComponent<engine::RectTransform>();
   screen.bonusMultiplier = slider;
   screen.bonusBarSpeed = 0.012f;
@@ -182,6 +199,11 @@ void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   engine::SceneObject* clue = ui.Node("ClueWord", Middle, {0.f, 330.f}, {1000.f, 120.f});
   screen.clueWord = clue;
   screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
+  // Collected letters on cream tiles, the one just collected on gold, the rest still to find
+  // greyed.
+  screen.clueLetterUnlocked = palette::ClueTile;
+  screen.clueLetterCurrent = palette::KeyGold;
+  screen.clueLetterLocked = palette::Hex(0x8E97C4);
   SkinProgress(ui, screen);
   Jackpot(ui, screen);
   MultiplierBar(ui, screen);
@@ -198,6 +220,7 @@ void LayoutLevelComplete(ScreenLayout& ui, LevelCompleteScreen& screen) {
   screen.continueTutorialButton =
       ui.MakeButton("ContinueButton", Caption("common.continue"), Bottom, {0.f, 520.f}, WideButton,
                     Accent, [&screen] { screen.Continue(false); });
+  screen.coinFlight = MakeCoinFlight(ui, "Coins/Coin", "Coins");
 }
 
 void LayoutLevelFailed(ScreenLayout& ui, LevelFailedScreen& screen) {
@@ -224,7 +247,7 @@ void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
   screen.clueWordLetterPrefab = LetterCell(ui, ui.Root());
   // The clue model between the word and the icon: a seal of four pieces that come together
   // one after another when the screen opens, then pulse as a whole.
-  engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {124.f, 124.f});
+  engine::SceneObject* model = ui.Node("ClueRenderer", Middle, {0.f, 128.f}, {150.f, 150.f});
   auto* renderer = model->AddComponent<ClueRenderer>();
   screen.clueRenderer = renderer;
   engine::SceneObject* clueTemplate = ClueModelTemplate(ui);
@@ -233,7 +256,8 @@ void LayoutNextLocation(ScreenLayout& ui, NextLocationScreen& screen) {
   screen.OnOpen = [shows, seal] {
     if (ClueRenderer* shown = shows.Get()) shown->Show(seal.Get());
   };
-  screen.locationIcon = ui.Panel("LocationIcon", Middle, {0.f, -60.f}, {220.f, 220.f}, Quiet);
+  screen.locationIcon =
+      ui.Badge("LocationIcon", icons::Building, Middle, {0.f, -60.f}, 220.f, palette::Navy, Quiet);
   screen.locationName =
       ui.Label("LocationName", "", Middle, {0.f, -260.f}, {900.f, 100.f}, 64.f, TextColor);
   ui.MakeButton("ContinueButton", Caption("common.continue"), Bottom, {0.f, 360.f}, WideButton,

@@ -1,6 +1,7 @@
 #include "ui/layouts/MenuLayouts.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <glm/vec2.hpp>
@@ -10,6 +11,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -32,16 +34,19 @@ using engine::Color;
 using namespace screenstyle;
 using Align = engine::Text::Alignment;
 
-// A bar from 0 to 100 with a fill and a handle, dragged or moved by keys.
-engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* caption, float y,
+// A rounded bar from 0 to 100 with a fill and a round handle, dragged or moved by keys.
+engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, Caption caption, float y,
                              engine::SceneObject* parent) {
-  ui.Label("Caption", Caption(caption), Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText,
+  ui.Label("Caption", std::move(caption), Middle, {0.f, y + 90.f}, {800.f, 80.f}, 56.f, SoftText,
            parent);
   engine::Image* bar = ui.Panel(name, Middle, {0.f, y}, {800.f, 70.f}, Quiet, parent);
+  kit::StylePanel(*bar, 35.f, false);
   engine::Image* fill = ui.Fill("Fill", Accent, &bar->GetObject());
+  kit::StylePanel(*fill, 35.f, false);
   fill->raycastTarget = false;
   engine::Image* handle =
-      ui.Box("Handle", {1.f, 0.5f}, {0.f, 0.f}, {56.f, 110.f}, TextColor, &bar->GetObject());
+      ui.Box("Handle", {1.f, 0.5f}, {0.f, 0.f}, {100.f, 100.f}, TextColor, &bar->GetObject());
+  kit::StylePanel(*handle, 50.f);
   auto* slider = bar->GetObject().AddComponent<engine::Slider>();
   slider->minValue = 0.f;
   slider->maxValue = 100.f;
@@ -56,17 +61,28 @@ engine::Slider* VolumeSlider(ScreenLayout& ui, const char* name, const char* cap
 // between them one bar per level of the location, copied from a hidden bar. A bar carries its
 // event's icon, and the bar of the level about to be played flashes.
 void RoadMap(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
-  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -470.f}, {1000.f, 120.f}, &menu);
+  engine::SceneObject* roadMap = ui.Node("RoadMap", Top, {0.f, -480.f}, {1000.f, 140.f}, &menu);
   screen.roadMap = roadMap;
-  screen.currentLocation =
-      ui.Panel("CurrentLocation", {0.f, 0.5f}, {40.f, 0.f}, {70.f, 70.f}, Accent, roadMap);
-  screen.nextLocation =
-      ui.Panel("NextLocation", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 70.f}, Quiet, roadMap);
-  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {800.f, 60.f}, roadMap);
+  // The locations' emblems in circles, in their accents (the screen fills them in).
+  screen.currentLocation = ui.Badge("CurrentLocation", icons::Building, {0.f, 0.5f}, {60.f, 0.f},
+                                    110.f, palette::Navy, Accent, roadMap);
+  screen.nextLocation = ui.Badge("NextLocation", icons::Building, {1.f, 0.5f}, {-60.f, 0.f}, 110.f,
+                                 palette::Navy, Quiet, roadMap);
+  // The bars at twice their size, so the heights the screen gives them (20 and 30) read on a
+  // phone; room for a location of 20 levels between the emblems.
+  engine::SceneObject* bars = ui.Node("Bars", Middle, {0.f, 0.f}, {370.f, 30.f}, roadMap);
+  bars->GetTransform().localScale = {2.f, 2.f, 1.f};
+  engine::SceneObject* content = ui.Node("Content", Middle, {0.f, 0.f}, {370.f, 30.f}, bars);
   screen.roadmapContent = content;
-  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {44.f, 20.f}, Quiet, content);
-  engine::Image* icon =
-      ui.Box("EventIcon", Middle, {0.f, 0.f}, {34.f, 34.f}, TextColor, &bar->GetObject());
+  screen.roadmapSpacing = 20.f;
+  // A rounded bar, an event's icon under it.
+  engine::Image* bar = ui.Panel("RoadmapItem", Middle, {0.f, 0.f}, {15.f, 20.f}, Quiet, content);
+  kit::StylePanel(*bar, 12.f, false);  // corners and outlines are not scaled
+  engine::Image* icon = ui.IconImage("EventIcon", icons::Gift, Bottom, {0.f, -14.f}, 19.f,
+                                     TextColor, &bar->GetObject());
+  auto* outline = icon->GetObject().AddComponent<engine::Outline>();
+  outline->effectColor = palette::Outline;
+  outline->effectDistance = {3.f, 3.f};
   auto* flashing = bar->GetObject().AddComponent<engine::Animation>();
   flashing->AddClip(AlphaClip("Flashing", {{0.f, 1.f}, {0.4f, 0.45f}, {0.8f, 1.f}}, true));
   flashing->clip = "Flashing";
@@ -77,10 +93,9 @@ void RoadMap(ScreenLayout& ui, StartScreen& screen, engine::SceneObject& menu) {
   item->flashing = flashing;
   bar->GetObject().SetActive(false);
   screen.roadmapItem = item;
-  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift. Without picture files the icons show
-  // their colour.
-  screen.levelEventIcons = {{""},           {"Icons/Camera"}, {"Icons/Flamer"}, {"Icons/Poison"},
-                            {"Icons/Skin"}, {"Icons/Gift"}};
+  // By LevelEvent: None, Camera, Flamer, Poison, Skin, Gift.
+  screen.levelEventIcons = {{""},           {icons::Camera}, {icons::Flame}, {icons::Poison},
+                            {icons::Skins}, {icons::Gift}};
 }
 
 // The corner buttons: the settings (which open a small panel with the sound switch and the way
@@ -215,8 +230,10 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   screen.settingsPage = page;
   ui.Label("Title", Caption("common.settings"), Top, {0.f, -200.f}, {1000.f, 150.f}, 110.f,
            TextColor, page);
-  screen.musicSlider = VolumeSlider(ui, "MusicSlider", "settings.music_volume", 560.f, page);
-  screen.effectsSlider = VolumeSlider(ui, "EffectsSlider", "settings.effects_volume", 330.f, page);
+  screen.musicSlider = VolumeSlider(
+      ui, "MusicSlider", Caption("settings.music_volume").After(icons::Music), 560.f, page);
+  screen.effectsSlider = VolumeSlider(
+      ui, "EffectsSlider", Caption("settings.effects_volume").After(icons::Sound), 330.f, page);
   // Each switch is a button whose caption the screen writes with the switch's state.
   static constexpr glm::vec2 Switch{760.f, 100.f};
   const auto toggle = [&ui, page](const char* name, float y, std::function<void()> onClick) {
@@ -248,7 +265,7 @@ void LayoutSettings(ScreenLayout& ui, SettingsScreen& screen) {
   // The questions of a reset, over the rest (which they shield from the pointer).
   engine::SceneObject* confirm = ui.Stretched("Confirm");
   ui.Fill("Shade", Dim, confirm);
-  ui.Panel("Box", Middle, {0.f, 0.f}, {940.f, 700.f}, Backdrop, confirm);
+  ui.Card("Box", Middle, {0.f, 0.f}, {940.f, 700.f}, Backdrop, confirm);
   screen.confirmLabel =
       ui.Label("Question", "", Middle, {0.f, 150.f}, {860.f, 300.f}, 56.f, TextColor, confirm);
   ui.MakeButton(

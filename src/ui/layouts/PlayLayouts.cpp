@@ -21,6 +21,7 @@
 #include "ui/Icons.h"
 #include "ui/LeftHandedMirror.h"
 #include "ui/PauseScreen.h"
+#include "ui/SpriteLook.h"
 #include "ui/TestUI.h"
 #include "ui/UIManager.h"
 #include "ui/layouts/ScreenLayout.h"
@@ -46,17 +47,23 @@ void ProgressBar(ScreenLayout& ui, GameScreen& screen) {
                                ->GetObject();
 }
 
-// The key slots' row with its hidden slot template, and a glow behind it that flashes when a
-// key is collected.
+// The key slots' row with its hidden slot template (a key, faint while it is still to find,
+// gold once collected), and a glow behind it that flashes when a key is collected.
 void KeyRow(ScreenLayout& ui, GameScreen& screen) {
-  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 50.f});
-  engine::Image* key =
-      ui.Box("KeySlot", Middle, {0.f, 0.f}, {44.f, 44.f}, screen.keySprites[0], keys);
-  kit::StylePanel(*key, 22.f, false);
+  engine::SceneObject* keys = ui.Node("Keys", Top, {0.f, -190.f}, {600.f, 64.f});
+  screen.keySprites = {SpriteLook{{icons::Key}, {1.f, 1.f, 1.f, 0.3f}},
+                       SpriteLook{{icons::Key}, palette::KeyGold}};
+  engine::Image* key = ui.IconImage("KeySlot", icons::Key, Middle, {0.f, 0.f}, 60.f,
+                                    screen.keySprites[0].color, keys);
+  auto* outline = key->GetObject().AddComponent<engine::Outline>();
+  outline->effectColor = palette::Outline;
+  outline->effectDistance = {3.f, 3.f};
   key->GetObject().SetActive(false);
   screen.keyPrefab = &key->GetObject();
+  screen.keySpacing = 76.f;
   engine::Image* glow =
-      ui.Box("KeyCounter", Top, {0.f, -190.f}, {640.f, 70.f}, {1.f, 0.82f, 0.2f, 0.35f});
+      ui.Box("KeyCounter", Top, {0.f, -190.f}, {640.f, 84.f}, {1.f, 0.82f, 0.2f, 0.35f});
+  kit::StylePanel(*glow, 42.f, false);
   glow->GetTransform().SetSiblingIndex(0);
   auto* pulse = glow->GetObject().AddComponent<engine::Animation>();
   pulse->AddClip(AlphaClip("KeyCounter", {{0.f, 0.f}, {0.1f, 0.6f}, {0.4f, 0.f}}));
@@ -65,29 +72,33 @@ void KeyRow(ScreenLayout& ui, GameScreen& screen) {
   screen.keyCounterAnimation = pulse;
 }
 
-// The swipe hint: a text on a dark band, and an arrow beside it that moves the way to swipe
-// (one animator state per direction, named after it).
+// The swipe hint: a text on a dark band, and an arrow above it that points and moves the way to
+// swipe (one animator state per direction, named after it; the screen gives the arrow its
+// direction's icon).
 void TutorialHint(ScreenLayout& ui, GameScreen& screen) {
   engine::Image* hint =
       ui.Box("Tutorial", Bottom, {0.f, 480.f}, {900.f, 220.f}, {0.05f, 0.08f, 0.2f, 0.72f});
   kit::StylePanel(*hint);
   screen.tutorialLabel = ui.Label("TutorialText", "", Middle, {0.f, 0.f}, {860.f, 200.f}, 60.f,
                                   TextColor, &hint->GetObject());
-  engine::Image* arrow =
-      ui.Box("TutorialArrow", Middle, {0.f, 150.f}, {60.f, 60.f}, Warm, &hint->GetObject());
-  kit::StylePanel(*arrow, 30.f);
+  engine::Image* arrow = ui.IconImage("TutorialArrow", icons::ArrowUp, Middle, {0.f, 190.f}, 170.f,
+                                      Warm, &hint->GetObject());
+  auto* edge = arrow->GetObject().AddComponent<engine::Outline>();
+  edge->effectColor = palette::Outline;
+  edge->effectDistance = {6.f, 6.f};
   auto* animator = arrow->GetObject().AddComponent<engine::Animator>();
   for (int d = 1; d <= 8; ++d) {
     const auto direction = static_cast<SwipeDirection>(d);
     const glm::vec2 way = SwipeVector(direction) * 120.f;
     engine::AnimationClip clip(std::string(SwipeDirectionName(direction)), 0.8f, true);
     clip.AddTrack("", engine::AnimationClip::Property::PositionX,
-                  engine::Curve::Linear(0.f, 0.f, 0.8f, way.x));
+                  engine::Curve::Linear(0.f, -way.x * 0.5f, 0.8f, way.x * 0.5f));
     clip.AddTrack("", engine::AnimationClip::Property::PositionY,
-                  engine::Curve::Linear(0.f, 150.f, 0.8f, 150.f + way.y));
+                  engine::Curve::Linear(0.f, 190.f - way.y * 0.5f, 0.8f, 190.f + way.y * 0.5f));
     animator->AddState(std::string(SwipeDirectionName(direction)), std::move(clip));
   }
   screen.tutorialAnimator = animator;
+  screen.tutorialArrow = arrow;
   hint->GetObject().SetActive(false);
   screen.tutorial = &hint->GetObject();
 }

@@ -3,7 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Transform.h"
+
+#include "ui/CoinFlight.h"
 #include "ui/CoinsCounter.h"
+#include "ui/ScalePop.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UIManager.h"
 
@@ -43,6 +47,19 @@ CoinsCounter* MakeCoinsCounter(engine::Text& label) {
   auto* counter = label.GetObject().AddComponent<CoinsCounter>();
   counter->counterText = &label;
   return counter;
+}
+
+CoinFlight* MakeCoinFlight(ScreenLayout& ui, const char* coinPath, const char* counterPath) {
+  engine::SceneObject* layer = ui.Stretched("CoinFlight");
+  auto* flight = layer->AddComponent<CoinFlight>();
+  engine::Transform& root = ui.Root().GetTransform();
+  if (engine::Transform* coin = root.Find(coinPath))
+    flight->target = coin->GetObject().GetComponent<engine::RectTransform>();
+  if (engine::Transform* group = root.Find(counterPath)) {
+    auto* pop = group->GetObject().GetComponent<ScalePop>();
+    flight->counter = pop ? pop : group->GetObject().AddComponent<ScalePop>();
+  }
+  return flight;
 }
 
 void LayoutMessage(ScreenLayout& ui, const Shown& title, const Shown& body,

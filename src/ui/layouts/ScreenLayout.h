@@ -126,6 +126,24 @@ class ScreenLayout {
     glyph->minFontSize = 0.f;
     return glyph;
   }
+  // An icon as a picture (icons::...) fitted into a `size` square in `color`: a sprite a screen
+  // may swap for another. It lets clicks through.
+  engine::Image* IconImage(const char* name, const char* icon, glm::vec2 anchor, glm::vec2 position,
+                           float size, Color color, engine::SceneObject* parent = nullptr) {
+    engine::Image* image = Box(name, anchor, position, {size, size}, color, parent);
+    image->picture = {icon};
+    return image;
+  }
+  // An icon sitting in a circle: a disc in `circle` with a soft shadow, the icon (returned) at
+  // 60 % of its size in `color`.
+  engine::Image* Badge(const char* name, const char* icon, glm::vec2 anchor, glm::vec2 position,
+                       float size, Color circle, Color color,
+                       engine::SceneObject* parent = nullptr) {
+    engine::Image* disc = Box(name, anchor, position, {size, size}, circle, parent);
+    kit::StylePanel(*disc, size * 0.5f);
+    return IconImage("Icon", icon, screenstyle::Middle, {0.f, 0.f}, size * 0.6f, color,
+                     &disc->GetObject());
+  }
   // A text: a Caption, which follows the language, or a plain text (a number, an icon).
   engine::Text* Label(const char* name, const Shown& text, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, float fontSize, Color color = screenstyle::TextColor,
@@ -205,6 +223,12 @@ engine::ParticleEffect* AddBurst(engine::SceneObject& object, const BurstLook& l
 class CoinsCounter;
 // Makes `label` a money counter that counts to each new amount.
 CoinsCounter* MakeCoinsCounter(engine::Text& label);
+
+class CoinFlight;
+// The layer over the whole screen that won coins fly in, towards the screen's coin at
+// `coinPath` (under the screen's object), popping the counter group at `counterPath` (given a
+// ScalePop) as they land. Made last, so the coins fly over everything else of the screen.
+CoinFlight* MakeCoinFlight(ScreenLayout& ui, const char* coinPath, const char* counterPath);
 
 // A message screen: a full background with a title and a line of text in the middle.
 void LayoutMessage(ScreenLayout& ui, const Shown& title, const Shown& body,
