@@ -50,12 +50,20 @@ inline constexpr const char* ArrowDownRight = "\uF043";
 inline constexpr const char* ArrowDownLeft = "\uF042";
 
 // The locations' emblems: the tutorial's school, the city, the harbour's anchor, the lab's
-// flask, the vault's bank; a location the list does not name gets a building.
+// flask, the vault's bank, the museum's palette, the casino's cards, the embassy's flag, the
+// arctic's snow, the jungle's tree, the tower's mast; a location the list does not name gets a
+// building.
 inline constexpr const char* School = "\uF474";
 inline constexpr const char* City = "\uF146";
 inline constexpr const char* Anchor = "\uF031";
 inline constexpr const char* Flask = "\uF093";
 inline constexpr const char* Bank = "\uF070";
+inline constexpr const char* Palette = "\uF3D8";
+inline constexpr const char* Cards = "\uF63A";
+inline constexpr const char* Flag = "\uF240";
+inline constexpr const char* Snow = "\uF598";
+inline constexpr const char* Tree = "\uF531";
+inline constexpr const char* Mast = "\uF43B";
 inline constexpr const char* Building = "\uF1D7";
 
 // The icon of a roadmap event ("" for none).
@@ -107,6 +115,12 @@ constexpr const char* OfLocation(std::string_view locationId) {
   if (locationId == "harbor") return Anchor;
   if (locationId == "lab") return Flask;
   if (locationId == "vault") return Bank;
+  if (locationId == "museum") return Palette;
+  if (locationId == "casino") return Cards;
+  if (locationId == "embassy") return Flag;
+  if (locationId == "arctic") return Snow;
+  if (locationId == "jungle") return Tree;
+  if (locationId == "tower") return Mast;
   return Building;
 }
 

@@ -62,7 +62,8 @@ constexpr Color Legend = Hex(0xFFC83D);
 constexpr Color Event = Hex(0x19C3C3);
 
 // Each location's one accent (floor lines, lamps, the HUD's progress bar): city amber, harbour
-// teal, lab mint, vault gold; a location the list does not name gets one of the spare accents,
+// teal, lab mint, vault gold, museum violet, casino emerald, embassy royal blue, arctic ice,
+// jungle lime, tower silver; a location the list does not name gets one of the spare accents,
 // always the same for the same id.
 Color AccentOf(std::string_view locationId);
 

@@ -1,6 +1,8 @@
 // The interface's juice in the headless backend: a pop and a landing on an element's scale,
 // stars landing in turn, coins flying to the counter, each of them still with reduced motion;
 // and the icons that stand in for content pictures (a location's, a coin prize's).
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include "content/ContentLoader.h"
 #include "support/EngineFixture.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/CoinFlight.h"
@@ -197,6 +200,23 @@ TEST_F(JuiceTest, ALocationShowsItsOwnPictureOrElseItsEmblemInItsAccent) {
   ShowLocationIcon(*icon, city, 1);
   EXPECT_EQ(icon->picture.path, "Icons/city-next");
   EXPECT_EQ(icon->color, engine::Color::White());
+}
+
+// A location added to the content without an emblem would show the spare building, and two
+// locations sharing an accent would read as one on the roadmap.
+TEST_F(JuiceTest, EveryInstalledLocationHasItsOwnEmblemAndAccent) {
+  const Configuration config = LoadConfiguration(std::string(LF_DATA_DIR) + "/config.json");
+  ASSERT_FALSE(config.locations.empty());
+  std::set<std::string> emblems;
+  std::set<std::vector<float>> accents;
+  for (const Configuration::Location& location : config.locations) {
+    SCOPED_TRACE(location.id);
+    const std::string emblem = icons::OfLocation(location.id);
+    EXPECT_NE(emblem, icons::Building);
+    EXPECT_TRUE(emblems.insert(emblem).second);
+    const engine::Color accent = palette::AccentOf(location.id);
+    EXPECT_TRUE(accents.insert({accent.r, accent.g, accent.b}).second);
+  }
 }
 
 TEST_F(JuiceTest, ACoinPrizeShowsTheContentsCaseIconOrElseTheCoin) {
