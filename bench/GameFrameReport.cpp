@@ -7,6 +7,9 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 scripts/xvfb-run-tests --
 //     build/release/bench/bench_game_frames --width 540 --height 960 --mode play
 // (one command line)
+// In "play" the agent wears the shield booster throughout, renewed before it runs out: nothing in
+// the levels waits for a swipe, and the bench has no player, so an unshielded agent dies within
+// seconds and the frames would time the death screen instead of the level.
 // --screenshot path.png writes the last measured frame. After the game's frames the same window
 // draws as many bare frames (clear and present only), and the report closes with the game's
 // median over the bare median: "ratio to bare frame: X". --render-scale draws the 3D scene at
@@ -30,6 +33,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/sdl/DesktopBackend.h"
 
 #include "app/GameScene.h"
@@ -148,6 +152,7 @@ void EnterMode(engine::Engine& engine, engine::DesktopBackend& backend,
     game.ShowStartScreen();
   } else {
     game.Play();
+    if (options.mode == "play") game.SetHasShield(true);
   }
   // Run(0) would run until the game quits.
   if (options.warmup > 0) engine.Run(backend, static_cast<std::uint64_t>(options.warmup));
@@ -171,15 +176,25 @@ struct Measured {
   double gameCpu = 0.0, bareCpu = 0.0;
 };
 
+// Game seconds between renewals of the play mode's shield: well inside its duration (5 s in the
+// installed content), so it never lapses within a frame.
+constexpr double ShieldRenewalSeconds = 2.0;
+
 Measured MeasureFrames(engine::Engine& engine, engine::DesktopBackend& backend,
-                       const BenchOptions& options) {
+                       lightfoot::GameManager& game, const BenchOptions& options) {
   Measured measured;
   const int frames = options.frames;
   measured.times.reserve(static_cast<size_t>(frames));
   const double cpuBefore = ProcessCpuMs();
+  double shieldedAt = -ShieldRenewalSeconds;
   for (int i = 0; i < frames; ++i) {
     if (!options.screenshot.empty() && i == frames - 1) {
       backend.RequestScreenshot(options.screenshot, 1);
+    }
+    if (options.mode == "play" && engine::Time::GameTime() - shieldedAt >= ShieldRenewalSeconds) {
+      game.SetHasShield(false);  // restarts the shield's timer
+      game.SetHasShield(true);
+      shieldedAt = engine::Time::GameTime();
     }
     const auto before = std::chrono::steady_clock::now();
     engine.Run(backend, 1);
@@ -280,7 +295,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   RunToFirstScreen(engine, *backend, scene);
   mark("screen");  // the frame that first shows a screen over the corridor
   EnterMode(engine, *backend, scene, config, options);
-  const Measured measured = MeasureFrames(engine, *backend, options);
+  const Measured measured = MeasureFrames(engine, *backend, *scene.gameManager, options);
   const std::string screens = scene.ui->GetActiveScreens();
   const std::string state(lightfoot::GameStateName(scene.gameManager->State()));
   glm::ivec2 drawable{0, 0};
