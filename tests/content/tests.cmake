@@ -40,7 +40,10 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
   add_test(NAME solve_installed_content COMMAND lightfoot-tool --content ${LF_DATA_DIR} solve)
   add_test(NAME solve_fixture_content
            COMMAND lightfoot-tool --content ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content solve)
-  set_tests_properties(solve_installed_content solve_fixture_content PROPERTIES TIMEOUT 300)
+  # The installed campaign's solve is minutes of processor time (150 levels, every move over its
+  # whole window): the limit only catches a hang, on two loaded cores too.
+  set_tests_properties(solve_installed_content PROPERTIES TIMEOUT 900)
+  set_tests_properties(solve_fixture_content PROPERTIES TIMEOUT 300)
 elseif(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
   # Under the thread sanitizer one short level: the solver's forked copies of a process whose
   # service workers have run (a fork under the sanitizer costs tens of milliseconds).
