@@ -27,9 +27,11 @@ tables do not hold (hints, timing zones, level times, road-map events), into dat
 3. The level table (data/levels/levels.csv): the tutorial's rows as they are, then what
    `lightfoot-tool generate` writes from the curve (skipped with --keep-levels); the obstacle
    range table (data/levels/ranges.csv); both imported with scripts/import-levels.
-4. Hints: the first obstacle of each kind, and the first that none of the moves shown so far
-   passes, stops the game with the hint of one of its moves. Timing zones: every obstacle of every
-   level and of the gift level shows both colours. Level times: the level's length at the base
+4. Hints: every obstacle of the training stops the game for its move (the training keeps its
+   wait, so a player of any speed gets through it); after it, the first obstacle of each kind,
+   and the first that none of the moves shown so far passes, stops the game with the hint of one
+   of its moves. Timing zones: every obstacle of every level and of the gift level shows both
+   colours. Level times: the level's length at the base
    speed with its largest ranges, and a quarter more. Road-map events: the level that brings in
    cameras, and the one that brings in flame throwers.
 Run from the repository root after scripts/author-obstacles.py and scripts/author-locations.py.
@@ -94,6 +96,9 @@ MOVE_HINTS = {
     DOWN_RIGHT: "Swipe down and right to slide low to the right",
     DOWN_LEFT: "Swipe down and left to slide low to the left",
 }
+
+# The training's practice obstacles: the move it has taught, asked once more.
+TRAINING_HINTS = {**MOVE_HINTS, UP: "Jump at the right moment", DOWN: "Swipe down to slide"}
 
 
 def template_path(obstacle_id):
@@ -244,7 +249,13 @@ def finish(config):
                 kind, moves = fields["type"], fields["moves"]
                 length += SPACING + RANGE[1]
                 record["timingZoneHint"] = BOTH
-                if location["id"] == "tutorial" and record["tutorial"]:
+                if location["id"] == "tutorial":
+                    # The training keeps its wait: every obstacle stops the game for its move,
+                    # so a player of any speed gets through it.
+                    if not record["tutorial"]:
+                        record["tutorial"] = True
+                        record["tutorialMove"] = moves[0]
+                        record["tutorialText"] = TRAINING_HINTS[moves[0]]
                     taught.add(record["tutorialMove"])
                     kinds.add(kind)
                     continue

@@ -222,8 +222,34 @@ void LookDirector::FollowAgent(float dt) {
   if (std::abs(wanted - follow_) < 1e-4f) follow_ = wanted;
 }
 
+void LookDirector::RefreshLookups() {
+  const engine::Scene& scene = engine::Engine::Current().GetScene();
+  const size_t count = scene.ObjectCount();
+  const engine::ObjectId newest = count ? scene.ObjectAt(count - 1)->Id() : engine::ObjectId{};
+  if (count == lookups_.objects && newest == lookups_.newest) return;
+  lookups_.objects = count;
+  lookups_.newest = newest;
+  lookups_.glows.clear();
+  for (LaserGlow* glow : scene.FindAll<LaserGlow>(true)) lookups_.glows.emplace_back(glow);
+  lookups_.cameras.clear();
+  for (engine::Camera* camera : scene.FindAll<engine::Camera>(true))
+    lookups_.cameras.emplace_back(camera);
+}
+
+// What engine::Camera::Main gives (the live camera that draws to the screen with the lowest
+// depth), from the cameras looked up.
+engine::Camera* LookDirector::LiveCamera() const {
+  engine::Camera* best = nullptr;
+  for (const auto& handle : lookups_.cameras) {
+    engine::Camera* camera = handle.Get();
+    if (!camera || !camera->IsLive() || camera->targetTexture) continue;
+    if (!best || camera->depth < best->depth) best = camera;
+  }
+  return best;
+}
+
 void LookDirector::PlaceCameras() {
-  engine::Camera* live = engine::Camera::Main();
+  engine::Camera* live = LiveCamera();
   const bool mainLive = live && live == mainCamera_.Get();
   main_.Place(glm::vec3{follow_, 0.f, 0.f} + (mainLive ? shakeOffset_ : glm::vec3{0.f}));
   // Another camera in charge (the death camera) shakes on its own.
@@ -254,8 +280,9 @@ void LookDirector::WatchNearMisses() {
   const glm::vec3 up = glm::normalize(neck->Position() - hips->Position());
   const glm::vec3 feet = hips->Position() - up * 0.95f, crown = neck->Position() + up * 0.45f;
   constexpr float BodyRadius = 0.26f, BeamRadius = 0.05f;
-  engine::Scene& scene = engine::Engine::Current().GetScene();
-  for (LaserGlow* glow : scene.FindAll<LaserGlow>()) {
+  for (const auto& glowHandle : lookups_.glows) {
+    LaserGlow* glow = glowHandle.Get();
+    if (!glow) continue;
     auto* beam = glow->GetObject().GetComponent<engine::MeshRenderer>();
     if (!beam || !beam->IsLive()) continue;
     const glm::mat4 model = beam->GetTransform().LocalToWorldMatrix();
@@ -307,6 +334,7 @@ void LookDirector::OnFrame() {
                                           (shakeAmplitude_ * fade)
                                     : glm::vec3{0.f};
   }
+  RefreshLookups();
   const GameManager* game = gameManager.Get();
   if (!game || game->State() == GameState::Play) WatchNearMisses();
   FollowAgent(dt);

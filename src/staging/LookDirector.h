@@ -21,6 +21,7 @@ class Transform;
 namespace lightfoot {
 
 class GameManager;
+class LaserGlow;
 class SwipeSpark;
 class TimingMarker;
 enum class GameState;
@@ -88,6 +89,8 @@ class LookDirector : public engine::ComponentOf<LookDirector> {
   void FollowAgent(float dt);
   void WatchNearMisses();
   void PlaceCameras();
+  void RefreshLookups();
+  engine::Camera* LiveCamera() const;
 
   engine::Handle<engine::Image> flash_;
   engine::Handle<TimingMarker> marker_;
@@ -108,6 +111,16 @@ class LookDirector : public engine::ComponentOf<LookDirector> {
   float floorY_ = 0.f;      // the corridor's floor: the agent's height at home
   int nearMisses_ = 0;
   std::vector<engine::Handle<engine::MeshRenderer>> missedBeams_;  // flashed once each
+  // The scene's laser glows and cameras, looked up again only when objects have come or gone
+  // (their count or the newest changed): searching the whole scene for them every frame took
+  // half of a headless frame.
+  struct Lookups {
+    size_t objects = 0;
+    engine::ObjectId newest;  // ids are never reused, unlike addresses
+    std::vector<engine::Handle<LaserGlow>> glows;
+    std::vector<engine::Handle<engine::Camera>> cameras;
+  };
+  Lookups lookups_;
   bool victoryPending_ = false;
   std::string location_;
   engine::Subscription locationSubscription_;

@@ -238,6 +238,22 @@ TEST_F(InstalledContentTest, AHintShowsEachMoveTheFirstTimeItIsNeeded) {
   EXPECT_GE(needed, 5);
 }
 
+// Nothing waits after the training, so the training waits at every obstacle: a player of any
+// speed gets through it, each obstacle asking for a move it declares.
+TEST_F(InstalledContentTest, TheTrainingStopsForEveryObstacle) {
+  const Configuration::Location& training = config_.locations.front();
+  ASSERT_EQ(training.id, Configuration::Location::TutorialId);
+  for (std::size_t i = 0; i < training.levels.size(); ++i) {
+    for (const auto& record : training.levels[i].obstacles) {
+      SCOPED_TRACE("level " + std::to_string(i + 1) + " " + record.prefab.path);
+      EXPECT_TRUE(record.tutorial);
+      EXPECT_FALSE(record.tutorialText.empty());
+      const auto& moves = ObstacleOf(record).moves;
+      EXPECT_NE(std::find(moves.begin(), moves.end(), record.tutorialMove), moves.end());
+    }
+  }
+}
+
 // The score (decision bits) rises within each location, each location starts no lower than the
 // middle of the one before, and something new (a template not played before) comes at least
 // every five levels through the last location.
@@ -272,7 +288,7 @@ TEST_F(InstalledContentTest, LevelsRampWithinAndBetweenLocations) {
   }
 }
 
-// Nothing waits for the player: slow motion ends before an obstacle is near enough to stop for
+// Outside the hints nothing waits: slow motion ends before an obstacle is near enough to stop for
 // the swipe. A swipe as the obstacle comes into range still passes (the move holds its anchor
 // until the obstacle has arrived), a player who reacts in half a second swipes inside the good
 // timing window, which lies within the judging distance, and one two seconds late comes after
