@@ -1,6 +1,6 @@
-// Every level of the installed content, played from its start by the bot through the real game
-// scene: with the moves its obstacles declare it is complete, and (outside the tutorial) with
-// wrong moves it fails, so no level can be passed by swiping anything.
+// Every level of the installed content (a sample under the sanitizers), played from its start by
+// the bot through the real game scene: with the moves its obstacles declare it is complete, and
+// (outside the tutorial) with wrong moves it fails, so no level can be passed by swiping anything.
 
 #include <cstdint>
 #include <fstream>
@@ -38,12 +38,23 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
       << (c.mode == AutoPlayer::Mode::Correct ? " correct" : " wrong");
 }
 
+// Under the sanitizers a level takes seconds: those builds play the first and the last level of
+// each location (what they look for, memory and threading faults, does not depend on the level);
+// the optimised build plays every level.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool EveryLevel = false;
+#else
+constexpr bool EveryLevel = true;
+#endif
+
 // One case per level and mode, read from the installed configuration when the tests are listed.
 std::vector<LevelCase> InstalledLevels() {
   std::vector<LevelCase> cases;
   const Configuration config = LoadConfiguration(std::string(LF_DATA_DIR) + "/config.json");
   for (const auto& location : config.locations) {
-    for (int level = 0; level < static_cast<int>(location.levels.size()); ++level) {
+    const int last = static_cast<int>(location.levels.size()) - 1;
+    for (int level = 0; level <= last; ++level) {
+      if (!EveryLevel && level != 0 && level != last) continue;
       cases.push_back({location.id, level, AutoPlayer::Mode::Correct});
       if (location.id != Configuration::Location::TutorialId) {
         cases.push_back({location.id, level, AutoPlayer::Mode::Wrong});
