@@ -150,6 +150,8 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   const std::uint64_t now = engine::Time::FrameCount();
   if (AnswerAdvertisement()) {
     // The test ad covers everything until its countdown has run out and it is closed.
+  } else if (AnswerModes(game, *ui)) {
+    // A mode's screens, or its level end on the way to them.
   } else if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays
@@ -197,21 +199,30 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
       busyUntilFrame_ = now + SettleFrames;
       return;
     }
-    levelStartFrame_ = now;
-    levelStartTime_ = engine::Time::RealTime();
+    BeginAttempt();
     levelRunning_ = true;
-    tutorialAnswered_ = false;
     skinsVisited_ = false;
-    swipedObstacle_ = {};
-    reactingTo_ = {};
-    reactingToHint_ = false;
-    levelCorrect_ = 0;
-    levelPraised_ = 0;
     Do({"play", ""});
   } else {
     return;
   }
   busyUntilFrame_ = now + SettleFrames;
+}
+
+void AutoPlayer::BeginAttempt() {
+  levelStartFrame_ = engine::Time::FrameCount();
+  levelStartTime_ = engine::Time::RealTime();
+  tutorialAnswered_ = false;
+  swipedObstacle_ = {};
+  reactingTo_ = {};
+  reactingToHint_ = false;
+  levelCorrect_ = 0;
+  levelPraised_ = 0;
+}
+
+bool AutoPlayer::IsDone() const {
+  if (playMode != PlayMode::Campaign) return modeRuns_ >= levels;
+  return static_cast<int>(results_.size()) >= levels;
 }
 
 void AutoPlayer::PlayFrame(GameManager& game) {

@@ -11,6 +11,7 @@
 #include "engine/Subscription.h"
 
 #include "content/SwipeDirection.h"
+#include "core/PlayMode.h"
 #include "objects/Trigger.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace lightfoot {
 
 class BonusCaseScreen;
 class GameManager;
+class UIManager;
 class LevelCompleteScreen;
 class ObstacleController;
 struct Obstacle;
@@ -73,6 +75,16 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   // Called with each result as it is known (the app prints it).
   std::function<void(const Result&)> onResult;
 
+  // A mode instead of the campaign's levels (AutoPlayerModes.cpp): `levels` endless runs (the
+  // first of seed `runSeed`, each next one of the seed after) or attempts at the day's challenge,
+  // each ended by one closing line. A challenge opened on the command line is played as well.
+  // With `startsModes` false the bot waits on the menus for someone else (a test) to start each
+  // run, and plays and ends it as its own.
+  PlayMode playMode = PlayMode::Campaign;
+  std::uint32_t runSeed = 1;
+  bool startsModes = true;
+  std::function<void(const std::string&)> onModeLine;
+
   // One thing the bot does to the game other than through the pointer (a button pressed, a menu
   // answered, a draw from the shared generator), by name, so that a replay can do it again in
   // the same frame: AutoPlayerCommands.cpp names them.
@@ -105,7 +117,7 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   // One line: whether the story was finished, the whole session's time and the time spent in
   // levels, attempts and failures by cause, and how many correct swipes were praised.
   std::string DescribeSession() const;
-  bool IsDone() const { return static_cast<int>(results_.size()) >= levels; }
+  bool IsDone() const;
 
   // One line per level: location, level, result, reward, frames, obstacles passed, swipes.
   static std::string Describe(const Result& result);
@@ -120,6 +132,9 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
 
  private:
   void AnswerMenus(GameManager& game);
+  // The modes' screens (AutoPlayerModes.cpp); true when it did or waits for something there.
+  bool AnswerModes(GameManager& game, UIManager& ui);
+  void BeginAttempt();
   void PlayFrame(GameManager& game);
   // The play at a reaction time (AutoPlayerReaction.cpp).
   void PlayAtReaction(GameManager& game);
@@ -169,6 +184,10 @@ class AutoPlayer final : public engine::ComponentOf<AutoPlayer> {
   int claimLevel_ = -1;                  // the level the claim draw was made for
   bool claimThisLevel_ = false;
   bool skinsVisited_ = false;  // the skins screen was visited since the last level
+
+  int modeRuns_ = 0;                // closing lines printed
+  int modeResultsSeen_ = 0;         // GameModes results seen
+  std::uint64_t waitingSince_ = 0;  // the frame a continue began waiting for its ad
 };
 
 }  // namespace lightfoot

@@ -13,6 +13,7 @@
 
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusCellsListItem.h"
 #include "ui/ReviewScreen.h"
@@ -86,6 +87,22 @@ bool PerformOnGame(GameManager& game, const std::string& name, const std::string
     game.OpenSkins();
   } else if (name == "play") {
     game.Play();
+  } else if (name == "endless" || name == "daily" || name == "challenge-play" ||
+             name == "mode-leave") {
+    GameModes* modes = game.modes.Get();
+    if (!modes) return false;
+    if (name == "endless") {
+      const auto seed = IndexOf(argument);
+      if (!seed || *seed > 0xFFFFFFFFu) return false;
+      modes->StartEndless(static_cast<std::uint32_t>(*seed));
+    } else if (name == "daily") {
+      modes->StartDaily();
+    } else if (name == "challenge-play") {
+      if (!modes->PendingChallenge()) return false;
+      modes->PlayChallenge();
+    } else {
+      modes->Leave();
+    }
   } else if (name == "review-later") {
     auto* dialog = OpenScreen<ReviewScreen>();
     if (!dialog) return false;

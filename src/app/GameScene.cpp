@@ -20,6 +20,7 @@
 
 #include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "core/RunState.h"
 #include "core/SkinsEconomy.h"
 #include "objects/ObjectPool.h"
@@ -38,6 +39,7 @@
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
 #include "ui/CUITrail.h"
+#include "ui/ChallengeScreen.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
@@ -47,11 +49,15 @@
 #include "ui/InitialScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/LevelsScreen.h"
 #include "ui/MenuKeys.h"
+#include "ui/ModesScreen.h"
 #include "ui/NextLocationScreen.h"
 #include "ui/NoticeView.h"
 #include "ui/PauseScreen.h"
+#include "ui/RecordsScreen.h"
 #include "ui/ReviewScreen.h"
+#include "ui/RunResultScreen.h"
 #include "ui/SettingsScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/SkinTrialScreen.h"
@@ -65,6 +71,7 @@
 #include "ui/layouts/LevelEndLayouts.h"
 #include "ui/layouts/MenuLayouts.h"
 #include "ui/layouts/MessageLayouts.h"
+#include "ui/layouts/ModeLayouts.h"
 #include "ui/layouts/PlayLayouts.h"
 #include "ui/layouts/ScreenLayout.h"
 #include "util/Extensions.h"
@@ -107,13 +114,23 @@ Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager) {
 }
 
 template <typename Screen, typename Build>
-void AddScreen(engine::Scene& scene, engine::SceneObject& manager, Build build) {
+Screen* AddScreen(engine::Scene& scene, engine::SceneObject& manager, Build build) {
   Screen* screen = AddScreen<Screen>(scene, manager);
   ScreenLayout layout(scene, screen->GetObject());
   build(layout, *screen);
   // Hidden until the screen manager shows it: the start sequence runs a few frames before the
   // manager closes every screen, and those frames must not draw all screens over each other.
   screen->GetObject().SetActive(false);
+  return screen;
+}
+
+// What the modes add to a campaign screen, built under it like its own layout.
+template <typename Screen, typename Add>
+void AddToScreen(engine::Scene& scene, engine::SceneObject& manager, Add add) {
+  if (auto* screen = manager.GetComponentInChildren<Screen>(true)) {
+    ScreenLayout layout(scene, screen->GetObject());
+    add(layout, *screen);
+  }
 }
 
 UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView) {
@@ -137,6 +154,15 @@ UIManager* BuildScreens(engine::Scene& scene, engine::SceneObject& addMoneyView)
   AddScreen<ConnectionScreen>(scene, *root, LayoutConnection);
   AddScreen<DeathScreen>(scene, *root, LayoutDeath);
   AddScreen<ShopScreen>(scene, *root, LayoutShop);
+  // The modes beside the campaign, and what they add to its screens.
+  AddScreen<ModesScreen>(scene, *root, LayoutModes);
+  AddScreen<LevelsScreen>(scene, *root, LayoutLevels);
+  AddScreen<RecordsScreen>(scene, *root, LayoutRecords);
+  AddScreen<RunResultScreen>(scene, *root, LayoutRunResult);
+  AddScreen<ChallengeScreen>(scene, *root, LayoutChallenge);
+  AddToScreen<StartScreen>(scene, *root, AddModesEntry);
+  AddToScreen<LevelCompleteScreen>(scene, *root, AddLevelStars);
+  AddToScreen<GameScreen>(scene, *root, AddEndlessHud);
   // The overlays come last, so they draw over every screen.
   AddScreen<PauseScreen>(scene, *root, LayoutPause);
   AddScreen<SettingsScreen>(scene, *root, LayoutSettings);
@@ -296,6 +322,9 @@ void BuildGameManager(engine::Scene& scene, GameScene& built, Configuration& con
   SkinsEconomy* economy = managers.object->AddComponent<SkinsEconomy>();
   economy->gameManager = built.gameManager;
   built.gameManager->skinsEconomy = economy;
+  built.modes = managers.object->AddComponent<GameModes>();
+  built.modes->gameManager = built.gameManager;
+  built.gameManager->modes = built.modes;
 }
 
 // The entry component, which brings the scene up on its first frames, with the record of the

@@ -9,6 +9,7 @@ namespace lightfoot {
 
 class GameData;
 class GameManager;
+class GameModes;
 class RunState;
 class Startup;
 class TestUI;
@@ -21,6 +22,7 @@ class UIManager;
 struct GameScene {
   engine::Handle<Startup> startup;
   engine::Handle<GameManager> gameManager;
+  engine::Handle<GameModes> modes;    // the modes beside the campaign, beside the game manager
   engine::Handle<RunState> runState;  // what the run-systems share, beside the entry
   engine::Handle<GameData> gameData;
   engine::Handle<UIManager> ui;

@@ -128,6 +128,13 @@ bool ReadHeader(const Json& line, Replay& replay, LineReader& read) {
   replay.content = *content;
   replay.version = *version;
   replay.screen = *screen;
+  // The clock the run began on (the daily challenge's day); replays recorded before it have none.
+  if (line.contains("clock")) {
+    const auto clock = read.Whole(line["clock"], "clock");
+    if (!clock) return false;
+    if (*clock > Replay::MaxClock) return read.Fail("field \"clock\": too far in the future");
+    replay.clock = static_cast<std::int64_t>(*clock);
+  }
   const Json& files = line["files"];
   if (!files.is_object()) return read.Fail("field \"files\": expected an object");
   const auto& allowed = Replay::StartFileNames();
@@ -356,12 +363,13 @@ bool ReplayWriter::Open(const std::string& path, const Replay& start, std::strin
   path_ = path;
   OrderedJson files = OrderedJson::object();
   for (const auto& [name, text] : start.files) files[name] = text;
-  const OrderedJson header = {{"lightfootReplay", Replay::FormatVersion},
-                              {"seed", start.seed},
-                              {"content", start.content},
-                              {"version", start.version},
-                              {"screen", {start.screen.x, start.screen.y}},
-                              {"files", files}};
+  OrderedJson header = {{"lightfootReplay", Replay::FormatVersion},
+                        {"seed", start.seed},
+                        {"content", start.content},
+                        {"version", start.version},
+                        {"screen", {start.screen.x, start.screen.y}},
+                        {"files", files}};
+  if (start.clock) header["clock"] = *start.clock;
   // Text the game did not write itself may hold broken UTF-8; it is kept as it is, replaced
   // only where JSON cannot carry it.
   WriteLine(header.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));

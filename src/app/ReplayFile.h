@@ -21,7 +21,7 @@ namespace lightfoot {
 // On disk it is JSON lines, written as the run goes, so a run that crashes leaves its replay up
 // to the frame before the crash:
 //   {"lightfootReplay":1,"seed":7,"content":"…","version":"0.1.0 abc","screen":[1080,1920],
-//    "files":{"gameData.json":"…"}}
+//    "files":{"gameData.json":"…"},"clock":1800000000}
 //   {"f":12,"dt":0.016666668,"screen":[540,960],"e":[["press",540,400],["key",6],
 //    ["do","play",""]]}
 //   {"end":4410}
@@ -55,6 +55,9 @@ struct Replay {
   };
 
   std::uint32_t seed = 0;
+  // UTC seconds when the run began (the daily challenge's day); none in older replays.
+  std::optional<std::int64_t> clock;
+  static constexpr std::uint64_t MaxClock = 1ull << 40;
   std::string content;  // ContentVersion of the content folder
   std::string version;  // the game's version and commit
   glm::ivec2 screen{1080, 1920};

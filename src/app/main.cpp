@@ -18,6 +18,7 @@
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/FrameStats.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -31,7 +32,10 @@
 #include "app/ReplayPlayback.h"
 #include "app/ReplayRecorder.h"
 #include "content/ContentLoader.h"
+#include "core/ChallengeCode.h"
+#include "core/DailyChallenge.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "objects/GameComponents.h"
 #include "services/Advertisement.h"
 #include "services/FirebaseManager.h"
@@ -63,6 +67,11 @@ struct Options {
   bool verbose = false;
   std::string replay;
   std::string language;  // empty: the player's choice, else the system's
+  std::string mode = "campaign";  // what the bot plays
+  std::string challenge;          // a challenge code to open
+  std::string date;               // the daily challenge's today, "YYYY-MM-DD"
+  // UTC seconds the run's clock starts at (the replay's, or --date's); none: the wall clock.
+  std::optional<std::int64_t> clockStart;
 };
 
 constexpr std::size_t KeptReplays = 20;
@@ -216,6 +225,16 @@ ParsedOptions AddOptions(CLI::App& cli, Options& options) {
       ->check(CLI::Range(0.f, 1.f));
   cli.add_flag("--no-optional-ads", options.noOptionalAds,
                "The bot never watches an advertisement it may refuse");
+  cli.add_option("--mode", options.mode,
+                 "What the bot plays: the campaign's levels, endless runs (--levels runs, the "
+                 "first of --seed) or the day's challenge; each run ends with one line")
+      ->check(CLI::IsMember({"campaign", "endless", "daily"}))
+      ->capture_default_str();
+  cli.add_option("--challenge", options.challenge,
+                 "Open a friend's challenge code: its run is played against the score to beat "
+                 "(a code of another version, or a changed one, is refused)");
+  cli.add_option("--date", options.date,
+                 "The daily challenge takes this UTC day (YYYY-MM-DD) as today");
   cli.add_flag("--frame-stats", options.frameStats,
                "Print the median, 90th and 99th percentile frame times at exit");
   cli.add_flag("--debug", options.debugTools,
@@ -270,6 +289,7 @@ bool PrepareReplay(Options& options, bool autoplaying, bool dataDirGiven,
     return false;
   }
   options.seed = replay->seed;
+  if (replay->clock) options.clockStart = replay->clock;
   options.desktop.playerInput = false;
   return true;
 }
@@ -292,6 +312,7 @@ void OpenLogs(const Options& options) {
 void StartRecording(lightfoot::Replay& recording, lightfoot::ReplayWriter& writer,
                     const Options& options, std::uint32_t seed, const std::string& contentVersion) {
   recording.seed = seed;
+  recording.clock = options.clockStart;
   recording.content = contentVersion;
   recording.version = fmt::format("{0} {1}", lightfoot::BuildVersion(), lightfoot::BuildCommit());
   const std::string path = lightfoot::NewReplayPath(options.dataDir);
@@ -388,6 +409,15 @@ void AddAutoPlayer(engine::Engine& engine, lightfoot::GameScene& scene, const Op
   bot->watchesOptionalAds = !options.noOptionalAds;
   bot->mode = options.autoplay == "wrong" ? lightfoot::AutoPlayer::Mode::Wrong
                                           : lightfoot::AutoPlayer::Mode::Correct;
+  bot->playMode = options.mode == "endless" ? lightfoot::PlayMode::Endless
+                  : options.mode == "daily" ? lightfoot::PlayMode::Daily
+                                            : lightfoot::PlayMode::Campaign;
+  // The run of --seed first (the shared generator is seeded with it too).
+  bot->runSeed = options.seed.value_or(1);
+  bot->onModeLine = [](const std::string& line) {
+    fmt::print("{0}\n", line);
+    std::fflush(stdout);
+  };
   if (recorder) {
     bot->onCommand = [&recorder](const lightfoot::AutoPlayer::Command& command) {
       recorder->Command(command.name, command.argument);
@@ -399,8 +429,25 @@ void AddAutoPlayer(engine::Engine& engine, lightfoot::GameScene& scene, const Op
   };
 }
 
+// The modes' settings: the version and key of challenge codes and the link they go in, the
+// clock of the daily challenge, and a challenge opened on the command line.
+void ConfigureModes(lightfoot::GameScene& scene, const Options& options,
+                    const lightfoot::ServiceSettings& services) {
+  lightfoot::GameModes* modes = scene.modes.Get();
+  if (!modes) return;
+  modes->version = lightfoot::BuildVersion();
+  modes->challengeKey = lightfoot::ParseChallengeKey(services.challengeKey);
+  modes->challengeLink = services.challengeLink;
+  if (options.clockStart) {
+    modes->utcNow = [start = *options.clockStart] {
+      return start + static_cast<std::int64_t>(engine::Time::RealTime());
+    };
+  }
+  if (!options.challenge.empty()) modes->OpenChallenge(options.challenge);
+}
+
 // What the program adds to the game scene once it is built (still inactive): the advertising
-// settings, the debug tools, a replay's command runner and the bot.
+// settings, the debug tools, the modes' settings, a replay's command runner and the bot.
 std::function<void(lightfoot::GameScene&)> AddProgramParts(
     engine::Engine& engine, const Options& options, const lightfoot::ServiceSettings& services,
     std::optional<lightfoot::ReplayRecorder>& recorder, const ChosenBackend& chosen,
@@ -411,6 +458,7 @@ std::function<void(lightfoot::GameScene&)> AddProgramParts(
     if (auto* ads = engine.GetScene().FindFirst<lightfoot::Advertisement>(true))
       ads->Configure(services);
     if (options.debugTools) lightfoot::EnableDebugTools(scene);
+    ConfigureModes(scene, options, services);
     if (playback) {
       // Where the bot would be, so its recorded commands run at its place in the frame.
       auto* runner = engine.GetScene()
@@ -465,6 +513,20 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   if (replaying && !PrepareReplay(options, autoplaying, parsed.dataDir->count() > 0, tempFolder,
                                   replay, scratch)) {
     return 2;
+  }
+  if (!options.date.empty() && !options.clockStart) {
+    const auto day = lightfoot::daily::ParseDay(options.date);
+    if (!day) {
+      fmt::print(stderr, "--date {0}: expected a day as YYYY-MM-DD\n", options.date);
+      return 2;
+    }
+    options.clockStart = std::int64_t{*day} * 86400 + 12 * 3600;  // noon of that day
+  }
+  // Every run's clock is kept with its replay, so a replayed daily challenge is that day's.
+  if (!options.clockStart && !replaying) {
+    options.clockStart = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
   }
   // Watched in a window, the bot's run must stay its own: the window only shows it.
   if (autoplaying) options.desktop.playerInput = false;

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 
 #include "core/ConnectionCheck.h"
+#include "core/GameModes.h"
 #include "core/RunState.h"
 #include "core/SkinsEconomy.h"
 #include "save/GameData.h"
@@ -132,6 +133,15 @@ void GameManager::SetLocation(Configuration::Location* value) {
   FirebaseManager::SetCustomKey("location", value ? value->id : std::string());
 }
 
+void GameManager::PlayAt(Configuration::Location* location, int level) {
+  level_ = std::max(level, 0);
+  FirebaseManager::SetCustomKey("level", std::to_string(level_));
+  if (location == location_) return;
+  location_ = location;
+  if (location) OnChangeLocation.Invoke(*location);
+  FirebaseManager::SetCustomKey("location", location ? location->id : std::string());
+}
+
 void GameManager::SetInternetConnection(bool value) {
   ScreenNavigator* screens = ui.Get();
   bool effective = value || (screens && screens->IsOpen(ScreenNavigator::Screen::BonusCase));
@@ -149,6 +159,7 @@ void GameManager::SetInternetConnection(bool value) {
 // ---- Queries
 
 Configuration::Level& GameManager::GetCurrentLevel() {
+  if (GameModes* played = modes.Get(); played && played->InMode()) return *played->ModeLevel();
   if (isGiftLevel_ || !location_ || location_->levels.empty()) return config_->giftLevel;
   return location_->levels[static_cast<size_t>(Level())];
 }

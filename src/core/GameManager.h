@@ -30,6 +30,7 @@ class Booster;
 class Clue;
 class ConnectionCheck;
 class GameData;
+class GameModes;
 class Gift;
 class Key;
 class RowSource;
@@ -85,6 +86,9 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Handle<ConnectionCheck> connectionCheck;
   // The skins economy, beside the game manager.
   engine::Handle<SkinsEconomy> skinsEconomy;
+  // The modes beside the campaign (replays, the endless run, the daily challenge): while one is
+  // played, GetCurrentLevel is its level and its level end is its own.
+  engine::Handle<GameModes> modes;
 
   bool updateMoneyView = false;  // false: the next Money increase is not animated
 
@@ -161,6 +165,11 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   // reset of the progress once the record is new).
   void ApplySavedProgress();
   GameData* Data() const;
+  // Plays `level` of `location` (the corridor, its music and its speed) without writing either
+  // to the saved record: the modes play away from the campaign's place and come back to it.
+  void PlayAt(Configuration::Location* location, int level);
+  // The skin of the saved selection (or the trial skin) again, after a fire death burned it.
+  void RestoreSkin();
 
   // Boosters and game speed. The effects of a booster picked up and of a hazard touched take
   // their kinds: the pickups and hazards (above the game core) subscribe them to OnBooster and
@@ -236,7 +245,6 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   engine::Routine SpeedCurveRoutine(SpeedFactor factor, engine::Curve curve,
                                     std::function<void()> onComplete);
   engine::Routine RestartRoutine();
-  void RestoreSkin();
 
   Configuration* config_ = nullptr;
   engine::Handle<GameData> gameData_;  // on the managers' object, beside this component

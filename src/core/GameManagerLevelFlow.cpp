@@ -8,6 +8,7 @@
 #include "engine/StoredSettings.h"
 
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "core/RunState.h"
 #include "core/SkinsEconomy.h"
 #include "save/GameData.h"
@@ -36,8 +37,10 @@ void GameManager::CompleteLevel() {
   GameData::Data& record = gameData_->Progress();
   gameData_->SaveCompletionCopy();
   // The gift level is played between two levels of the location and is none of them: `Level`
-  // names the level that follows it, which is still to be played.
-  if (!isGiftLevel_) {
+  // names the level that follows it, which is still to be played. The levels of the other modes
+  // are not the campaign's either.
+  const GameModes* played = modes.Get();
+  if (!isGiftLevel_ && !(played && played->InMode())) {
     if (IsInitialLevel()) record.completeTutorial = true;
     if (location_) {
       if (GameData::Location::Level* level = gameData_->GetLevel(location_->id, Level())) {
@@ -159,6 +162,10 @@ void GameManager::NextLocation() {
 }
 
 void GameManager::ShowCompleteScreen() {
+  if (GameModes* played = modes.Get(); played && played->InMode()) {
+    played->ShowResult();
+    return;
+  }
   if (ScreenNavigator* screens = ui.Get()) screens->ShowScreen(Screen::LevelComplete);
 }
 

@@ -7,6 +7,7 @@
 #include "content/Configuration.h"
 #include "content/SwipeDirection.h"
 #include "content/TriggerType.h"
+#include "core/PlayMode.h"
 
 namespace lightfoot {
 
@@ -31,6 +32,23 @@ class RunState final : public engine::ComponentOf<RunState> {
   SwipeDirection importantMove = SwipeDirection::None;  // also collects the clue or key
   std::vector<SwipeDirection> correctMoves;  // the current obstacle's moves, for the swipe helper
   Configuration::Obstacle testObstacleData;  // the last obstacle handled, for inspection
+
+  // The modes (GameModes) set what kind of level is played and whether its obstacles stop in
+  // front of the player until the swipe (false in the endless run).
+  PlayMode mode = PlayMode::Campaign;
+  bool obstaclesWait = true;
+  float speedFactor = 1.f;  // multiplies the speed of the obstacles and the scroll
+  // Moves the good timing window away from the obstacle (multiplies its two distances): in a
+  // run whose obstacles do not wait, a jump judged at the campaign's moment can still be rising
+  // into a beam, and a praised swipe must clear.
+  float goodWindowLead = 1.f;
+  int obstaclesPassed = 0;  // obstacles passed since the scene started, never reset
+  // Counts since the scene started, never reset (readers take differences): correct swipes as
+  // the obstacle system judged them, those of them in the good timing window, and hazard
+  // contacts that did not end the attempt (a shield's, a wall's, a pane's).
+  int correctSwipes = 0;
+  int praisedSwipes = 0;
+  int hitsTaken = 0;
 };
 
 }  // namespace lightfoot

@@ -22,6 +22,8 @@ class ScreenNavigator : public engine::Component {
     NextLocation,
     CompleteStory,
     Connection,
+    RunResult,  // the end of a level or run of a mode other than the campaign
+    Challenge,  // a friend's challenge waiting to be played
   };
 
   // Shows `screen` and closes the other screens that are open.

@@ -424,6 +424,17 @@ void GameData::Migrate(Data& data, std::vector<Location>& retired) const {
   }
   // 7. The first skin is always owned.
   if (!data.skins.empty()) data.skins.front().unlocked = true;
+  // 8. Stars belong to completed levels only, and the daily's week to real days.
+  for (Location& record : data.locations) {
+    for (Location::Level& entry : record.levels) {
+      if (!entry.completed) entry.stars = 0;
+    }
+  }
+  std::erase_if(data.daily.days, [](int day) { return day <= 0; });
+  if (data.daily.days.size() > MaxDailyDays) {
+    data.daily.days.erase(data.daily.days.begin(),
+                          data.daily.days.end() - static_cast<std::ptrdiff_t>(MaxDailyDays));
+  }
 }
 
 const GameData::Location* GameData::GetLocationIn(const Data& data, const std::string& id) {

@@ -56,6 +56,7 @@ class GameData : public engine::ComponentOf<GameData> {
   struct Location {
     struct Level {
       bool completed = false;
+      int stars = 0;  // the best stars of the level, 0 to 3; 0 while it is not completed
 
       static void DescribeFields(engine::FieldTable<Level>& table);
     };
@@ -65,6 +66,27 @@ class GameData : public engine::ComponentOf<GameData> {
     int CompletedLevelsCount() const;
 
     static void DescribeFields(engine::FieldTable<Location>& table);
+  };
+
+  // The endless run's record: the best score, the seed of that run, and the runs played.
+  struct Endless {
+    int best = 0;
+    std::uint32_t bestSeed = 0;
+    int runs = 0;
+
+    static void DescribeFields(engine::FieldTable<Endless>& table);
+  };
+
+  // The daily challenge: the last day (days since 1970-01-01, UTC) whose bonus was paid (0:
+  // none), the days in a row completed up to it and the longest such streak, and the days
+  // completed lately (at most a week of them, oldest first).
+  struct Daily {
+    int lastDay = 0;
+    int streak = 0;
+    int bestStreak = 0;
+    std::vector<int> days;
+
+    static void DescribeFields(engine::FieldTable<Daily>& table);
   };
 
   // The saved record. Serialised compactly, every field under its own name in this order, unset
@@ -85,6 +107,11 @@ class GameData : public engine::ComponentOf<GameData> {
     int trialSkinLevelsCount = 0;
     std::vector<Skin> skins;
     std::vector<Location> locations;
+    // Added with the modes; older files have none of these and read as their defaults.
+    Endless endless;
+    Daily daily;
+    int coinsEarned = 0;    // every coin ever paid to the player
+    int secondsPlayed = 0;  // seconds spent in levels and runs
 
     // Completed levels over every location, the tutorial included.
     int CompletedLevelsCount() const;
@@ -115,6 +142,8 @@ class GameData : public engine::ComponentOf<GameData> {
   // Copies of files that could not be used are "<file>.corrupt-<UTC time>".
   static constexpr const char* CorruptSuffix = ".corrupt";
   static constexpr const char* CorruptTag = "corrupt";
+  // The daily challenge keeps this many of its days completed (the record screen's week).
+  static constexpr std::size_t MaxDailyDays = 7;
 
   int version = 1;       // format version of the progress file
   int prefsVersion = 1;  // version of the stored settings

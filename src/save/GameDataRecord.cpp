@@ -1,6 +1,7 @@
 // The saved record of GameData: its field table, reading and writing. Kept apart from the
 // component so that the record's reader builds on its own (the save fuzz target links only this).
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,20 @@ void GameData::Skin::DescribeFields(engine::FieldTable<Skin>& t) {
 
 void GameData::Location::Level::DescribeFields(engine::FieldTable<Level>& t) {
   t.Add("completed", &Level::completed);
+  t.Add("stars", &Level::stars).Range(0, 3);
+}
+
+void GameData::Endless::DescribeFields(engine::FieldTable<Endless>& t) {
+  t.Add("best", &Endless::best).Range(0, std::numeric_limits<int>::max());
+  t.Add("bestSeed", &Endless::bestSeed);
+  t.Add("runs", &Endless::runs).Range(0, std::numeric_limits<int>::max());
+}
+
+void GameData::Daily::DescribeFields(engine::FieldTable<Daily>& t) {
+  t.Add("lastDay", &Daily::lastDay).Range(0, std::numeric_limits<int>::max());
+  t.Add("streak", &Daily::streak).Range(0, std::numeric_limits<int>::max());
+  t.Add("bestStreak", &Daily::bestStreak).Range(0, std::numeric_limits<int>::max());
+  t.Add("days", &Daily::days);
 }
 
 void GameData::Location::DescribeFields(engine::FieldTable<Location>& t) {
@@ -46,6 +61,10 @@ void GameData::Data::DescribeFields(engine::FieldTable<Data>& t) {
   t.Add("trialSkinLevelsCount", &Data::trialSkinLevelsCount);
   t.Add("skins", &Data::skins);
   t.Add("locations", &Data::locations);
+  t.Add("endless", &Data::endless);
+  t.Add("daily", &Data::daily);
+  t.Add("coinsEarned", &Data::coinsEarned).Range(0, std::numeric_limits<int>::max());
+  t.Add("secondsPlayed", &Data::secondsPlayed).Range(0, std::numeric_limits<int>::max());
 }
 
 int GameData::Location::CompletedLevelsCount() const {
@@ -118,8 +137,21 @@ std::uint64_t GameData::Data::Fingerprint() const {
   for (const Location& record : locations) {
     hash.Add(record.id);
     hash.Add(record.levels.size());
-    for (const Location::Level& entry : record.levels) hash.Add(entry.completed);
+    for (const Location::Level& entry : record.levels) {
+      hash.Add(entry.completed);
+      hash.Add(Whole(entry.stars));
+    }
   }
+  hash.Add(Whole(endless.best));
+  hash.Add(endless.bestSeed);
+  hash.Add(Whole(endless.runs));
+  hash.Add(Whole(daily.lastDay));
+  hash.Add(Whole(daily.streak));
+  hash.Add(Whole(daily.bestStreak));
+  hash.Add(daily.days.size());
+  for (const int day : daily.days) hash.Add(Whole(day));
+  hash.Add(Whole(coinsEarned));
+  hash.Add(Whole(secondsPlayed));
   return hash.Value();
 }
 

@@ -109,6 +109,22 @@ const Field kFields[] = {
        settings.reviewEmail = address;
        return true;
      }},
+    {"challengeKey", "32 hexadecimal digits",
+     [](const json& value, const fs::path&, ServiceSettings& settings) {
+       if (!value.is_string()) return false;
+       const std::string key = value.get<std::string>();
+       const bool hex =
+           key.size() == 32 && key.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+       if (!hex) return false;
+       settings.challengeKey = key;
+       return true;
+     }},
+    {"challengeLink", "an https address",
+     [](const json& value, const fs::path&, ServiceSettings& settings) {
+       if (!value.is_string() || !StartsWith(value.get<std::string>(), "https://")) return false;
+       settings.challengeLink = value.get<std::string>();
+       return true;
+     }},
     {"adTestMode", "true or false",
      [](const json& value, const fs::path&, ServiceSettings& settings) {
        return ReadBool(value, settings.adTestMode);

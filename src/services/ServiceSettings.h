@@ -13,7 +13,8 @@ namespace lightfoot {
 // network. They come from "settings.json" in the content folder, overlaid key by key by
 // "settings.json" in the data folder when the player or a developer keeps one there. The values
 // below are used for keys neither file gives; they match the shipped file, except that without a
-// file there is no remote-configuration source (the fetch then fails and the defaults stay).
+// file there is no remote-configuration source (the fetch then fails and the defaults stay) and
+// no challenge key (challenge codes are then off).
 class ServiceSettings {
  public:
   static constexpr const char* FileName = "settings.json";
@@ -45,6 +46,12 @@ class ServiceSettings {
   // poorly), opened by the rate reminder and the complete-story screen.
   std::string storeUrl = "https://lightfoot.example.org/store";
   std::string reviewEmail = "feedback@lightfoot.example.org";
+
+  // The key that checks challenge codes (32 hexadecimal digits; none: codes are off) and the
+  // address a challenge link starts with (the code follows in its fragment). The key is only
+  // in the settings file, never a value of the code.
+  std::string challengeKey;
+  std::string challengeLink = "https://lightfoot.example.org/play/";
 
   bool adTestMode = true;  // every ad request uses the test unit of its kind
   AdTestUnits adTestUnits;

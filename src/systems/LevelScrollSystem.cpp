@@ -35,7 +35,8 @@ void LevelScrollSystem::Destroy() {
 }
 
 float LevelScrollSystem::SpeedByLevel() const {
-  return _gameManager->Config().GameSpeed() * _gameManager->GetLevelSpeed();
+  return _gameManager->Config().GameSpeed() * _gameManager->GetLevelSpeed() *
+         _runState->speedFactor;
 }
 
 void LevelScrollSystem::Run() {

@@ -70,7 +70,8 @@ void ObstacleSystem::Destroy() {
 // ---- Helpers
 
 float ObstacleSystem::SpeedFormula() const {
-  return _gameManager->Config().GameSpeed() * _gameManager->GetLevelSpeed();
+  return _gameManager->Config().GameSpeed() * _gameManager->GetLevelSpeed() *
+         _runState->speedFactor;
 }
 
 std::string ObstacleSystem::LocationId() const {
@@ -140,14 +141,14 @@ void ObstacleSystem::RemoveObstacle(ecs::Entity entity, Obstacle& obstacle) {
 
 // ---- State reactions
 
-void ObstacleSystem::RefreshSettings() {
-  GameManager& manager = *_gameManager;
-  Configuration& config = manager.Config();
-  config.SetAllObstaclesDistance();
-
-  // Taken from the content every time, so the level-speed scaling never accumulates.
-  sharedObstacleSettings = config.sharedObstacleSettings;
-  const float levelSpeed = manager.GetLevelSpeed();
+void ObstacleSystem::ScaleSharedSettings() {
+  // Taken from the content every time, so the level-speed scaling never accumulates. A run that
+  // speeds up as it goes (the endless run's speed factor) scales them too, so the distances of
+  // the swipe range and the good timing window last as long at every speed.
+  scaledForFactor_ = _runState->speedFactor;
+  scaledForLead_ = _runState->goodWindowLead;
+  sharedObstacleSettings = _gameManager->Config().sharedObstacleSettings;
+  const float levelSpeed = _gameManager->GetLevelSpeed() * scaledForFactor_;
   for (float* value :
        {&sharedObstacleSettings.distance, &sharedObstacleSettings.enableFlamersDistance,
         &sharedObstacleSettings.tutorialDistance, &sharedObstacleSettings.minDistance,
@@ -155,6 +156,16 @@ void ObstacleSystem::RefreshSettings() {
         &sharedObstacleSettings.exitDistance, &sharedObstacleSettings.slowMotionDistance}) {
     *value *= levelSpeed;
   }
+  sharedObstacleSettings.minDistance *= _runState->goodWindowLead;
+  sharedObstacleSettings.criticalDistance *= _runState->goodWindowLead;
+}
+
+void ObstacleSystem::RefreshSettings() {
+  GameManager& manager = *_gameManager;
+  Configuration& config = manager.Config();
+  config.SetAllObstaclesDistance();
+
+  ScaleSharedSettings();
 
   ObjectPool::Pool* pool = GetPool("Props/" + LocationId());
   if (pool && pool != currentPropsPool) {
@@ -248,6 +259,9 @@ void ObstacleSystem::Run() {
   std::erase_if(obstacles, [](const auto& handle) { return !handle.Get(); });
   std::erase_if(spawnedRecords_, [](const auto& entry) { return !entry.first.Get(); });
 
+  if (_runState->speedFactor != scaledForFactor_ || _runState->goodWindowLead != scaledForLead_) {
+    ScaleSharedSettings();
+  }
   if (manager.State() == GameState::Play) {
     Configuration::Level& level = manager.GetCurrentLevel();
     const int count = static_cast<int>(level.obstacles.size());
@@ -366,7 +380,7 @@ void ObstacleSystem::OpenSlowMotionWindow(Player& player, Obstacle& obstacle, fl
     run.isSlowMotion = true;
   }
   if (d <= settings.slowMotionDistance - slowMotionRange) run.isSlowMotion = false;
-  if (d <= NearToPlayerDistance && run.isSlowMotion &&
+  if (d <= NearToPlayerDistance && run.isSlowMotion && run.obstaclesWait &&
       obstacle.type != ObstacleType::Destructible && !manager.IsGiftLevel()) {
     run.IsNearToPlayer = true;
     if (ObstacleController* controller = GetObstacleController(obstacle)) {

@@ -153,6 +153,8 @@ class ObstacleSystem final : public ecs::InitSystem,
 
  private:
   void RefreshSettings();
+  // sharedObstacleSettings from the content, scaled by the level speed and the run's factor.
+  void ScaleSharedSettings();
   void SetUpLevel();
   // The steps of SpawnObstacle. PlaceObstacle copies the record's template to its place in the
   // corridor; null when the template is missing or has no controller (the copy is destroyed).
@@ -190,6 +192,8 @@ class ObstacleSystem final : public ecs::InitSystem,
 
   // The types of spawnedBoosters and lastAddedBooster: the rules count boosters of obstacles
   // already removed too, whose components are gone.
+  float scaledForFactor_ = 1.f;  // the run's speed factor the settings were scaled for
+  float scaledForLead_ = 1.f;    // and its good window's lead
   std::vector<Booster::Type> spawnedBoosterTypes_;
   std::optional<Booster::Type> lastAddedBoosterType_;
   // Spawned controllers with the index of their record in the current level.

@@ -97,7 +97,11 @@ void ObstacleSystem::OnSwipe(SwipeDirection direction) {
     if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) screen->CloseTutorial();
   }
   const bool goodTiming = isMinDistance && !isCriticalDistance;
-  if (correct) OnJudgedSwipe.Invoke(goodTiming && !run.isTutorial, isCriticalDistance);
+  if (correct) {
+    run.correctSwipes = SaturatingAdd(run.correctSwipes, 1);
+    if (goodTiming && !run.isTutorial) run.praisedSwipes = SaturatingAdd(run.praisedSwipes, 1);
+    OnJudgedSwipe.Invoke(goodTiming && !run.isTutorial, isCriticalDistance);
+  }
   if (!run.isTutorial && goodTiming && correct) {
     const auto& messages = manager.Config().floatingMessages;
     if (!messages.empty()) {
@@ -175,6 +179,7 @@ void ObstacleSystem::OnObstacleTutorial(Player& player, Obstacle& obstacle) {
 void ObstacleSystem::OnPassedObstacle(Player& player, Obstacle& obstacle) {
   player.isInSwipeRange = false;
   player.passedObstacles += 1;
+  _runState->obstaclesPassed = SaturatingAdd(_runState->obstaclesPassed, 1);
   if (GameScreen* screen = FindScreen<GameScreen>(_ui.get())) {
     screen->UpdateProgressBar(player.passedObstacles);
   }
@@ -226,6 +231,11 @@ void ObstacleSystem::OnHitTrigger(Trigger& trigger) {
     failed->FailedMessage("");
   }
   HitHazard(trigger);
+  // A contact the attempt goes on after: under a shield, through a wall or a pane.
+  RunState& run = *_runState;
+  if (trigger.type != Trigger::Type::None && manager.State() == GameState::Play) {
+    run.hitsTaken = SaturatingAdd(run.hitsTaken, 1);
+  }
 }
 
 void ObstacleSystem::HitHazard(Trigger& trigger) {
@@ -395,7 +405,9 @@ bool ObstacleSystem::CheckLevelEnd(Player& player) {
 
   const Configuration::Location* location = manager.Location();
   const bool giftLevel = manager.IsGiftLevel();
-  if (!giftLevel && location && !location->clue.empty() && !location->levels.empty()) {
+  // Only the campaign places letters: the other modes' levels carry none to check.
+  const bool campaign = _runState->mode == PlayMode::Campaign;
+  if (campaign && !giftLevel && location && !location->clue.empty() && !location->levels.empty()) {
     const Configuration::Level& level = location->levels[static_cast<size_t>(manager.Level())];
     const auto clues = std::count_if(level.obstacles.begin(), level.obstacles.end(),
                                      [](const auto& record) { return !record.clue.empty(); });

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "core/GameManager.h"
+#include "core/RunState.h"
 #include "services/Advertisement.h"
 #include "ui/Icons.h"
 #include "ui/LocalizedText.h"
@@ -49,7 +50,10 @@ void GameScreen::Open() {
   SetShown(giftLevelTitle, false);
   SetShown(progressBar, false);
   const bool gift = gameManager_ && gameManager_->IsGiftLevel();
-  SetShown(gift ? giftLevelTitle : progressBar, true);
+  // The endless run shows its score instead (EndlessHud): no marks and no key slots.
+  const RunState* run = gameManager_ ? gameManager_->runState.Get() : nullptr;
+  const bool endless = run && run->mode == PlayMode::Endless;
+  if (!endless) SetShown(gift ? giftLevelTitle : progressBar, true);
   // Opened again within the level it shows (the connection came back; a level's first opening
   // comes with the change to Play, while the state still reads the one before): the marks and
   // the key slots show the level as it stands, and the gift level's confetti is not played again.
@@ -76,6 +80,7 @@ void GameScreen::Open() {
   Advertisement::HideAll();
   RebuildKeys();
   ShowKeySlots(keys);
+  if (endless) DisableKeys();
   PlayTutorialAnimation();
   SetShown(tutorial, tutorialShown);
   ShowLevelTimer(levelTimerShown);

@@ -11,6 +11,7 @@
 
 #include "core/ConnectionCheck.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
@@ -20,6 +21,7 @@
 #include "ui/AppReview.h"
 #include "ui/BonusCaseScreen.h"
 #include "ui/BonusGameScreen.h"
+#include "ui/ChallengeScreen.h"
 #include "ui/CompleteStoryScreen.h"
 #include "ui/ConnectionScreen.h"
 #include "ui/ConsentScreen.h"
@@ -29,6 +31,7 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/NextLocationScreen.h"
+#include "ui/RunResultScreen.h"
 #include "ui/SkinTrialScreen.h"
 #include "ui/SkinUnlockedScreen.h"
 #include "ui/SkinsScreen.h"
@@ -234,7 +237,13 @@ engine::Routine UIManager::LevelFailedRoutine() {
   }
   ShowScreen<DeathScreen>();
   co_await engine::WaitForSeconds{gameOverDelayTime};
-  ShowScreen<LevelFailedScreen>();
+  // A mode's failed level or run ends on its own result screen.
+  const GameModes* modes = gameManager_ ? gameManager_->modes.Get() : nullptr;
+  if (modes && modes->InMode()) {
+    ShowScreen<RunResultScreen>();
+  } else {
+    ShowScreen<LevelFailedScreen>();
+  }
   SetCameraState(CameraState::Main);
 }
 
@@ -262,6 +271,10 @@ std::string_view UIManager::TypeNameOf(Screen screen) {
       return CompleteStoryScreen::Name;
     case Screen::Connection:
       return ConnectionScreen::Name;
+    case Screen::RunResult:
+      return RunResultScreen::Name;
+    case Screen::Challenge:
+      return ChallengeScreen::Name;
   }
   return {};
 }

@@ -6,6 +6,7 @@ target_sources(lf_game PRIVATE
   ui/BonusGameScreen.cpp
   ui/ButtonFeel.cpp
   ui/CUITrail.cpp
+  ui/ChallengeScreen.cpp
   ui/ClueRenderer.cpp
   ui/CoinFlight.cpp
   ui/ClueWordLetter.cpp
@@ -21,24 +22,30 @@ target_sources(lf_game PRIVATE
   ui/LeftHandedMirror.cpp
   ui/LevelFailedScreen.cpp
   ui/LocalizedText.cpp
+  ui/LevelsScreen.cpp
   ui/LocationLook.cpp
   ui/MenuKeys.cpp
+  ui/ModePieces.cpp
+  ui/ModesScreen.cpp
   ui/NoticeView.cpp
   ui/Palette.cpp
   ui/PauseScreen.cpp
   ui/NextLocationScreen.cpp
+  ui/RecordsScreen.cpp
   ui/ReviewScreen.cpp
   ui/ScalePop.cpp
   ui/ScreenEntrance.cpp
   ui/SettingsScreen.cpp
   ui/SilhouetteFill.cpp
   ui/RoadmapItem.cpp
+  ui/RunResultScreen.cpp
   ui/SkinRenderer.cpp
   ui/SkinTrialScreen.cpp
   ui/SkinUnlockedScreen.cpp
   ui/SkinsListItem.cpp
   ui/SkinsScreen.cpp
   ui/SkinsTab.cpp
+  ui/StarsRow.cpp
   ui/StartScreen.cpp
   ui/TermsScreen.cpp
   ui/TestUI.cpp

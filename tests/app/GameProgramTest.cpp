@@ -167,6 +167,46 @@ TEST_F(GameRunTest, CaptionsAreInTheChosenLanguageElseTheSystems) {
   EXPECT_EQ(console.find(missing), console.rfind(missing)) << console;
 }
 
+// The bot plays the modes: one closing line per endless run or daily attempt.
+TEST_F(GameRunTest, TheBotEndsEachModeRunWithItsLine) {
+  // Wrong moves: each run ends at its first obstacle.
+  const GameRun endless =
+      Game("--headless --autoplay=wrong --mode endless --levels 2 --no-optional-ads " + Common());
+  EXPECT_EQ(endless.exitCode, 0) << endless.err;
+  const std::regex line(
+      "endless run seed (\\d+): score (\\d+); obstacles passed (\\d+); [0-9.]+ min of play; "
+      "ended by \\w+; continued no; best (\\d+); coins \\d+");
+  std::vector<std::string> seeds;
+  for (std::sregex_iterator it(endless.out.begin(), endless.out.end(), line), end; it != end;
+       ++it) {
+    seeds.push_back((*it)[1].str());
+  }
+  // The fixture's tutorial comes first (lost, and played again); then the runs of seeds 1 and 2.
+  EXPECT_EQ(seeds, (std::vector<std::string>{"1", "2"})) << endless.out;
+
+  const GameRun daily =
+      Game("--headless --autoplay --mode daily --date 2027-01-15 --levels 2 " + Common());
+  EXPECT_EQ(daily.exitCode, 0) << daily.err;
+  EXPECT_NE(daily.out.find("daily 2027-01-15: complete; bonus 100 paid; streak 1 (best 1)"),
+            std::string::npos)
+      << daily.out;
+  EXPECT_NE(daily.out.find("daily 2027-01-15: complete; bonus already paid; streak 1 (best 1)"),
+            std::string::npos)
+      << daily.out;
+}
+
+TEST_F(GameRunTest, AChallengeCodeOfAnotherVersionIsRefusedOnTheConsole) {
+  const GameRun run = Game("--headless --frames 300 --challenge 0.0.1-3-0-4T71STZN " + Common());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Challenge code refused: This challenge comes from version 0.0.1"),
+            std::string::npos)
+      << run.err;
+  const GameRun malformed = Game("--headless --frames 300 --challenge nonsense " + Common());
+  EXPECT_NE(malformed.err.find("This is not a challenge code."), std::string::npos)
+      << malformed.err;
+  EXPECT_FALSE(Game("--headless --frames 1 --date 2027-02-30 " + Common()).exitCode == 0);
+}
+
 TEST_F(GameRunTest, BotLinesStayOnTheConsole) {
   const GameRun run = Game("--headless --autoplay --levels 2 " + Common());
   EXPECT_EQ(run.exitCode, 0) << run.err;

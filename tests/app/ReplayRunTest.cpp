@@ -75,6 +75,35 @@ TEST(ReplayRun, ARecordedMultiLevelRunPlaysBackToTheSameOutcomesAndMoney) {
   EXPECT_EQ(again, saved);
 }
 
+// The modes are replayed too: an endless run of a seed, and the day's challenge on the day the
+// run was recorded, whatever day the replay is played on.
+TEST(ReplayRun, EndlessRunsAndTheDailyChallengePlayBackToTheSameEnd) {
+  for (const std::string mode : {"--mode endless --levels 2", "--mode daily --date 2027-01-15"}) {
+    SCOPED_TRACE(mode);
+    testsupport::TempDir played;
+    testsupport::TempDir replayed;
+    const std::string content = " --content " + Quote(LF_DATA_DIR);
+    const auto run =
+        RunProcess(LF_GAME_PATH, "--headless --autoplay --seed 4 --reaction-ms 300 " + mode +
+                                     content + " --data-dir " + Quote(played.Path().string()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto replays = Replays(played.Path());
+    ASSERT_EQ(replays.size(), 1u);
+    const auto recorded = Events(played.Path());
+    EXPECT_GE(Count(recorded,
+                    mode.find("endless") != std::string::npos ? "endless_end " : "daily_start "),
+              1);
+
+    const auto replay =
+        RunProcess(LF_GAME_PATH, "--replay " + Quote(replays[0]) + " --headless" + content +
+                                     " --data-dir " + Quote(replayed.Path().string()));
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_EQ(Events(replayed.Path()), recorded);
+    EXPECT_EQ(Json::parse(ReadFile(replayed / "gameData.json")),
+              Json::parse(ReadFile(played / "gameData.json")));
+  }
+}
+
 TEST(ReplayRun, ABrokenReplayIsRefusedWithItsProblemAndTouchesNoData) {
   testsupport::TempDir data;
   const std::string file = data / "broken.jsonl";

@@ -3,6 +3,7 @@ lf_test(test_app
   app/EconomyPlayTest.cpp
   app/LevelPlayTest.cpp
   app/MenuKeysTest.cpp
+  app/ModesPlayTest.cpp
   app/PauseTest.cpp
   app/PhoneTest.cpp
   app/ReactionPlayTest.cpp

@@ -56,6 +56,37 @@ TEST(Solver, ProvesTheFixtureLevelsPassableAndReportsTheirWindows) {
             "test,3,3,COMB1,CombinedLasers,20.00,UpRight,UpRight(16),UpRight,16,yes,yes");
 }
 
+// The modes' generated levels, solved as the game plays them: a stretch of an endless run (its
+// obstacles do not wait) and a day's challenge (its obstacles wait, and it ends at the elevator).
+// The fixture keeps the old, late good timing window (0.6 to 3.5 units): without the wait a jump
+// judged that late meets the grid, and the solver names it (the installed content's window is
+// proved by the solve_installed_endless test).
+TEST(Solver, ProvesAStretchOfAnEndlessRunAndADailyLevel) {
+  const ToolRun run =
+      RunTool("--content '" LF_TEST_FIXTURES "/content' solve --endless 5:0:8 --daily 2027-01-15");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("(S1): the declared move Up does not clear it when swiped inside the "
+                            "good timing window"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("location endless seed 5 from 0 level 1: passable"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("location daily 2027-01-15 level 1: passable"), std::string::npos)
+      << run.output;
+  // Eight obstacles of the run, none of which waits; the daily's wait as the campaign's do.
+  const auto endless = run.output.find("location endless");
+  const auto daily = run.output.find("location daily");
+  ASSERT_LT(endless, daily);
+  const std::string stretch = run.output.substr(endless, daily - endless);
+  EXPECT_EQ(stretch.find("(waits)"), std::string::npos) << stretch;
+  EXPECT_NE(stretch.find("  7. "), std::string::npos) << stretch;
+  EXPECT_NE(run.output.substr(daily).find("(waits)"), std::string::npos);
+  EXPECT_EQ(run.output.substr(daily).find("fault"), std::string::npos) << run.output;
+  const ToolRun refused = RunTool("--content '" LF_TEST_FIXTURES "/content' solve --endless x");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("expected SEED:FIRST:COUNT"), std::string::npos) << refused.output;
+}
+
 // A laser grid whose declared moves run into its beams: the solver names the obstacle and the
 // move and exits 1.
 TEST(Solver, NamesADeclaredMoveThatRunsIntoTheLaser) {

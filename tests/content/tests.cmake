@@ -43,7 +43,13 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
   # The installed campaign's solve is minutes of processor time (150 levels, every move over its
   # whole window): the limit only catches a hang, on two loaded cores too.
   set_tests_properties(solve_installed_content PROPERTIES TIMEOUT 900)
-  set_tests_properties(solve_fixture_content PROPERTIES TIMEOUT 300)
+  # Generated runs: stretches of endless runs from the start of the curve to past its top (where
+  # pairs of obstacles are most frequent and closest), and daily challenges.
+  add_test(NAME solve_installed_endless
+           COMMAND lightfoot-tool --content ${LF_DATA_DIR} solve --endless 1:0:20
+                   --endless 2:200:20 --endless 3:400:30 --endless 4:700:30 --daily 2027-01-15
+                   --daily 2027-06-30)
+  set_tests_properties(solve_fixture_content solve_installed_endless PROPERTIES TIMEOUT 300)
 elseif(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
   # Under the thread sanitizer one short level: the solver's forked copies of a process whose
   # service workers have run (a fork under the sanitizer costs tens of milliseconds).

@@ -3,6 +3,7 @@ lf_test(test_core
   core/GameManagerObstacleSettingsTest.cpp
   core/GameManagerSkinsTest.cpp
   core/GameManagerTest.cpp
+  core/ModeRulesTest.cpp
   util/SaturatingTest.cpp
   util/StringsTest.cpp
 )

@@ -144,7 +144,9 @@ TEST_F(GameDataRecoveryTest, RecordsOfLocationsTheContentLacksStayInTheFile) {
   EXPECT_EQ(data.CompletedLevelsCount(), 1);
   ASSERT_EQ(data.RetiredLocations().size(), 1u);
   EXPECT_NE(
-      Read(SavePath()).find(R"({"id":"moon","levels":[{"completed":true},{"completed":true}]})"),
+      Read(SavePath())
+          .find(
+              R"({"id":"moon","levels":[{"completed":true,"stars":0},{"completed":true,"stars":0}]})"),
       std::string::npos);
 
   // Content that has the location again gets its progress back.

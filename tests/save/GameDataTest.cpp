@@ -48,7 +48,10 @@ TEST_F(GameDataTest, WritesTheRecordCompactlyInDeclarationOrderWithNullTexts) {
       R"("money":40,"skin":"agent","locationBonus":false,"bestCase":null,"bestCaseType":0,)"
       R"("bestCaseValue":0,"bestCaseItem":null,"trialSkinLevelsCount":0,)"
       R"("skins":[{"id":"agent","unlocked":true,"explored":false,"watchedAds":0}],)"
-      R"("locations":[{"id":"office","levels":[{"completed":true},{"completed":false}]}]})";
+      R"("locations":[{"id":"office","levels":[{"completed":true,"stars":0},)"
+      R"({"completed":false,"stars":0}]}],"endless":{"best":0,"bestSeed":0,"runs":0},)"
+      R"("daily":{"lastDay":0,"streak":0,"bestStreak":0,"days":[]},"coinsEarned":0,)"
+      R"("secondsPlayed":0})";
   EXPECT_EQ(data.ToJson(), expected);
 
   GameData::Data back = GameData::Data::FromJson(expected);

@@ -32,7 +32,9 @@
 #include "app/GameScene.h"
 #include "content/ContentLoader.h"
 #include "content/import/ObstacleId.h"
+#include "core/DailyChallenge.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "core/Obstacle.h"
 #include "core/Player.h"
 #include "core/RunState.h"
@@ -161,11 +163,26 @@ std::vector<ChildAnswer> InChildMany(std::size_t count, Work&& work) {
   return answers;
 }
 
+// What a solver process plays: a level of the content, a stretch of an endless run or a day's
+// challenge.
+struct SolveJob {
+  std::string location;
+  int level = 0;
+  std::optional<EndlessStretch> endless;
+  std::optional<int> day;
+  std::string file;
+  pid_t pid = -1;
+};
+
 // One level played in this process: the engine, the content and the game scene.
 class LevelRun {
  public:
-  LevelRun(const SolverOptions& options, std::string location, int level)
-      : options_(options), location_(std::move(location)), level_(level) {}
+  explicit LevelRun(const SolverOptions& options, const SolveJob& job)
+      : options_(options),
+        location_(job.location),
+        level_(job.level),
+        endless_(job.endless),
+        day_(job.day) {}
 
   ~LevelRun() {
     if (engine_) engine_->Shutdown();
@@ -183,10 +200,14 @@ class LevelRun {
       report.frames = frames_;
       return report;
     }
-    const Configuration::Level& level = game_->GetCurrentLevel();
     report.speed = config_.GameSpeed() * game_->GetLevelSpeed();
     report.passable = true;
-    for (std::size_t obstacleIndex = 0; obstacleIndex < level.obstacles.size(); ++obstacleIndex) {
+    // An endless run's level grows as it is played: the stretch's count bounds it.
+    const std::size_t obstacleCount = endless_
+                                          ? static_cast<std::size_t>(std::max(endless_->count, 0))
+                                          : game_->GetCurrentLevel().obstacles.size();
+    for (std::size_t obstacleIndex = 0; obstacleIndex < obstacleCount; ++obstacleIndex) {
+      const Configuration::Level& level = game_->GetCurrentLevel();
       ObstacleReport obstacle;
       obstacle.index = static_cast<int>(obstacleIndex);
       obstacle.id = level.GetObstacleId(obstacleIndex).value_or("");
@@ -210,7 +231,9 @@ class LevelRun {
       Step(obstacle.chosenFrame);
       Swipe(obstacle.chosen);
     }
-    if (report.passable) FinishLevel(report);
+    // The scroll speed the stretch ended at (the endless run speeds up as it goes).
+    if (scene_.runState) report.speed *= scene_.runState->speedFactor;
+    if (report.passable && !endless_) FinishLevel(report);
     int tightest = 0;
     for (const auto& obstacle : report.obstacles) {
       if (obstacle.passable && (tightest == 0 || obstacle.window < tightest)) {
@@ -231,7 +254,7 @@ class LevelRun {
     }
     dataDir_ = pattern;
     Extensions::Seed(options_.seed);
-    const bool tutorial = location_ == Configuration::Location::TutorialId;
+    const bool tutorial = !endless_ && !day_ && location_ == Configuration::Location::TutorialId;
     std::ofstream(std::filesystem::path(dataDir_) / GameData::FileName) << Json{
         {"version", 1},
         {"location", location_},
@@ -282,7 +305,18 @@ class LevelRun {
     } else if (game_->State() == GameState::Start &&
                (IsOpen(*ui, "StartScreen") || IsOpen(*ui, "InitialScreen") ||
                 IsOpen(*ui, "SkinTrialScreen"))) {
-      game_->Play();
+      GameModes* modes = game_->modes.Get();
+      if ((endless_ || day_) && modeStarted_) return false;  // on its way to play
+      modeStarted_ = endless_ || day_;
+      if (endless_ && modes) {
+        modes->StartEndless(endless_->seed, std::nullopt, endless_->first);
+      } else if (day_ && modes) {
+        // The day's level: the modes' clock stands on that day.
+        modes->utcNow = [day = *day_] { return std::int64_t{day} * 86400 + 43200; };
+        modes->StartDaily();
+      } else {
+        game_->Play();
+      }
     } else {
       return false;
     }
@@ -663,6 +697,9 @@ class LevelRun {
   const SolverOptions& options_;
   std::string location_;
   int level_ = 0;
+  std::optional<EndlessStretch> endless_;
+  std::optional<int> day_;
+  bool modeStarted_ = false;
   std::string dataDir_;
   engine::HeadlessBackend backend_;
   std::unique_ptr<engine::Engine> engine_;
@@ -746,8 +783,7 @@ LevelReport FromJson(const Json& json) {
 }
 
 // Solves one level in a process of its own and leaves the report in `file`.
-pid_t StartLevel(const SolverOptions& options, const std::string& location, int level,
-                 const std::string& file) {
+pid_t StartLevel(const SolverOptions& options, const SolveJob& job) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -761,9 +797,15 @@ pid_t StartLevel(const SolverOptions& options, const std::string& location, int 
       ::dup2(quiet, 2);
       ::close(quiet);
     }
-    LevelRun run(options, location, level);
-    const LevelReport report = run.Solve();
-    std::ofstream out(file);
+    LevelRun run(options, job);
+    LevelReport report = run.Solve();
+    if (job.endless) {
+      report.location =
+          fmt::format("endless seed {0} from {1}", job.endless->seed, job.endless->first);
+    } else if (job.day) {
+      report.location = "daily " + daily::DayName(*job.day);
+    }
+    std::ofstream out(job.file);
     out << ToJson(report).dump();
     code = out ? 0 : 1;
   }
@@ -791,14 +833,22 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
     if (error) *error = failed.Errors().empty() ? "the content is broken" : failed.Errors().front();
     return false;
   }
-  struct Job {
-    std::string location;
-    int level;
-    std::string file;
-    pid_t pid = -1;
-  };
-  std::vector<Job> jobs;
+  std::vector<SolveJob> jobs;
+  // The modes' runs play from a player past the tutorial, in the first location after it.
+  std::string firstPlayed;
   for (const auto& location : config.locations) {
+    if (location.id != Configuration::Location::TutorialId && firstPlayed.empty()) {
+      firstPlayed = location.id;
+    }
+  }
+  for (const EndlessStretch& stretch : options.endless) {
+    jobs.push_back({firstPlayed, 0, stretch, std::nullopt, "", -1});
+  }
+  for (const int day : options.dailyDays)
+    jobs.push_back({firstPlayed, 0, std::nullopt, day, "", -1});
+  const bool contentLevels = options.endless.empty() && options.dailyDays.empty();
+  for (const auto& location : config.locations) {
+    if (!contentLevels) break;
     if (!options.location.empty() && location.id != options.location) continue;
     for (std::size_t l = 0; l < location.levels.size(); ++l) {
       const int level = static_cast<int>(l);
@@ -806,7 +856,7 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
           std::find(options.levels.begin(), options.levels.end(), level) == options.levels.end()) {
         continue;
       }
-      jobs.push_back({location.id, level, "", -1});
+      jobs.push_back({location.id, level, std::nullopt, std::nullopt, "", -1});
     }
   }
   if (jobs.empty()) {
@@ -824,16 +874,16 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
   const int parallel = std::max(options.jobs, 1);
   while (next < jobs.size() || running > 0) {
     while (next < jobs.size() && running < parallel) {
-      Job& job = jobs[next++];
+      SolveJob& job = jobs[next++];
       job.file = (folder / fmt::format("{0}.json", next)).string();
-      job.pid = StartLevel(options, job.location, job.level, job.file);
+      job.pid = StartLevel(options, job);
       if (job.pid > 0) ++running;
     }
     if (running == 0) break;
     int status = 0;
     if (::wait(&status) > 0) --running;
   }
-  for (const Job& job : jobs) {
+  for (const SolveJob& job : jobs) {
     LevelReport report;
     std::ifstream in(job.file);
     const Json json = Json::parse(in, nullptr, false);

@@ -45,12 +45,24 @@ struct LevelReport {
   std::uint64_t frames = 0;  // frames simulated for this level, in every process
 };
 
+// A stretch of an endless run, solved as the game plays it (its speed, its spacing, obstacles
+// that do not wait for the swipe): `count` obstacles of the run of `seed` from obstacle `first`.
+struct EndlessStretch {
+  std::uint32_t seed = 1;
+  int first = 0;
+  int count = 20;
+};
+
 struct SolverOptions {
   std::string contentFolder;
   std::string location;     // only this location; empty: all
   std::vector<int> levels;  // only these levels (zero-based) of each location; empty: all
   int jobs = 2;             // levels solved at the same time
   std::uint32_t seed = 1;
+  // Instead of the content's levels: stretches of endless runs, and the daily challenges of
+  // these days (days since 1970-01-01), each reported as a level.
+  std::vector<EndlessStretch> endless;
+  std::vector<int> dailyDays;
 };
 
 struct SolverResult {

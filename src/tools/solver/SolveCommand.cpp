@@ -7,10 +7,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "core/DailyChallenge.h"
 #include "tools/ToolCommand.h"
 #include "tools/solver/LevelSolver.h"
 
@@ -23,7 +26,25 @@ struct SolveOptions {
   std::string csv;
   int jobs = 2;
   std::uint32_t seed = 1;
+  std::vector<std::string> endless;  // "SEED:FIRST:COUNT"
+  std::vector<std::string> daily;    // "YYYY-MM-DD"
 };
+
+// "SEED:FIRST:COUNT" (FIRST and COUNT may be left out: 0 and 20).
+std::optional<solver::EndlessStretch> ParseStretch(const std::string& text) {
+  solver::EndlessStretch stretch;
+  unsigned long long seed = 0;
+  int first = 0;
+  int count = 20;
+  const int read = std::sscanf(text.c_str(), "%llu:%d:%d", &seed, &first, &count);
+  if (read < 1 || seed > 0xFFFFFFFFull || first < 0 || count < 1 || count > 100000) {
+    return std::nullopt;
+  }
+  stretch.seed = static_cast<std::uint32_t>(seed);
+  stretch.first = first;
+  stretch.count = count;
+  return stretch;
+}
 
 std::string Moves(const std::vector<SwipeDirection>& moves) {
   std::string text;
@@ -96,6 +117,22 @@ int RunSolve(const ToolOptions& options, const SolveOptions& solve) {
   settings.location = solve.location;
   settings.jobs = solve.jobs;
   settings.seed = solve.seed;
+  for (const std::string& text : solve.endless) {
+    const auto stretch = ParseStretch(text);
+    if (!stretch) {
+      std::fprintf(stderr, "solve: --endless %s: expected SEED:FIRST:COUNT\n", text.c_str());
+      return 1;
+    }
+    settings.endless.push_back(*stretch);
+  }
+  for (const std::string& text : solve.daily) {
+    const auto day = daily::ParseDay(text);
+    if (!day) {
+      std::fprintf(stderr, "solve: --daily %s: expected YYYY-MM-DD\n", text.c_str());
+      return 1;
+    }
+    settings.dailyDays.push_back(*day);
+  }
   solver::SolverResult result;
   std::string error;
   if (!solver::SolveContent(settings, result, &error)) {
@@ -148,6 +185,12 @@ ToolCommand AddSolveCommand(CLI::App& app, const ToolOptions& options) {
       ->capture_default_str();
   command->add_option("--seed", solve->seed, "Seed of the game's random generator")
       ->capture_default_str();
+  command->add_option("--endless", solve->endless,
+                      "Instead of the levels: a stretch of an endless run, SEED:FIRST:COUNT "
+                      "(COUNT obstacles of the run of SEED from obstacle FIRST); may repeat");
+  command->add_option(
+      "--daily", solve->daily,
+      "Instead of the levels: the daily challenge of a day, YYYY-MM-DD; may repeat");
   return {command, [&options, solve] { return RunSolve(options, *solve); }};
 }
 

@@ -1,0 +1,71 @@
+#include "ui/RecordsScreen.h"
+
+#include <fmt/format.h>
+
+#include "core/DailyChallenge.h"
+#include "core/GameManager.h"
+#include "core/GameModes.h"
+#include "save/GameData.h"
+#include "ui/Icons.h"
+#include "ui/ModesScreen.h"
+#include "ui/UIManager.h"
+
+namespace lightfoot {
+
+namespace {
+
+void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+  if (engine::Text* target = label.Get()) target->text = text;
+}
+
+constexpr engine::Color Done{0.17f, 0.77f, 0.42f, 1.f};
+constexpr engine::Color Missed{1.f, 1.f, 1.f, 0.3f};
+
+}  // namespace
+
+std::string RecordsScreen::TimeText(int seconds) {
+  seconds = std::max(seconds, 0);
+  if (seconds < 60) return fmt::format("{0} s", seconds);
+  const int minutes = seconds / 60;
+  if (minutes < 60) return fmt::format("{0} min", minutes);
+  return fmt::format("{0} h {1:02} min", minutes / 60, minutes % 60);
+}
+
+void RecordsScreen::Open() {
+  UIScreen::Open();
+  GameModes* modes = gameManager_ ? gameManager_->modes.Get() : nullptr;
+  const GameData* data = gameManager_ ? gameManager_->Data() : nullptr;
+  if (!modes || !data || !data->HasProgress()) return;
+  const GameData::Data& record = data->Progress();
+  SetText(levels, std::to_string(data->CompletedLevelsCount()));
+  SetText(stars, fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
+  SetText(endless, record.endless.best > 0 ? fmt::format("{0} {1} ({2} runs)", icons::Trophy,
+                                                         record.endless.best, record.endless.runs)
+                                           : std::string("-"));
+  const int today = modes->Today();
+  SetText(streak, fmt::format("{0} {1} (best {2})", icons::Flame,
+                              daily::CurrentStreak(record.daily, today), record.daily.bestStreak));
+  SetText(coins, fmt::format("{0} {1}", icons::Coin, record.coinsEarned));
+  SetText(timePlayed, TimeText(record.secondsPlayed));
+  const int count = static_cast<int>(weekDays.size());
+  for (int i = 0; i < count; ++i) {
+    const int day = today - (count - 1 - i);
+    const std::string name = daily::DayName(day);
+    if (engine::Text* label = weekDays[static_cast<size_t>(i)].Get()) {
+      label->text = name.substr(name.size() - 2);
+    }
+    if (i < static_cast<int>(weekMarks.size())) {
+      if (engine::Text* mark = weekMarks[static_cast<size_t>(i)].Get()) {
+        const bool done = daily::WasCompleted(record.daily, day);
+        mark->text = done ? icons::Check : icons::Cross;
+        mark->color = done ? Done : Missed;
+      }
+    }
+  }
+}
+
+void RecordsScreen::Back() {
+  if (UIManager* ui = UIManager::Instance()) ui->ShowScreen<ModesScreen>();
+}
+
+}  // namespace lightfoot
