@@ -148,10 +148,9 @@ void AutoPlayer::AnswerMenus(GameManager& game) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   const std::uint64_t now = engine::Time::FrameCount();
-  if (AnswerAdvertisement()) {
-    // The test ad covers everything until its countdown has run out and it is closed.
-  } else if (AnswerModes(game, *ui)) {
-    // A mode's screens, or its level end on the way to them.
+  if (AnswerAdvertisement() || AnswerModes(game, *ui)) {
+    // The test ad covers everything until its countdown has run out and it is closed; a mode's
+    // screens, or its level end on the way to them, are the modes' to answer.
   } else if (game.State() == GameState::LevelFailed) {
     Finish(game, false);
     if (!IsOpen(*ui, "LevelFailedScreen")) return;  // the death sequence still plays

@@ -23,7 +23,9 @@
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
+#include "core/ChallengeCode.h"
 #include "core/GameManager.h"
+#include "core/GameModes.h"
 #include "core/RunState.h"
 #include "save/GameData.h"
 #include "services/Advertisement.h"
@@ -180,6 +182,15 @@ int main() {
     if (auto* ads = game->engine->GetScene().FindFirst<lightfoot::Advertisement>(true))
       ads->Configure(game->services);
     if (game->botLevels > 0) AddBot(*game, scene);
+    // Challenge codes: this build's version and key, links to this page, and a code that came
+    // in the page's fragment ("#challenge=...").
+    if (lightfoot::GameModes* modes = scene.modes.Get()) {
+      modes->version = Version;
+      modes->challengeKey = lightfoot::ParseChallengeKey(game->services.challengeKey);
+      modes->challengeLink = engine::WebBackend::PageAddress();
+      const std::string fragment = engine::WebBackend::PageFragment();
+      if (fragment.rfind("#challenge=", 0) == 0) modes->OpenChallenge(fragment);
+    }
   };
   lightfoot::BuildLoadingScene(engine, load);
   game->backend->SetAfterFrame([] { LogProgressLines(*game); });

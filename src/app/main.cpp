@@ -66,7 +66,7 @@ struct Options {
   bool debugTools = false;
   bool verbose = false;
   std::string replay;
-  std::string language;  // empty: the player's choice, else the system's
+  std::string language;           // empty: the player's choice, else the system's
   std::string mode = "campaign";  // what the bot plays
   std::string challenge;          // a challenge code to open
   std::string date;               // the daily challenge's today, "YYYY-MM-DD"
@@ -294,6 +294,26 @@ bool PrepareReplay(Options& options, bool autoplaying, bool dataDirGiven,
   return true;
 }
 
+// The clock the run starts at: a replay's, --date's (noon of that day), else the wall clock's now,
+// kept with the run's replay so that a replayed daily challenge is that day's. False (with the
+// reason on stderr) for a --date that is no day.
+bool SetClockStart(Options& options, bool replaying) {
+  if (!options.date.empty() && !options.clockStart) {
+    const auto day = lightfoot::daily::ParseDay(options.date);
+    if (!day) {
+      fmt::print(stderr, "--date {0}: expected a day as YYYY-MM-DD\n", options.date);
+      return false;
+    }
+    options.clockStart = std::int64_t{*day} * 86400 + 12 * 3600;
+  }
+  if (!options.clockStart && !replaying) {
+    options.clockStart = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+  }
+  return true;
+}
+
 // The console gets what ForTheConsole lets through (everything with --verbose); the whole log
 // goes to a fresh lightfoot.log in the data folder.
 void OpenLogs(const Options& options) {
@@ -514,20 +534,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
                                   replay, scratch)) {
     return 2;
   }
-  if (!options.date.empty() && !options.clockStart) {
-    const auto day = lightfoot::daily::ParseDay(options.date);
-    if (!day) {
-      fmt::print(stderr, "--date {0}: expected a day as YYYY-MM-DD\n", options.date);
-      return 2;
-    }
-    options.clockStart = std::int64_t{*day} * 86400 + 12 * 3600;  // noon of that day
-  }
-  // Every run's clock is kept with its replay, so a replayed daily challenge is that day's.
-  if (!options.clockStart && !replaying) {
-    options.clockStart = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-  }
+  if (!SetClockStart(options, replaying)) return 2;
   // Watched in a window, the bot's run must stay its own: the window only shows it.
   if (autoplaying) options.desktop.playerInput = false;
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include "core/DailyChallenge.h"
 #include "core/GameManager.h"
 #include "core/GameModes.h"
@@ -13,6 +15,11 @@
 #include "ui/WidgetSwitches.h"
 
 namespace lightfoot {
+
+namespace {
+// How far the new run's button moves aside for the best run's.
+constexpr float NewRunShift = 230.f;
+}  // namespace
 
 GameModes* ModesScreen::Modes() const { return gameManager_ ? gameManager_->modes.Get() : nullptr; }
 
@@ -28,6 +35,12 @@ void ModesScreen::Open() {
                      : std::string("How far can you go?");
   }
   SetShown(raceBestButton, record.endless.best > 0);
+  // A new run alone takes the middle of its card; beside the best run's button, the left half.
+  if (engine::Button* button = newRunButton.Get()) {
+    if (auto* rect = button->GetObject().GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition.x = record.endless.best > 0 ? -NewRunShift : 0.f;
+    }
+  }
   if (engine::Text* status = dailyStatus.Get()) {
     const int today = modes->Today();
     const int streak = daily::CurrentStreak(record.daily, today);

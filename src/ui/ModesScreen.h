@@ -22,8 +22,11 @@ class ModesScreen final : public ScreenOf<ModesScreen> {
   engine::Handle<engine::Text> endlessBest;
   engine::Handle<engine::Text> dailyStatus;
   engine::Handle<engine::Text> starsTotal;
-  engine::Handle<engine::Button> raceBestButton;
-  auto HandleFields() { return std::tie(endlessBest, dailyStatus, starsTotal, raceBestButton); }
+  engine::Handle<engine::Button> newRunButton;
+  engine::Handle<engine::Button> raceBestButton;  // shown once there is a best run
+  auto HandleFields() {
+    return std::tie(endlessBest, dailyStatus, starsTotal, newRunButton, raceBestButton);
+  }
 
   void Open() override;
   void NewRun();

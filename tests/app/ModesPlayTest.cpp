@@ -252,7 +252,9 @@ TEST_F(ModesPlayTest, TheDailyPaysEachDayOnceWhateverTheClockSays) {
 
 TEST_F(ModesPlayTest, ARefusedChallengeCodeSaysWhyAndChangesNothing) {
   StartGame();
-  Step(60);
+  // The start's own writes (the record as the game completes it) come first.
+  Step(120);
+  scene.gameData->Flush();
   const std::string saved = ReadFile(dataDir_.Path() / GameData::FileName);
   const ChallengeKey key = *ParseChallengeKey(Key);
   // The score raised by hand: "0.1.0-C-FM-<check>" with "ZZ" for the score.
@@ -269,6 +271,7 @@ TEST_F(ModesPlayTest, ARefusedChallengeCodeSaysWhyAndChangesNothing) {
     EXPECT_NE(std::find(notices.begin(), notices.end(), refusal), notices.end());
   }
   Step(120);
+  scene.gameData->Flush();
   EXPECT_FALSE(modes()->InMode());
   EXPECT_TRUE(StartScreenOpen());
   EXPECT_EQ(ReadFile(dataDir_.Path() / GameData::FileName), saved);

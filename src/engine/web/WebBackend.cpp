@@ -568,6 +568,16 @@ std::string WebBackend::BrowserLanguage() {
       "(typeof navigator !== 'undefined' && navigator.language) || ''");
 }
 
+std::string WebBackend::PageFragment() {
+  std::string fragment = emscripten_run_script_string("location.hash || ''");
+  if (fragment.size() > 256) fragment.resize(256);
+  return fragment;
+}
+
+std::string WebBackend::PageAddress() {
+  return emscripten_run_script_string("location.origin + location.pathname");
+}
+
 std::unique_ptr<WebBackend> CreateWebBackend(const WebOptions& options) {
   auto backend = std::make_unique<BrowserBackend>(options);
   std::string error;

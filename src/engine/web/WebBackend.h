@@ -40,6 +40,10 @@ class WebBackend : public Backend {
   static void LogFrameTimes();
   // The browser's language for the page ("de-DE", navigator.language); empty when it has none.
   static std::string BrowserLanguage();
+  // The page address's fragment ("#challenge=..."; at most 256 bytes of it), and the address
+  // without its query and fragment (a link to the page).
+  static std::string PageFragment();
+  static std::string PageAddress();
 };
 
 // Opens the WebGL 2 context on the canvas and the sound device. Returns null, after logging the

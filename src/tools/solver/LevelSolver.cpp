@@ -812,6 +812,37 @@ pid_t StartLevel(const SolverOptions& options, const SolveJob& job) {
   ::_exit(code);
 }
 
+// What the options ask to solve: the modes' runs (played from a player past the tutorial, in the
+// first location after it), else the content's levels of the chosen location and levels.
+std::vector<SolveJob> JobsOf(const SolverOptions& options, const Configuration& config) {
+  std::vector<SolveJob> jobs;
+  std::string firstPlayed;
+  for (const auto& location : config.locations) {
+    if (location.id != Configuration::Location::TutorialId && firstPlayed.empty()) {
+      firstPlayed = location.id;
+    }
+  }
+  for (const EndlessStretch& stretch : options.endless) {
+    jobs.push_back({firstPlayed, 0, stretch, std::nullopt, "", -1});
+  }
+  for (const int day : options.dailyDays) {
+    jobs.push_back({firstPlayed, 0, std::nullopt, day, "", -1});
+  }
+  if (!jobs.empty()) return jobs;
+  for (const auto& location : config.locations) {
+    if (!options.location.empty() && location.id != options.location) continue;
+    for (std::size_t l = 0; l < location.levels.size(); ++l) {
+      const int level = static_cast<int>(l);
+      if (!options.levels.empty() &&
+          std::find(options.levels.begin(), options.levels.end(), level) == options.levels.end()) {
+        continue;
+      }
+      jobs.push_back({location.id, level, std::nullopt, std::nullopt, "", -1});
+    }
+  }
+  return jobs;
+}
+
 }  // namespace
 
 double SolverResult::SimulatedSecondsPerWallSecond() const {
@@ -833,32 +864,7 @@ bool SolveContent(const SolverOptions& options, SolverResult& result, std::strin
     if (error) *error = failed.Errors().empty() ? "the content is broken" : failed.Errors().front();
     return false;
   }
-  std::vector<SolveJob> jobs;
-  // The modes' runs play from a player past the tutorial, in the first location after it.
-  std::string firstPlayed;
-  for (const auto& location : config.locations) {
-    if (location.id != Configuration::Location::TutorialId && firstPlayed.empty()) {
-      firstPlayed = location.id;
-    }
-  }
-  for (const EndlessStretch& stretch : options.endless) {
-    jobs.push_back({firstPlayed, 0, stretch, std::nullopt, "", -1});
-  }
-  for (const int day : options.dailyDays)
-    jobs.push_back({firstPlayed, 0, std::nullopt, day, "", -1});
-  const bool contentLevels = options.endless.empty() && options.dailyDays.empty();
-  for (const auto& location : config.locations) {
-    if (!contentLevels) break;
-    if (!options.location.empty() && location.id != options.location) continue;
-    for (std::size_t l = 0; l < location.levels.size(); ++l) {
-      const int level = static_cast<int>(l);
-      if (!options.levels.empty() &&
-          std::find(options.levels.begin(), options.levels.end(), level) == options.levels.end()) {
-        continue;
-      }
-      jobs.push_back({location.id, level, std::nullopt, std::nullopt, "", -1});
-    }
-  }
+  std::vector<SolveJob> jobs = JobsOf(options, config);
   if (jobs.empty()) {
     if (error) *error = "no level to solve (unknown location \"" + options.location + "\")";
     return false;

@@ -12,6 +12,7 @@
 #include "ui/ChallengeScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/Icons.h"
+#include "ui/Kit.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelsScreen.h"
 #include "ui/ModePieces.h"
@@ -31,9 +32,6 @@ using engine::Color;
 using namespace screenstyle;
 using Align = engine::Text::Alignment;
 
-// The secondary button's blue and the advertisement button's violet.
-constexpr Color Secondary{0.24f, 0.48f, 1.f, 1.f};
-constexpr Color AdButton{0.54f, 0.36f, 1.f, 1.f};
 constexpr glm::vec2 HalfButton{420.f, 140.f};
 
 engine::Text* Title(ScreenLayout& ui, const char* text, float y = -220.f) {
@@ -84,8 +82,7 @@ void LevelCell(ScreenLayout& ui, LevelsScreen& screen, int index, glm::vec2 at) 
   engine::Text* number =
       ui.Label("Number", "", Top, {0.f, -70.f}, {180.f, 100.f}, 72.f, TextColor, &object);
   number->face = engine::Text::Face::Display;
-  engine::Text* lock =
-      ui.Label("Lock", icons::Lock, Bottom, {0.f, 50.f}, {120.f, 70.f}, 52.f, SoftText, &object);
+  engine::Text* lock = ui.Icon("Lock", icons::Lock, Bottom, {0.f, 50.f}, 48.f, SoftText, &object);
   engine::SceneObject* stars = ui.Node("Stars", Bottom, {0.f, 50.f}, {180.f, 60.f}, &object);
   screen.cellButtons.emplace_back(cell);
   screen.cellNumbers.emplace_back(number);
@@ -99,19 +96,21 @@ void LayoutModes(ScreenLayout& ui, ModesScreen& screen) {
   ui.Fill("Background", Backdrop);
   Title(ui, "MORE WAYS TO PLAY");
 
-  engine::Image* endless = ui.Box("Endless", Middle, {0.f, 470.f}, {960.f, 340.f}, Surface);
+  engine::Image* endless = ui.Card("Endless", Middle, {0.f, 470.f}, {960.f, 340.f}, Surface);
+  endless->raycastTarget = false;
   ui.Label("Caption", "ENDLESS RUN", Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
            &endless->GetObject());
   screen.endlessBest = ui.Label("Best", "", Middle, {0.f, 20.f}, {900.f, 70.f}, 48.f, SoftText,
                                 &endless->GetObject());
-  ui.MakeButton(
+  screen.newRunButton = ui.MakeButton(
       "NewRunButton", "NEW RUN", Bottom, {-230.f, 90.f}, HalfButton, Accent,
       [&screen] { screen.NewRun(); }, &endless->GetObject(), 56.f);
   screen.raceBestButton = ui.MakeButton(
       "RaceBestButton", "RACE YOUR BEST", Bottom, {230.f, 90.f}, HalfButton, Secondary,
       [&screen] { screen.RaceBest(); }, &endless->GetObject(), 48.f);
 
-  engine::Image* daily = ui.Box("Daily", Middle, {0.f, 80.f}, {960.f, 340.f}, Surface);
+  engine::Image* daily = ui.Card("Daily", Middle, {0.f, 80.f}, {960.f, 340.f}, Surface);
+  daily->raycastTarget = false;
   ui.Label("Caption", "DAILY CHALLENGE", Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
            &daily->GetObject());
   screen.dailyStatus = ui.Label("Status", "", Middle, {0.f, 20.f}, {900.f, 70.f}, 48.f, SoftText,
@@ -200,7 +199,7 @@ void LayoutRunResult(ScreenLayout& ui, RunResultScreen& screen) {
 
   screen.continueButton =
       ui.MakeButton("ContinueButton", std::string(icons::Video) + " CONTINUE", Bottom, {0.f, 700.f},
-                    WideButton, AdButton, [&screen] { screen.ContinueForAd(); });
+                    WideButton, AdColor, [&screen] { screen.ContinueForAd(); });
   screen.againButton = ui.MakeButton("AgainButton", "AGAIN", Bottom, {0.f, 530.f}, WideButton,
                                      Accent, [&screen] { screen.Again(); });
   screen.newRunButton = ui.MakeButton("NewRunButton", "NEW RUN", Bottom, {0.f, 370.f}, WideButton,
@@ -263,6 +262,10 @@ void AddEndlessHud(ScreenLayout& ui, GameScreen& screen) {
   hud->combo = ui.Label("Combo", "", Top, {0.f, -170.f}, {800.f, 70.f}, 56.f, Warm, panel);
   hud->combo->face = engine::Text::Face::Display;
   hud->target = ui.Label("Target", "", Top, {0.f, -240.f}, {800.f, 60.f}, 40.f, SoftText, panel);
+  // Over the corridor: an outline and a shadow keep them readable on any floor.
+  for (engine::Text* text : {hud->score.Get(), hud->combo.Get(), hud->target.Get()}) {
+    kit::OverScene(*text);
+  }
   panel->SetActive(false);
 }
 
