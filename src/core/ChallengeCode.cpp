@@ -177,23 +177,33 @@ DecodedChallenge DecodeChallenge(std::string_view code, std::string_view version
   return decoded;
 }
 
-std::string RefusalMessage(const DecodedChallenge& decoded, std::string_view version) {
+engine::Notice RefusalNotice(const DecodedChallenge& decoded, std::string_view version) {
   switch (decoded.refusal) {
     case ChallengeRefusal::None:
       return {};
     case ChallengeRefusal::Malformed:
-      return "This is not a challenge code.";
+      return {"This is not a challenge code.", "challenge.refused_malformed", {}};
     case ChallengeRefusal::OtherVersion:
-      return fmt::format(
-          "This challenge comes from version {0} of the game; this is version {1}, where its "
-          "run would be another one.",
-          decoded.challenge.version, version);
+      return {fmt::format(
+                  "This challenge comes from version {0} of the game; this is version {1}, where "
+                  "its run would be another one.",
+                  decoded.challenge.version, version),
+              "challenge.refused_version",
+              {decoded.challenge.version, std::string(version)}};
     case ChallengeRefusal::Forged:
-      return "This challenge code does not check out: it was typed wrongly or changed.";
+      return {"This challenge code does not check out: it was typed wrongly or changed.",
+              "challenge.refused_forged",
+              {}};
     case ChallengeRefusal::NoKey:
-      return "Challenge codes are off: the game's settings hold no challenge key.";
+      return {"Challenge codes are off: the game's settings hold no challenge key.",
+              "challenge.refused_no_key",
+              {}};
   }
   return {};
+}
+
+std::string RefusalMessage(const DecodedChallenge& decoded, std::string_view version) {
+  return RefusalNotice(decoded, version).text;
 }
 
 }  // namespace lightfoot

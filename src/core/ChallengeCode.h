@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Notices.h"
+
 namespace lightfoot {
 
 // A challenge to a friend, with no server: an endless run's seed and score, and the version of
@@ -49,7 +51,10 @@ struct DecodedChallenge {
 // `version`, checked with `key` (none: every code of this version is refused as unchecked).
 DecodedChallenge DecodeChallenge(std::string_view code, std::string_view version,
                                  const std::optional<ChallengeKey>& key);
-// The message a refused code shows the player.
+// The message a refused code shows the player: its English text, and its caption key with the
+// values by which the screens show it in the player's language.
+engine::Notice RefusalNotice(const DecodedChallenge& decoded, std::string_view version);
+// The English text of RefusalNotice (for the log and the console).
 std::string RefusalMessage(const DecodedChallenge& decoded, std::string_view version);
 
 // The keyed hash, exposed for its test vectors.

@@ -84,7 +84,8 @@ void GameModes::OnFrame() {
       if (CanPlayModes()) {
         screens->ShowScreen(Screen::Challenge);
       } else {
-        engine::Notices::Post("Finish the training first, then play the challenge.");
+        engine::Notices::Post(engine::Notice{
+            "Finish the training first, then play the challenge.", "challenge.training_first", {}});
         pendingChallenge_.reset();
       }
     }
@@ -624,11 +625,11 @@ std::string GameModes::OpenChallenge(const std::string& code) {
                       decoded.challenge.score);
     return {};
   }
-  const std::string refusal = RefusalMessage(decoded, version);
+  const engine::Notice refusal = RefusalNotice(decoded, version);
   AnalyticEvents::ReportEvent("challenge_open", {{"accepted", false}});
-  engine::Log::Warning("Challenge code refused: {0}", refusal);
+  engine::Log::Warning("Challenge code refused: {0}", refusal.text);
   engine::Notices::Post(refusal);
-  return refusal;
+  return refusal.text;
 }
 
 void GameModes::PlayChallenge() {

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameModes.h"
 #include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 
 namespace lightfoot {
 
@@ -14,9 +15,9 @@ void ChallengeScreen::Open() {
   if (!modes || !modes->PendingChallenge()) return;
   const Challenge& challenge = *modes->PendingChallenge();
   if (engine::Text* score = scoreToBeat.Get()) {
-    score->text = fmt::format("{0} {1}", icons::Trophy, challenge.score);
+    SetPlainText(*score, fmt::format("{0} {1}", icons::Trophy, challenge.score));
   }
-  if (engine::Text* run = runName.Get()) run->text = fmt::format("Run {0}", challenge.seed);
+  if (engine::Text* run = runName.Get()) SetCaption(*run, Caption("challenge.run", challenge.seed));
 }
 
 void ChallengeScreen::Play() {

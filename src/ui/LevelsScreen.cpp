@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameModes.h"
 #include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 #include "ui/ModesScreen.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetSwitches.h"
@@ -61,17 +62,13 @@ void LevelsScreen::ShowPage(int page) {
   if (pages.empty() || !modes) return;
   page_ = std::clamp(page, 0, static_cast<int>(pages.size()) - 1);
   const PageStart& start = pages[static_cast<size_t>(page_)];
+  // The location's name as the road map shows it, in the language in use.
   if (engine::Text* title = locationTitle.Get()) {
-    std::string name = Extensions::Upper(start.location);
-    for (const auto& location : gameManager_->Config().locations) {
-      if (location.id == start.location && !location.title.empty()) {
-        name = Extensions::Upper(location.title);
-      }
-    }
-    title->text = name;
+    SetCaption(*title, Caption::Content(Extensions::Upper(start.location)));
   }
   if (engine::Text* total = starsTotal.Get()) {
-    total->text = fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars());
+    SetPlainText(*total,
+                 fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
   }
   SetInteractable(previousButton, page_ > 0);
   SetInteractable(nextButton, page_ + 1 < static_cast<int>(pages.size()));
@@ -87,7 +84,7 @@ void LevelsScreen::ShowPage(int page) {
     SetInteractable(cellButtons[at], open);
     if (at < cellNumbers.size()) {
       if (engine::Text* number = cellNumbers[at].Get()) {
-        number->text = std::to_string(modes->MissionNumber(start.location, level));
+        SetPlainText(*number, std::to_string(modes->MissionNumber(start.location, level)));
       }
     }
     if (at < cellLocks.size()) SetShown(cellLocks[at], !open);

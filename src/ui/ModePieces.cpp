@@ -10,6 +10,7 @@
 #include "core/GameModes.h"
 #include "save/GameData.h"
 #include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 #include "ui/RoadmapItem.h"
 #include "ui/StartScreen.h"
 
@@ -31,12 +32,16 @@ void EndlessHud::OnFrame() {
   // Texts change only when their numbers do: no text is made in a frame that shows the same.
   if (modes->Score() != shownScore_) {
     shownScore_ = modes->Score();
-    if (engine::Text* label = score.Get()) label->text = std::to_string(shownScore_);
+    if (engine::Text* label = score.Get()) SetPlainText(*label, std::to_string(shownScore_));
   }
   if (modes->Multiplier() != shownMultiplier_) {
     shownMultiplier_ = modes->Multiplier();
     if (engine::Text* label = combo.Get()) {
-      label->text = shownMultiplier_ > 1 ? fmt::format("COMBO X{0}", shownMultiplier_) : "";
+      if (shownMultiplier_ > 1) {
+        SetCaption(*label, Caption("endless.combo", shownMultiplier_));
+      } else {
+        SetPlainText(*label, "");
+      }
     }
   }
   const GameData* data = game->Data();
@@ -45,9 +50,11 @@ void EndlessHud::OnFrame() {
   if (goal != shownTarget_) {
     shownTarget_ = goal;
     if (engine::Text* label = target.Get()) {
-      label->text = goal <= 0              ? std::string()
-                    : modes->ScoreToBeat() ? fmt::format("TO BEAT {0}", goal)
-                                           : fmt::format("{0} {1}", icons::Trophy, goal);
+      if (goal > 0 && modes->ScoreToBeat()) {
+        SetCaption(*label, Caption("endless.to_beat", goal));
+      } else {
+        SetPlainText(*label, goal > 0 ? fmt::format("{0} {1}", icons::Trophy, goal) : "");
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "save/GameData.h"
 #include "ui/Icons.h"
 #include "ui/LevelsScreen.h"
+#include "ui/LocalizedText.h"
 #include "ui/RecordsScreen.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetSwitches.h"
@@ -30,9 +31,9 @@ void ModesScreen::Open() {
   if (!modes || !data || !data->HasProgress()) return;
   const GameData::Data& record = data->Progress();
   if (engine::Text* best = endlessBest.Get()) {
-    best->text = record.endless.best > 0
-                     ? fmt::format("{0} BEST {1}", icons::Trophy, record.endless.best)
-                     : std::string("How far can you go?");
+    SetCaption(*best, record.endless.best > 0
+                          ? Caption("modes.best", record.endless.best).After(icons::Trophy)
+                          : Caption("modes.how_far"));
   }
   SetShown(raceBestButton, record.endless.best > 0);
   // A new run alone takes the middle of its card; beside the best run's button, the left half.
@@ -44,14 +45,17 @@ void ModesScreen::Open() {
   if (engine::Text* status = dailyStatus.Get()) {
     const int today = modes->Today();
     const int streak = daily::CurrentStreak(record.daily, today);
-    status->text =
-        daily::WasCompleted(record.daily, today)
-            ? fmt::format("{0} Done today. Streak {1}", icons::Check, streak)
-            : fmt::format("{0} Bonus {1} {2}  {3} Streak {4}", icons::Calendar,
-                          daily::CoinsFor(streak + 1), icons::Coin, icons::Flame, streak);
+    if (daily::WasCompleted(record.daily, today)) {
+      SetCaption(*status, Caption("modes.daily_done", streak).After(icons::Check));
+    } else {
+      SetCaption(*status, Caption("modes.daily_bonus", daily::CoinsFor(streak + 1), icons::Coin,
+                                  icons::Flame, streak)
+                              .After(icons::Calendar));
+    }
   }
   if (engine::Text* total = starsTotal.Get()) {
-    total->text = fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars());
+    SetPlainText(*total,
+                 fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
   }
 }
 

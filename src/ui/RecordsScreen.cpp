@@ -7,6 +7,7 @@
 #include "core/GameModes.h"
 #include "save/GameData.h"
 #include "ui/Icons.h"
+#include "ui/LocalizedText.h"
 #include "ui/ModesScreen.h"
 #include "ui/UIManager.h"
 
@@ -15,7 +16,11 @@ namespace lightfoot {
 namespace {
 
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-  if (engine::Text* target = label.Get()) target->text = text;
+  if (engine::Text* target = label.Get()) SetPlainText(*target, text);
+}
+
+void SetText(const engine::Handle<engine::Text>& label, Caption caption) {
+  if (engine::Text* target = label.Get()) SetCaption(*target, std::move(caption));
 }
 
 constexpr engine::Color Done{0.17f, 0.77f, 0.42f, 1.f};
@@ -23,12 +28,12 @@ constexpr engine::Color Missed{1.f, 1.f, 1.f, 0.3f};
 
 }  // namespace
 
-std::string RecordsScreen::TimeText(int seconds) {
+Caption RecordsScreen::TimeText(int seconds) {
   seconds = std::max(seconds, 0);
-  if (seconds < 60) return fmt::format("{0} s", seconds);
+  if (seconds < 60) return Caption("records.seconds", seconds);
   const int minutes = seconds / 60;
-  if (minutes < 60) return fmt::format("{0} min", minutes);
-  return fmt::format("{0} h {1:02} min", minutes / 60, minutes % 60);
+  if (minutes < 60) return Caption("records.minutes", minutes);
+  return Caption("records.hours", minutes / 60, fmt::format("{0:02}", minutes % 60));
 }
 
 void RecordsScreen::Open() {
@@ -39,12 +44,16 @@ void RecordsScreen::Open() {
   const GameData::Data& record = data->Progress();
   SetText(levels, std::to_string(data->CompletedLevelsCount()));
   SetText(stars, fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
-  SetText(endless, record.endless.best > 0 ? fmt::format("{0} {1} ({2} runs)", icons::Trophy,
-                                                         record.endless.best, record.endless.runs)
-                                           : std::string("-"));
+  if (record.endless.best > 0) {
+    SetText(endless, Caption("records.endless_value", record.endless.best, record.endless.runs)
+                         .After(icons::Trophy));
+  } else {
+    SetText(endless, std::string("-"));
+  }
   const int today = modes->Today();
-  SetText(streak, fmt::format("{0} {1} (best {2})", icons::Flame,
-                              daily::CurrentStreak(record.daily, today), record.daily.bestStreak));
+  SetText(streak, Caption("records.streak_value", daily::CurrentStreak(record.daily, today),
+                          record.daily.bestStreak)
+                      .After(icons::Flame));
   SetText(coins, fmt::format("{0} {1}", icons::Coin, record.coinsEarned));
   SetText(timePlayed, TimeText(record.secondsPlayed));
   const int count = static_cast<int>(weekDays.size());

@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 
+#include "ui/LocalizedText.h"
 #include "ui/UIScreen.h"
 
 namespace lightfoot {
@@ -33,7 +34,7 @@ class RecordsScreen final : public ScreenOf<RecordsScreen> {
   void Back();
 
   // "3 h 05 min", "12 min", "40 s".
-  static std::string TimeText(int seconds);
+  static Caption TimeText(int seconds);
 };
 
 }  // namespace lightfoot

@@ -8,6 +8,7 @@
 #include "services/Advertisement.h"
 #include "ui/Icons.h"
 #include "ui/LevelsScreen.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetSwitches.h"
 
@@ -16,7 +17,11 @@ namespace lightfoot {
 namespace {
 
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-  if (engine::Text* target = label.Get()) target->text = text;
+  if (engine::Text* target = label.Get()) SetPlainText(*target, text);
+}
+
+void SetText(const engine::Handle<engine::Text>& label, Caption caption) {
+  if (engine::Text* target = label.Get()) SetCaption(*target, std::move(caption));
 }
 
 std::string CoinsLine(int coins) {
@@ -64,20 +69,19 @@ void RunResultScreen::Close() {
 void RunResultScreen::ShowReplay() {
   const GameModes::Result& result = Modes()->LastResult();
   const int mission = Modes()->MissionNumber(result.location, result.level);
-  SetText(title, result.complete ? fmt::format("MISSION {0} DONE", mission)
-                                 : fmt::format("MISSION {0} FAILED", mission));
+  SetText(title, Caption(result.complete ? "run_result.mission_done" : "run_result.mission_failed",
+                         mission));
   if (result.complete) {
     const int gained = result.stars - result.starsBefore;
-    SetText(headline, gained > 0
-                          ? (gained == 1 ? "A NEW STAR!" : fmt::format("{0} NEW STARS!", gained))
-                          : "NO NEW STAR");
-    SetText(detail, result.stars >= 3 ? "Clean and quick: the most a mission gives."
-                    : result.stars == 2
-                        ? "Clean! Reach the elevator with half the time left for the third."
-                        : "Touch nothing on the way for the second star.");
+    SetText(headline, gained > 1    ? Caption("run_result.new_stars", gained)
+                      : gained == 1 ? Caption("run_result.new_star")
+                                    : Caption("run_result.no_new_star"));
+    SetText(detail, Caption(result.stars >= 3   ? "run_result.three_stars"
+                            : result.stars == 2 ? "run_result.two_stars"
+                                                : "run_result.one_star"));
   } else {
     SetText(headline, "");
-    SetText(detail, "The stars you have stay yours.");
+    SetText(detail, Caption("run_result.stars_kept"));
   }
   if (StarsRow* row = stars.Get()) {
     row->GetObject().SetActive(true);
@@ -93,17 +97,19 @@ void RunResultScreen::ShowReplay() {
 void RunResultScreen::ShowEndless() {
   GameModes& modes = *Modes();
   const GameModes::Result& result = modes.LastResult();
-  SetText(title, result.over ? "RUN OVER" : "CAUGHT!");
+  SetText(title, Caption(result.over ? "run_result.run_over" : "run_result.caught"));
   SetText(headline, fmt::format("{0}", result.score));
   std::string line = result.score > result.bestBefore && result.score > 0
-                         ? std::string("NEW BEST!")
-                         : fmt::format("{0} BEST {1}", icons::Trophy, result.bestBefore);
+                         ? Caption("run_result.new_best").Text()
+                         : Caption("modes.best", result.bestBefore).After(icons::Trophy).Text();
   if (result.scoreToBeat) {
-    line += result.score > *result.scoreToBeat
-                ? fmt::format("\nChallenge of {0}: BEATEN!", *result.scoreToBeat)
-                : fmt::format("\nChallenge of {0}: {1} short", *result.scoreToBeat,
-                              *result.scoreToBeat - result.score);
+    line += "\n" + (result.score > *result.scoreToBeat
+                        ? Caption("run_result.challenge_beaten", *result.scoreToBeat)
+                        : Caption("run_result.challenge_short", *result.scoreToBeat,
+                                  *result.scoreToBeat - result.score))
+                       .Text();
   }
+  // Two captions on two lines: written in the language of the moment it opens.
   SetText(detail, line);
   SetText(coins, CoinsLine(result.coins));
   SetShown(continueButton, modes.CanContinue());
@@ -119,15 +125,16 @@ void RunResultScreen::ShowEndless() {
 void RunResultScreen::ShowDaily() {
   GameModes& modes = *Modes();
   const GameModes::Result& result = modes.LastResult();
-  SetText(title, result.complete ? "DAILY DONE" : "DAILY FAILED");
+  SetText(title, Caption(result.complete ? "run_result.daily_done" : "run_result.daily_failed"));
   SetText(headline, daily::DayName(result.day));
   if (!result.complete) {
-    SetText(detail, "Try again: the bonus waits until the day is over.");
+    SetText(detail, Caption("run_result.daily_try_again"));
   } else if (result.bonusPaid) {
-    SetText(detail, fmt::format("{0} Streak: {1} {2}", icons::Flame, result.streak,
-                                result.streak == 1 ? "day" : "days"));
+    SetText(detail, Caption(result.streak == 1 ? "run_result.streak_day" : "run_result.streak_days",
+                            result.streak)
+                        .After(icons::Flame));
   } else {
-    SetText(detail, "This day's bonus was paid already.");
+    SetText(detail, Caption("run_result.daily_paid"));
   }
   SetText(coins, CoinsLine(result.coins));
   SetShown(againButton, true);

@@ -15,6 +15,7 @@
 #include "ui/Kit.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelsScreen.h"
+#include "ui/LocalizedText.h"
 #include "ui/ModePieces.h"
 #include "ui/ModesScreen.h"
 #include "ui/RecordsScreen.h"
@@ -34,7 +35,7 @@ using Align = engine::Text::Alignment;
 
 constexpr glm::vec2 HalfButton{420.f, 140.f};
 
-engine::Text* Title(ScreenLayout& ui, const char* text, float y = -220.f) {
+engine::Text* Title(ScreenLayout& ui, const Shown& text, float y = -220.f) {
   engine::Text* title = ui.Label("Title", text, Top, {0.f, y}, {1000.f, 140.f}, 96.f, Warm);
   title->face = engine::Text::Face::Display;
   return title;
@@ -63,8 +64,8 @@ StarsRow* MakeStars(ScreenLayout& ui, engine::SceneObject& parent, float size, f
 }
 
 // A caption and its value on one line of the record.
-engine::Text* RecordLine(ScreenLayout& ui, const char* caption, float y) {
-  ui.Label("Caption", caption, Middle, {-200.f, y}, {560.f, 90.f}, 48.f, SoftText, nullptr,
+engine::Text* RecordLine(ScreenLayout& ui, const char* key, float y) {
+  ui.Label("Caption", Caption(key), Middle, {-200.f, y}, {560.f, 90.f}, 48.f, SoftText, nullptr,
            Align::MiddleLeft);
   engine::Text* value = ui.Label("Value", "", Middle, {280.f, y}, {400.f, 90.f}, 56.f, TextColor,
                                  nullptr, Align::MiddleRight);
@@ -94,37 +95,37 @@ void LevelCell(ScreenLayout& ui, LevelsScreen& screen, int index, glm::vec2 at) 
 
 void LayoutModes(ScreenLayout& ui, ModesScreen& screen) {
   ui.Fill("Background", Backdrop);
-  Title(ui, "MORE WAYS TO PLAY");
+  Title(ui, Caption("modes.title"));
 
   engine::Image* endless = ui.Card("Endless", Middle, {0.f, 470.f}, {960.f, 340.f}, Surface);
   endless->raycastTarget = false;
-  ui.Label("Caption", "ENDLESS RUN", Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
+  ui.Label("Caption", Caption("modes.endless"), Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
            &endless->GetObject());
   screen.endlessBest = ui.Label("Best", "", Middle, {0.f, 20.f}, {900.f, 70.f}, 48.f, SoftText,
                                 &endless->GetObject());
   screen.newRunButton = ui.MakeButton(
-      "NewRunButton", "NEW RUN", Bottom, {-230.f, 90.f}, HalfButton, Accent,
+      "NewRunButton", Caption("modes.new_run"), Bottom, {-230.f, 90.f}, HalfButton, Accent,
       [&screen] { screen.NewRun(); }, &endless->GetObject(), 56.f);
   screen.raceBestButton = ui.MakeButton(
-      "RaceBestButton", "RACE YOUR BEST", Bottom, {230.f, 90.f}, HalfButton, Secondary,
+      "RaceBestButton", Caption("modes.race_best"), Bottom, {230.f, 90.f}, HalfButton, Secondary,
       [&screen] { screen.RaceBest(); }, &endless->GetObject(), 48.f);
 
   engine::Image* daily = ui.Card("Daily", Middle, {0.f, 80.f}, {960.f, 340.f}, Surface);
   daily->raycastTarget = false;
-  ui.Label("Caption", "DAILY CHALLENGE", Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
+  ui.Label("Caption", Caption("modes.daily"), Top, {0.f, -55.f}, {900.f, 80.f}, 64.f, TextColor,
            &daily->GetObject());
   screen.dailyStatus = ui.Label("Status", "", Middle, {0.f, 20.f}, {900.f, 70.f}, 48.f, SoftText,
                                 &daily->GetObject());
   ui.MakeButton(
-      "DailyButton", "PLAY TODAY'S", Bottom, {0.f, 90.f}, {720.f, 140.f}, Accent,
+      "DailyButton", Caption("modes.play_daily"), Bottom, {0.f, 90.f}, {720.f, 140.f}, Accent,
       [&screen] { screen.Daily(); }, &daily->GetObject(), 56.f);
 
-  ui.MakeButton("LevelsButton", "LEVELS", Middle, {-240.f, -250.f}, HalfButton, Secondary,
-                [&screen] { screen.Levels(); });
+  ui.MakeButton("LevelsButton", Caption("modes.levels"), Middle, {-240.f, -250.f}, HalfButton,
+                Secondary, [&screen] { screen.Levels(); });
   screen.starsTotal = ui.Label("Stars", "", Middle, {-240.f, -370.f}, {420.f, 70.f}, 48.f, Warm);
-  ui.MakeButton("RecordsButton", "RECORD", Middle, {240.f, -250.f}, HalfButton, Secondary,
-                [&screen] { screen.Records(); });
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Quiet,
+  ui.MakeButton("RecordsButton", Caption("modes.record"), Middle, {240.f, -250.f}, HalfButton,
+                Secondary, [&screen] { screen.Records(); });
+  ui.MakeButton("BackButton", Caption("common.back"), Bottom, {0.f, 200.f}, WideButton, Quiet,
                 [&screen] { screen.Back(); });
 }
 
@@ -147,17 +148,17 @@ void LayoutLevels(ScreenLayout& ui, LevelsScreen& screen) {
       LevelCell(ui, screen, row * Columns + column, at);
     }
   }
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 170.f}, WideButton, Quiet,
+  ui.MakeButton("BackButton", Caption("common.back"), Bottom, {0.f, 170.f}, WideButton, Quiet,
                 [&screen] { screen.Back(); });
 }
 
 void LayoutRecords(ScreenLayout& ui, RecordsScreen& screen) {
   ui.Fill("Background", Backdrop);
-  Title(ui, "RECORD");
-  screen.levels = RecordLine(ui, "LEVELS COMPLETED", 560.f);
-  screen.stars = RecordLine(ui, "STARS", 430.f);
-  screen.endless = RecordLine(ui, "BEST ENDLESS RUN", 300.f);
-  screen.streak = RecordLine(ui, "DAILY STREAK", 170.f);
+  Title(ui, Caption("records.title"));
+  screen.levels = RecordLine(ui, "records.levels", 560.f);
+  screen.stars = RecordLine(ui, "records.stars", 430.f);
+  screen.endless = RecordLine(ui, "records.endless", 300.f);
+  screen.streak = RecordLine(ui, "records.streak", 170.f);
   // The week of the daily challenge: the day of the month over a mark.
   for (int i = 0; i < 7; ++i) {
     const float x = -390.f + 130.f * static_cast<float>(i);
@@ -167,9 +168,9 @@ void LayoutRecords(ScreenLayout& ui, RecordsScreen& screen) {
     screen.weekDays.emplace_back(day);
     screen.weekMarks.emplace_back(mark);
   }
-  screen.coins = RecordLine(ui, "COINS EARNED", -170.f);
-  screen.timePlayed = RecordLine(ui, "TIME PLAYED", -300.f);
-  ui.MakeButton("BackButton", "BACK", Bottom, {0.f, 200.f}, WideButton, Quiet,
+  screen.coins = RecordLine(ui, "records.coins", -170.f);
+  screen.timePlayed = RecordLine(ui, "records.time", -300.f);
+  ui.MakeButton("BackButton", Caption("common.back"), Bottom, {0.f, 200.f}, WideButton, Quiet,
                 [&screen] { screen.Back(); });
 }
 
@@ -189,7 +190,7 @@ void LayoutRunResult(ScreenLayout& ui, RunResultScreen& screen) {
 
   engine::SceneObject* code = ui.Node("ChallengeCode", Middle, {0.f, -110.f}, {960.f, 260.f});
   screen.codeGroup = code;
-  ui.Label("Caption", "CHALLENGE A FRIEND WITH THIS CODE", Top, {0.f, -30.f}, {940.f, 60.f}, 40.f,
+  ui.Label("Caption", Caption("run_result.code_caption"), Top, {0.f, -30.f}, {940.f, 60.f}, 40.f,
            SoftText, code);
   screen.code = ui.Label("Code", "", Middle, {0.f, 0.f}, {940.f, 90.f}, 60.f, TextColor, code);
   screen.code->face = engine::Text::Face::Display;
@@ -198,29 +199,30 @@ void LayoutRunResult(ScreenLayout& ui, RunResultScreen& screen) {
   screen.link->minFontSize = 28.f;
 
   screen.continueButton =
-      ui.MakeButton("ContinueButton", std::string(icons::Video) + " CONTINUE", Bottom, {0.f, 700.f},
-                    WideButton, AdColor, [&screen] { screen.ContinueForAd(); });
-  screen.againButton = ui.MakeButton("AgainButton", "AGAIN", Bottom, {0.f, 530.f}, WideButton,
-                                     Accent, [&screen] { screen.Again(); });
-  screen.newRunButton = ui.MakeButton("NewRunButton", "NEW RUN", Bottom, {0.f, 370.f}, WideButton,
-                                      Secondary, [&screen] { screen.NewRun(); });
-  screen.levelsButton = ui.MakeButton("LevelsButton", "LEVELS", Bottom, {0.f, 370.f}, WideButton,
-                                      Secondary, [&screen] { screen.Levels(); });
-  screen.menuButton = ui.TextButton("BackButton", "MENU", Bottom, {0.f, 220.f}, LinkButton,
-                                    [&screen] { screen.Menu(); });
+      ui.MakeButton("ContinueButton", Caption("common.continue").After(icons::Video), Bottom,
+                    {0.f, 700.f}, WideButton, AdColor, [&screen] { screen.ContinueForAd(); });
+  screen.againButton =
+      ui.MakeButton("AgainButton", Caption("run_result.again"), Bottom, {0.f, 530.f}, WideButton,
+                    Accent, [&screen] { screen.Again(); });
+  screen.newRunButton =
+      ui.MakeButton("NewRunButton", Caption("modes.new_run"), Bottom, {0.f, 370.f}, WideButton,
+                    Secondary, [&screen] { screen.NewRun(); });
+  screen.levelsButton = ui.MakeButton("LevelsButton", Caption("modes.levels"), Bottom, {0.f, 370.f},
+                                      WideButton, Secondary, [&screen] { screen.Levels(); });
+  screen.menuButton = ui.TextButton("BackButton", Caption("run_result.menu"), Bottom, {0.f, 220.f},
+                                    LinkButton, [&screen] { screen.Menu(); });
 }
 
 void LayoutChallenge(ScreenLayout& ui, ChallengeScreen& screen) {
   ui.Fill("Background", Backdrop);
-  Title(ui, "CHALLENGE", -300.f);
-  ui.Label("Body", "A friend ran this far. Can you beat it?", Middle, {0.f, 420.f}, {900.f, 200.f},
-           56.f, SoftText);
+  Title(ui, Caption("challenge.title"), -300.f);
+  ui.Label("Body", Caption("challenge.body"), Middle, {0.f, 420.f}, {900.f, 200.f}, 56.f, SoftText);
   screen.scoreToBeat = ui.Label("Score", "", Middle, {0.f, 200.f}, {900.f, 180.f}, 140.f, Warm);
   screen.scoreToBeat->face = engine::Text::Face::Display;
   screen.runName = ui.Label("Run", "", Middle, {0.f, 40.f}, {900.f, 80.f}, 48.f, SoftText);
-  ui.MakeButton("PlayButton", "PLAY", Bottom, {0.f, 520.f}, WideButton, Accent,
+  ui.MakeButton("PlayButton", Caption("challenge.play"), Bottom, {0.f, 520.f}, WideButton, Accent,
                 [&screen] { screen.Play(); });
-  ui.TextButton("BackButton", "BACK", Bottom, {0.f, 360.f}, LinkButton,
+  ui.TextButton("BackButton", Caption("common.back"), Bottom, {0.f, 360.f}, LinkButton,
                 [&screen] { screen.Back(); });
 }
 
@@ -229,7 +231,7 @@ void AddModesEntry(ScreenLayout& ui, StartScreen& screen) {
   // done, which opens the modes).
   engine::SceneObject* menu = screen.menu.Get() ? screen.menu.Get() : &ui.Root();
   ui.MakeButton(
-      "ModesButton", "MORE MODES", Bottom, {0.f, 110.f}, {360.f, 110.f}, Secondary,
+      "ModesButton", Caption("start.more_modes"), Bottom, {0.f, 110.f}, {360.f, 110.f}, Secondary,
       [] {
         if (UIManager* manager = UIManager::Instance()) manager->ShowScreen<ModesScreen>();
       },
