@@ -179,9 +179,8 @@ Configuration::Level ComposeDailyLevel(const ObstaclePool& pool, int day, int co
   std::string previous;
   for (int i = 0; i < count; ++i) {
     const ObstaclePool::Entry& entry = Draw(pool, reach, previous, random);
+    // With the timing marker, as every obstacle of the campaign's levels shows it.
     level.obstacles.push_back(RecordOf(entry, pool.sharedDistance + ExtraDistance(entry, random)));
-    // The campaign's levels show the marker only where a hint asks for it.
-    level.obstacles.back().timingZoneHint = TimingZoneHint::None;
     if (!level.data.empty()) level.data += "/";
     level.data += entry.id;
     previous = entry.id;

@@ -50,20 +50,22 @@ struct ObstaclePool {
 // campaign brings in later) is drawn from. It rises for `rampObstacles` obstacles and then
 // stays at its top.
 struct EndlessCurve {
-  int rampObstacles = 400;
+  int rampObstacles = 250;
   float startSpeed = 1.f;  // multiplies the level speed
   float topSpeed = 1.25f;
   float startReach = 0.3f;  // share of the pool, by rank, drawn from at the start
-  float startGap = 1.35f;   // gap to the previous obstacle, in base distances at base speed
-  float topGap = 1.1f;
+  float startGap = 1.f;     // gap to the previous obstacle, in base distances at base speed
+  float topGap = 0.85f;
   // Pairs (an obstacle close behind the one before) begin at this share of the ramp, at
   // startPairGap, and tighten towards topPairGap as they grow more frequent.
   float pairStart = 0.25f;
-  float startPairGap = 1.05f;
-  float topPairGap = 0.78f;
-  float topPairChance = 0.35f;  // chance that an obstacle closes a pair, at the top
-  // The good timing window's distances, times the content's (RunState::goodWindowLead).
-  float goodWindowLead = 1.3f;
+  float startPairGap = 0.85f;
+  float topPairGap = 0.8f;
+  float topPairChance = 0.5f;  // chance that an obstacle closes a pair, at the top
+  // The good timing window's distances, times the content's (RunState::goodWindowLead): the
+  // content's own, whose window is already where a player who does not wait for the obstacle
+  // swipes.
+  float goodWindowLead = 1.f;
 
   // 0 at the first obstacle, 1 from rampObstacles on.
   float Progress(int index) const;

@@ -476,7 +476,11 @@ void GameModes::OnChangeGameState(GameState state, GameState previous) {
 }
 
 void GameModes::OnAttemptStart() {
-  if (const RunState* run = Run()) hitsAtStart_ = run->hitsTaken;
+  if (const RunState* run = Run()) {
+    hitsAtStart_ = run->hitsTaken;
+    correctAtStart_ = run->correctSwipes;
+    praisedAtStart_ = run->praisedSwipes;
+  }
   if (mode_ == PlayMode::Replay || mode_ == PlayMode::Daily) secondsInRun_ = 0.f;
   if (mode_ == PlayMode::Endless && generator_) {
     if (RunState* run = Run()) run->speedFactor = generator_->Curve().Speed(windowFirst_);
@@ -497,8 +501,8 @@ void GameModes::OnCampaignLevelWon() {
   LevelAttempt attempt;
   attempt.completed = true;
   attempt.hitsTaken = run ? run->hitsTaken - hitsAtStart_ : 0;
-  attempt.secondsLeft = game.LevelTime();
-  attempt.levelSeconds = static_cast<float>(game.GetCurrentLevel().time);
+  attempt.correctSwipes = run ? run->correctSwipes - correctAtStart_ : 0;
+  attempt.praisedSwipes = run ? run->praisedSwipes - praisedAtStart_ : 0;
   lastCampaignStars_ = StarsFor(attempt);
   lastCampaignStarsBefore_ = record->completed ? record->stars : 0;
   record->stars = std::max(record->stars, lastCampaignStars_);
@@ -523,8 +527,8 @@ void GameModes::OnModeLevelWon() {
     LevelAttempt attempt;
     attempt.completed = true;
     attempt.hitsTaken = run ? run->hitsTaken - hitsAtStart_ : 0;
-    attempt.secondsLeft = game.LevelTime();
-    attempt.levelSeconds = static_cast<float>(modeLevel_.time);
+    attempt.correctSwipes = run ? run->correctSwipes - correctAtStart_ : 0;
+    attempt.praisedSwipes = run ? run->praisedSwipes - praisedAtStart_ : 0;
     result.location = replayLocation_;
     result.level = replayLevel_;
     result.stars = StarsFor(attempt);

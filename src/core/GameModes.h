@@ -203,6 +203,8 @@ class GameModes final : public engine::ComponentOf<GameModes> {
 
   // The attempt in play: the counters of the run state when it began.
   int hitsAtStart_ = 0;
+  int correctAtStart_ = 0;
+  int praisedAtStart_ = 0;
 
   // The endless run.
   std::uint32_t seed_ = 0;

@@ -7,9 +7,7 @@ namespace lightfoot {
 int StarsFor(const LevelAttempt& attempt) {
   if (!attempt.completed) return 0;
   if (attempt.hitsTaken > 0) return 1;
-  const bool quick =
-      attempt.levelSeconds > 0.f && attempt.secondsLeft * 2.f >= attempt.levelSeconds;
-  return quick ? 3 : 2;
+  return attempt.praisedSwipes >= attempt.correctSwipes ? 3 : 2;
 }
 
 int ReplayCoins(int bestBefore, int stars) {

@@ -15,6 +15,7 @@
 #include "core/RunState.h"
 #include "core/StarRating.h"
 #include "support/PlayFixture.h"
+#include "systems/ObstacleSystem.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/ModePieces.h"
 #include "ui/RunResultScreen.h"
@@ -37,6 +38,7 @@ class ModesPlayTest : public PlayFixture {
   // The game on `progress` with its menus up, and a bot that plays what the test starts.
   void StartGame(const std::string& progress = Played, PlayMode mode = PlayMode::Replay) {
     Begin(false, progress);
+    beforeScene = nullptr;
     // No boosters: what a mode pays is then exactly its own.
     config.boosters.clear();
     modes()->challengeKey = ParseChallengeKey(Key);
@@ -75,7 +77,16 @@ class ModesPlayTest : public PlayFixture {
   int day = Today;
 };
 
+// The fixture's obstacles stop in front of the agent until it swipes, where the bot swipes
+// outside the good moment; as in the game's own content, swipe range here ends before they would
+// stop, and the bot swipes in the good moment.
+void NothingWaits(Configuration& config) {
+  auto& settings = config.sharedObstacleSettings;
+  settings.slowMotionDistance = ObstacleSystem::NearToPlayerDistance + 8.f;
+}
+
 TEST_F(ModesPlayTest, ACampaignLevelKeepsItsStarsAndShowsThemLanding) {
+  beforeScene = [this] { NothingWaits(config); };
   StartGame(R"({"version":1,"location":"test","level":0,"completeTutorial":true})",
             PlayMode::Campaign);
   bot->levels = 1;
@@ -84,7 +95,7 @@ TEST_F(ModesPlayTest, ACampaignLevelKeepsItsStarsAndShowsThemLanding) {
   for (int frame = 0; frame < 20000 && !complete->IsOpen(); ++frame) Step();
   ASSERT_TRUE(complete->IsOpen());
   const int stars = modes()->LastCampaignStars();
-  // The bot touches nothing and the fixture's level times are long: every star.
+  // The bot touches nothing and swipes in the good moment: every star.
   EXPECT_EQ(stars, 3);
   EXPECT_EQ(scene.gameData->GetLevel("test", 0)->stars, 3);
   auto* shown = complete->GetObject().GetComponentInChildren<LevelStars>(true);
@@ -98,6 +109,7 @@ TEST_F(ModesPlayTest, ACampaignLevelKeepsItsStarsAndShowsThemLanding) {
 }
 
 TEST_F(ModesPlayTest, AReplayPaysOnlyItsNewStarsAndLeavesTheCampaignWhereItWas) {
+  beforeScene = [this] { NothingWaits(config); };
   StartGame();
   EXPECT_FALSE(modes()->StartReplay("test", 2)) << "a level not completed yet";
   EXPECT_FALSE(modes()->StartReplay("tutorial", 0)) << "the tutorial has no stars";

@@ -18,19 +18,18 @@ namespace {
 
 // ---- Stars
 
-TEST(StarRating, CompletionCleanAndQuickGiveOneTwoAndThreeStars) {
+TEST(StarRating, CompletionCleanAndWellTimedGiveOneTwoAndThreeStars) {
   struct Case {
     const char* name;
     LevelAttempt attempt;
     int stars;
   };
   const Case cases[] = {
-      {"not completed", {false, 0, 30.f, 40.f}, 0},
-      {"completed with a hit", {true, 1, 30.f, 40.f}, 1},
-      {"clean, a hit would cost the second star", {true, 0, 19.f, 40.f}, 2},
-      {"clean with exactly half the time left", {true, 0, 20.f, 40.f}, 3},
-      {"quick but hit: the third star needs the second", {true, 2, 39.f, 40.f}, 1},
-      {"a level without a time has no third star", {true, 0, 0.f, 0.f}, 2},
+      {"not completed", {false, 0, 8, 8}, 0},
+      {"completed with a hit", {true, 1, 8, 7}, 1},
+      {"clean, one swipe outside the good moment", {true, 0, 8, 7}, 2},
+      {"clean with every swipe praised", {true, 0, 8, 8}, 3},
+      {"well timed but hit: the third star needs the second", {true, 2, 8, 8}, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StarsFor(c.attempt), c.stars) << c.name;
