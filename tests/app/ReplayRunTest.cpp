@@ -78,7 +78,10 @@ TEST(ReplayRun, ARecordedMultiLevelRunPlaysBackToTheSameOutcomesAndMoney) {
 // The modes are replayed too: an endless run of a seed, and the day's challenge on the day the
 // run was recorded, whatever day the replay is played on.
 TEST(ReplayRun, EndlessRunsAndTheDailyChallengePlayBackToTheSameEnd) {
-  for (const std::string mode : {"--mode endless --levels 2", "--mode daily --date 2027-01-15"}) {
+  // One wrong move in ten ends the endless runs (each taken on once for the ad) within a minute of
+  // play, short enough for the sanitizers' builds.
+  for (const std::string mode :
+       {"--mode endless --levels 2 --error-rate 0.1", "--mode daily --date 2027-01-15"}) {
     SCOPED_TRACE(mode);
     testsupport::TempDir played;
     testsupport::TempDir replayed;

@@ -76,9 +76,11 @@ TEST_F(ModeFieldsTest, TheModesFieldsAreWrittenAfterTheOthersAndReadBack) {
             std::string::npos)
       << text;
 
+  // The record as it was saved: the new engine takes the old one's game data with it.
+  const std::string saved = record.ToJson();
   MakeEngine();
   GameData& again = Start(Content({{"office", 2}}));
-  EXPECT_EQ(again.Progress().ToJson(), record.ToJson());
+  EXPECT_EQ(again.Progress().ToJson(), saved);
 }
 
 TEST_F(ModeFieldsTest, HostileStarsAndScoresAreKeptAsideAndTheProgressSurvives) {
