@@ -93,8 +93,9 @@ struct ThemeVariation {
   float drive;
 };
 
+// Never destroyed: the synthesizing worker may still read it while a short run exits.
 const std::vector<ThemeVariation>& ThemeVariations() {
-  static const std::vector<ThemeVariation> themes{
+  static const auto& themes = *new std::vector<ThemeVariation>{
       {"music_menu", 90.f, {0, -4, 3, -2}, 0.f},
       {"music_location", 128.f, {-3, -3, 0, -5}, 1.f},
       {"music_tutorial", 110.f, {0, 5, 7, 5}, 0.6f},
