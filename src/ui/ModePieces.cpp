@@ -10,6 +10,7 @@
 #include "core/GameModes.h"
 #include "save/GameData.h"
 #include "ui/Icons.h"
+#include "ui/Kit.h"
 #include "ui/LocalizedText.h"
 #include "ui/RoadmapItem.h"
 #include "ui/StartScreen.h"
@@ -105,7 +106,7 @@ void RoadmapStars::Rebuild() {
     auto* rect = column->AddComponent<engine::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.f};
     rect->sizeDelta = {spacing, spacing * 3.f};
-    rect->anchoredPosition = {0.f, -spacing * 1.5f - 8.f};
+    rect->anchoredPosition = {0.f, -spacing * 1.5f - top};
     auto* row = column->AddComponent<StarsRow>();
     for (int k = 0; k < 3; ++k) {
       engine::SceneObject* cell = scene->CreateObject("Star", &column->GetTransform());
@@ -116,6 +117,7 @@ void RoadmapStars::Rebuild() {
       auto* glyph = cell->AddComponent<engine::Text>();
       glyph->fontSize = fontSize;
       glyph->face = engine::Text::Face::Display;
+      kit::OverScene(*glyph);  // over the corridor
       row->stars.emplace_back(glyph);
     }
     const auto key = std::make_pair(location->id, j);

@@ -55,8 +55,9 @@ class LevelStars final : public engine::ComponentOf<LevelStars> {
 class RoadmapStars final : public engine::ComponentOf<RoadmapStars> {
  public:
   engine::Handle<StartScreen> screen;
-  float fontSize = 30.f;
-  float spacing = 32.f;  // from one star to the next, down the column
+  float fontSize = 21.f;
+  float spacing = 20.f;  // from one star to the next, down the column
+  float top = 26.f;      // from the bar's foot to the column, clear of the bar's event icon
   auto HandleFields() { return std::tie(screen); }
 
   void OnFrame() override;

@@ -7,12 +7,14 @@
 #include "engine/Transform.h"
 
 #include "ui/Icons.h"
+#include "ui/Kit.h"
 
 namespace lightfoot {
 
 void StarsRow::Show(int filled, int landFrom) {
   filled_ = std::clamp(filled, 0, static_cast<int>(stars.size()));
-  landFrom_ = std::clamp(landFrom, 0, filled_);
+  // With reduced motion the stars stand at once, without landing.
+  landFrom_ = kit::MotionReduced() ? filled_ : std::clamp(landFrom, 0, filled_);
   elapsed_ = 0.f;
   landed_ = landFrom_;
   Paint();

@@ -134,11 +134,11 @@ void LayoutLevels(ScreenLayout& ui, LevelsScreen& screen) {
   screen.locationTitle = Title(ui, "");
   screen.starsTotal = ui.Label("Stars", "", Top, {0.f, -340.f}, {900.f, 80.f}, 56.f, Warm);
   screen.previousButton = ui.MakeButton(
-      "PreviousButton", icons::Back, Top, {-420.f, -220.f}, {140.f, 140.f}, Quiet,
+      "PreviousButton", icons::ArrowLeft, Top, {-420.f, -220.f}, {140.f, 140.f}, Quiet,
       [&screen] { screen.Previous(); }, nullptr, 72.f);
   screen.nextButton = ui.MakeButton(
-      "NextButton", ">", Top, {420.f, -220.f}, {140.f, 140.f}, Quiet, [&screen] { screen.Next(); },
-      nullptr, 72.f);
+      "NextButton", icons::ArrowRight, Top, {420.f, -220.f}, {140.f, 140.f}, Quiet,
+      [&screen] { screen.Next(); }, nullptr, 72.f);
   constexpr int Columns = 4;
   constexpr int Rows = 5;
   for (int row = 0; row < Rows; ++row) {
