@@ -15,11 +15,11 @@ namespace lightfoot {
 
 namespace {
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+void ShowValue(const engine::Handle<engine::Text>& label, const std::string& text) {
   if (engine::Text* target = label.Get()) SetPlainText(*target, text);
 }
 
-void SetText(const engine::Handle<engine::Text>& label, Caption caption) {
+void ShowValue(const engine::Handle<engine::Text>& label, Caption caption) {
   if (engine::Text* target = label.Get()) SetCaption(*target, std::move(caption));
 }
 
@@ -42,20 +42,21 @@ void RecordsScreen::Open() {
   const GameData* data = gameManager_ ? gameManager_->Data() : nullptr;
   if (!modes || !data || !data->HasProgress()) return;
   const GameData::Data& record = data->Progress();
-  SetText(levels, std::to_string(data->CompletedLevelsCount()));
-  SetText(stars, fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
+  ShowValue(levels, std::to_string(data->CompletedLevelsCount()));
+  ShowValue(stars,
+            fmt::format("{0} {1} / {2}", icons::Star, modes->TotalStars(), modes->MaxStars()));
   if (record.endless.best > 0) {
-    SetText(endless, Caption("records.endless_value", record.endless.best, record.endless.runs)
-                         .After(icons::Trophy));
+    ShowValue(endless, Caption("records.endless_value", record.endless.best, record.endless.runs)
+                           .After(icons::Trophy));
   } else {
-    SetText(endless, std::string("-"));
+    ShowValue(endless, std::string("-"));
   }
   const int today = modes->Today();
-  SetText(streak, Caption("records.streak_value", daily::CurrentStreak(record.daily, today),
-                          record.daily.bestStreak)
-                      .After(icons::Flame));
-  SetText(coins, fmt::format("{0} {1}", icons::Coin, record.coinsEarned));
-  SetText(timePlayed, TimeText(record.secondsPlayed));
+  ShowValue(streak, Caption("records.streak_value", daily::CurrentStreak(record.daily, today),
+                            record.daily.bestStreak)
+                        .After(icons::Flame));
+  ShowValue(coins, fmt::format("{0} {1}", icons::Coin, record.coinsEarned));
+  ShowValue(timePlayed, TimeText(record.secondsPlayed));
   const int count = static_cast<int>(weekDays.size());
   for (int i = 0; i < count; ++i) {
     const int day = today - (count - 1 - i);

@@ -16,11 +16,11 @@ namespace lightfoot {
 
 namespace {
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+void SetLine(const engine::Handle<engine::Text>& label, const std::string& text) {
   if (engine::Text* target = label.Get()) SetPlainText(*target, text);
 }
 
-void SetText(const engine::Handle<engine::Text>& label, Caption caption) {
+void SetLine(const engine::Handle<engine::Text>& label, Caption caption) {
   if (engine::Text* target = label.Get()) SetCaption(*target, std::move(caption));
 }
 
@@ -42,7 +42,7 @@ void RunResultScreen::Open() {
   }
   SetShown(stars, false);
   SetShown(codeGroup, false);
-  SetText(coins, "");
+  SetLine(coins, "");
   GameModes* modes = Modes();
   if (!modes) return;
   switch (modes->LastResult().mode) {
@@ -69,19 +69,19 @@ void RunResultScreen::Close() {
 void RunResultScreen::ShowReplay() {
   const GameModes::Result& result = Modes()->LastResult();
   const int mission = Modes()->MissionNumber(result.location, result.level);
-  SetText(title, Caption(result.complete ? "run_result.mission_done" : "run_result.mission_failed",
+  SetLine(title, Caption(result.complete ? "run_result.mission_done" : "run_result.mission_failed",
                          mission));
   if (result.complete) {
     const int gained = result.stars - result.starsBefore;
-    SetText(headline, gained > 1    ? Caption("run_result.new_stars", gained)
+    SetLine(headline, gained > 1    ? Caption("run_result.new_stars", gained)
                       : gained == 1 ? Caption("run_result.new_star")
                                     : Caption("run_result.no_new_star"));
-    SetText(detail, Caption(result.stars >= 3   ? "run_result.three_stars"
+    SetLine(detail, Caption(result.stars >= 3   ? "run_result.three_stars"
                             : result.stars == 2 ? "run_result.two_stars"
                                                 : "run_result.one_star"));
   } else {
-    SetText(headline, "");
-    SetText(detail, Caption("run_result.stars_kept"));
+    SetLine(headline, "");
+    SetLine(detail, Caption("run_result.stars_kept"));
   }
   if (StarsRow* row = stars.Get()) {
     row->GetObject().SetActive(true);
@@ -89,7 +89,7 @@ void RunResultScreen::ShowReplay() {
         result.complete ? std::max(result.stars, result.starsBefore) : result.starsBefore;
     row->Show(shown, result.complete ? std::min(result.starsBefore, shown) : shown);
   }
-  SetText(coins, CoinsLine(result.coins));
+  SetLine(coins, CoinsLine(result.coins));
   SetShown(againButton, true);
   SetShown(levelsButton, true);
 }
@@ -97,8 +97,8 @@ void RunResultScreen::ShowReplay() {
 void RunResultScreen::ShowEndless() {
   GameModes& modes = *Modes();
   const GameModes::Result& result = modes.LastResult();
-  SetText(title, Caption(result.over ? "run_result.run_over" : "run_result.caught"));
-  SetText(headline, fmt::format("{0}", result.score));
+  SetLine(title, Caption(result.over ? "run_result.run_over" : "run_result.caught"));
+  SetLine(headline, fmt::format("{0}", result.score));
   std::string line = result.score > result.bestBefore && result.score > 0
                          ? Caption("run_result.new_best").Text()
                          : Caption("modes.best", result.bestBefore).After(icons::Trophy).Text();
@@ -110,33 +110,33 @@ void RunResultScreen::ShowEndless() {
                        .Text();
   }
   // Two captions on two lines: written in the language of the moment it opens.
-  SetText(detail, line);
-  SetText(coins, CoinsLine(result.coins));
+  SetLine(detail, line);
+  SetLine(coins, CoinsLine(result.coins));
   SetShown(continueButton, modes.CanContinue());
   SetInteractable(continueButton, Advertisement::IsReady(GameModes::ContinuePlacement));
   SetShown(againButton, result.over);
   SetShown(newRunButton, result.over);
   const std::string challenge = result.over ? modes.ChallengeCodeOfResult() : std::string();
   SetShown(codeGroup, !challenge.empty());
-  SetText(code, challenge);
-  SetText(link, modes.ChallengeLinkOf(challenge));
+  SetLine(code, challenge);
+  SetLine(link, modes.ChallengeLinkOf(challenge));
 }
 
 void RunResultScreen::ShowDaily() {
   GameModes& modes = *Modes();
   const GameModes::Result& result = modes.LastResult();
-  SetText(title, Caption(result.complete ? "run_result.daily_done" : "run_result.daily_failed"));
-  SetText(headline, daily::DayName(result.day));
+  SetLine(title, Caption(result.complete ? "run_result.daily_done" : "run_result.daily_failed"));
+  SetLine(headline, daily::DayName(result.day));
   if (!result.complete) {
-    SetText(detail, Caption("run_result.daily_try_again"));
+    SetLine(detail, Caption("run_result.daily_try_again"));
   } else if (result.bonusPaid) {
-    SetText(detail, Caption(result.streak == 1 ? "run_result.streak_day" : "run_result.streak_days",
+    SetLine(detail, Caption(result.streak == 1 ? "run_result.streak_day" : "run_result.streak_days",
                             result.streak)
                         .After(icons::Flame));
   } else {
-    SetText(detail, Caption("run_result.daily_paid"));
+    SetLine(detail, Caption("run_result.daily_paid"));
   }
-  SetText(coins, CoinsLine(result.coins));
+  SetLine(coins, CoinsLine(result.coins));
   SetShown(againButton, true);
 }
 
