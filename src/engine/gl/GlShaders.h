@@ -155,4 +155,25 @@ void main() {
 }
 )";
 
+// A picture drawn as it is (the scene's smaller picture scaled up over the window): the UI's
+// vertices, read for the position and the texture coordinate only. Its own shader, because the
+// software renderer runs every branch of the UI's shader on each of the window's pixels.
+inline constexpr const char* kPictureVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPictureFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv); }
+)";
+
 }  // namespace engine::shaders

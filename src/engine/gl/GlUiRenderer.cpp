@@ -59,16 +59,21 @@ constexpr float kFieldReach = (Font::kSdfEdge - Font::kSdfSlope * 0.5f) / 255.f;
 GlUiRenderer::~GlUiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (program_) glDeleteProgram(program_);
+  for (const Program* program : {&ui_, &picture_}) {
+    if (program->id) glDeleteProgram(program->id);
+  }
 }
 
 bool GlUiRenderer::Init(PictureLookup pictures, TargetLookup targets, std::string* error) {
   pictures_ = std::move(pictures);
   targets_ = std::move(targets);
-  program_ = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-  if (!program_) return false;
-  screenUniform_ = glGetUniformLocation(program_, "uScreen");
-  textureUniform_ = glGetUniformLocation(program_, "uTexture");
+  ui_.id = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
+  picture_.id = ui_.id ? LinkProgram(shaders::kPictureVertex, shaders::kPictureFragment, error) : 0;
+  if (!picture_.id) return false;
+  for (Program* program : {&ui_, &picture_}) {
+    program->screen = glGetUniformLocation(program->id, "uScreen");
+    program->texture = glGetUniformLocation(program->id, "uTexture");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -435,7 +440,7 @@ void GlUiRenderer::AddObject(const SceneObject& object, const ReferenceFrame& fr
   if (particles) AddParticles(*particles, rect, frame, group);
 }
 
-void GlUiRenderer::Draw(int width, int height, bool blend) {
+void GlUiRenderer::Draw(const Program& program, int width, int height, bool blend) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -446,9 +451,9 @@ void GlUiRenderer::Draw(int width, int height, bool blend) {
   } else {
     glDisable(GL_BLEND);
   }
-  glUseProgram(program_);
-  glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(textureUniform_, 0);
+  glUseProgram(program.id);
+  glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -478,7 +483,7 @@ GlUiRenderer::Stats GlUiRenderer::Render(int width, int height) {
       ReferenceFrame::For({static_cast<float>(width), static_cast<float>(height)});
   for (SceneObject* object : UiObjectsInDrawOrder()) AddObject(*object, frame);
   glyphs_.EndFrame();
-  if (!vertices_.empty()) Draw(width, height, true);
+  if (!vertices_.empty()) Draw(ui_, width, height, true);
   return stats_;
 }
 
@@ -492,7 +497,7 @@ GlUiRenderer::Stats GlUiRenderer::DrawPicture(GLuint texture, glm::ivec4 area, i
   scissor_ = {0, 0, -1, -1};
   Quad({area.x, area.y}, {area.x + area.z, area.y + area.w}, {0, 0}, {1, 1}, glm::vec4{1.f},
        kPicture, texture);
-  Draw(width, height, false);
+  Draw(picture_, width, height, false);
   return stats_;
 }
 

@@ -34,7 +34,8 @@ struct ReferenceFrame;
 // as one stream of triangles cut into draws only where the texture or the clip changes. Boxes
 // (rounded, with gradient, border, lip and drop shadow), glyphs (signed distance fields with
 // outline and soft shadow), pictures, off-screen textures and UI particles share one shader,
-// which picks the way per vertex. Needs a current GL context.
+// which picks the way per vertex; the scene's smaller picture, scaled up over the window, has a
+// plain one of its own. Needs a current GL context.
 class GlUiRenderer {
  public:
   using PictureLookup = std::function<GLuint(const std::string& path)>;
@@ -113,11 +114,17 @@ class GlUiRenderer {
                const ReferenceFrame& frame, const Group& group);
   void AddParticles(const ParticleEffect& effect, const UiRect& rect, const ReferenceFrame& frame,
                     const Group& group);
-  void Draw(int width, int height, bool blend);
+  // A linked shader and the uniforms the pass sets.
+  struct Program {
+    GLuint id = 0;
+    GLint screen = -1, texture = -1;
+  };
+
+  void Draw(const Program& program, int width, int height, bool blend);
   static Group GroupOf(const SceneObject& object, float scale);
 
-  GLuint program_ = 0;
-  GLint screenUniform_ = -1, textureUniform_ = -1;
+  Program ui_;       // the UI's shapes, glyphs and pictures
+  Program picture_;  // a picture as it is, opaque
   GLuint vao_ = 0, vbo_ = 0;
   GlyphAtlas glyphs_;
   PictureLookup pictures_;
