@@ -14,6 +14,7 @@ const path = require('path');
 const web = path.join(__dirname, '..', 'web');
 const { sleep, launch, Console, storeProgress } = require(path.join(web, 'browser.js'));
 const { serve } = require(path.join(web, 'serve.js'));
+const { busiestLevel } = require('./web-levels.js');
 
 const categories = [
   '-*', 'toplevel', 'gpu', 'viz', 'cc', 'blink', 'v8', 'devtools.timeline', 'benchmark',
@@ -21,7 +22,7 @@ const categories = [
 ];
 
 function parseArguments(argv) {
-  const options = { folder: path.join(__dirname, '..', 'build', 'web'), level: 'vault:12',
+  const options = { folder: path.join(__dirname, '..', 'build', 'web'), level: null,
                     seconds: 8, throttle: 4, ratio: 3, trace: null };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === '--level') options.level = argv[++i];
@@ -126,8 +127,8 @@ async function main() {
     let out = new Console(page);
     await page.goto(url);
     await out.waitFor(/Game state: Start/, 120);
-    const [location, level] = options.level.split(':');
-    await storeProgress(page, { version: 1, location, level: Number(level) - 1,
+    const { location, level } = busiestLevel(options.level);
+    await storeProgress(page, { version: 1, location, level: level - 1,
                                 completeTutorial: true, money: 0 });
     await sleep(300);
     out = new Console(page);

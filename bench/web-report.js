@@ -26,6 +26,7 @@ const zlib = require('zlib');
 const web = path.join(__dirname, '..', 'web');
 const { sleep, launch, Console, storeProgress } = require(path.join(web, 'browser.js'));
 const { serve } = require(path.join(web, 'serve.js'));
+const { busiestLevel } = require('./web-levels.js');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const megabytes = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
@@ -96,24 +97,6 @@ async function desktopLoad(url, measureFrames) {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-}
-
-// The busiest level: the one with the most obstacles, the later one on a tie.
-function busiestLevel(wanted) {
-  const config = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'config.json'), 'utf8'));
-  if (wanted) {
-    const [location, level] = wanted.split(':');
-    return { location, level: Number(level) };
-  }
-  let best = null;
-  for (const location of config.locations) {
-    location.levels.forEach((level, i) => {
-      if (!best || level.obstacles.length >= best.obstacles) {
-        best = { location: location.id, level: i + 1, obstacles: level.obstacles.length };
-      }
-    });
-  }
-  return best;
 }
 
 async function phone(url, level, { throttle, renderScale, ratio }) {
