@@ -136,12 +136,14 @@ bool GlRenderer::Init(std::string* error) {
       meshProgram_.id ? LinkProgram(shaders::kColorVertex, shaders::kColorFragment, error) : 0;
   if (!colorProgram_.id) return false;
   const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_.id, name); };
-  mesh_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),
-           at("uColor"),      at("uEmission"),       at("uLit"),
-           at("uAmbient"),    at("uLightDirection"), at("uLightColor"),
-           at("uPointCount"), at("uPointPosition"),  at("uPointColor"),
-           at("uAlpha"),      at("uFogMode"),        at("uEye"),
-           at("uFogRange"),   at("uFogColor")};
+  mesh_ = {at("uModel"),         at("uViewProjection"),
+           at("uNormalMatrix"),  at("uColor"),
+           at("uEmission"),      at("uLit"),
+           at("uAmbient"),       at("uLightDirection"),
+           at("uLightColor"),    at("uPointCount"),
+           at("uPointPosition"), at("uPointColor"),
+           at("uFogMode"),       at("uEye"),
+           at("uFogRange"),      at("uFogColor")};
 
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
@@ -459,7 +461,11 @@ void GlRenderer::RenderCamera(Scene& scene, const RenderSettings& settings, Came
   for (const Blended& entry : opaque_) DrawMesh(entry, settings);
   opaque_.clear();
   // The sky after the opaque surfaces, only where they left the background.
-  if (DrawSky(camera, viewProjection)) glUseProgram(meshProgram_.id);
+  if (DrawSky(camera, viewProjection)) {
+    glUseProgram(meshProgram_.id);
+    meshState_.blend = -1;
+    meshState_.vao = 0;
+  }
   // See-through surfaces last, far to near, without writing depth.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
@@ -549,6 +555,7 @@ void GlRenderer::SetMeshUniforms(const Scene& scene, const RenderSettings& setti
   }
 
   glUseProgram(meshProgram_.id);
+  meshState_ = {};
   glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3f(mesh_.ambient, settings.ambientLight.r, settings.ambientLight.g,
               settings.ambientLight.b);
@@ -621,14 +628,37 @@ void GlRenderer::DrawMesh(const Blended& entry, const RenderSettings& settings) 
   glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
-  glUniform1f(mesh_.alpha, color.a);
-  glUniform3f(mesh_.emission, renderer.material.emission.r, renderer.material.emission.g,
-              renderer.material.emission.b);
-  glUniform1i(mesh_.lit, kind == MaterialKind::Lit ? 1 : 0);
-  glUniform1i(mesh_.fogMode, !settings.fog ? 0 : kind == MaterialKind::Additive ? 2 : 1);
+  const glm::vec3 emission{renderer.material.emission.r, renderer.material.emission.g,
+                           renderer.material.emission.b};
+  if (emission != meshState_.emission) {
+    meshState_.emission = emission;
+    glUniform3fv(mesh_.emission, 1, glm::value_ptr(emission));
+  }
+  const int lit = kind == MaterialKind::Lit ? 1 : 0;
+  if (lit != meshState_.lit) {
+    meshState_.lit = lit;
+    glUniform1i(mesh_.lit, lit);
+  }
+  const int fogMode = !settings.fog ? 0 : kind == MaterialKind::Additive ? 2 : 1;
+  if (fogMode != meshState_.fogMode) {
+    meshState_.fogMode = fogMode;
+    glUniform1i(mesh_.fogMode, fogMode);
+  }
   // A lit or unlit surface faded below full alpha (breaking glass) blends like a transparent one.
-  SetBlend(kind == MaterialKind::Additive || color.a >= 0.999f ? kind : MaterialKind::Transparent);
-  glBindVertexArray(mesh.vao);
+  const MaterialKind blend =
+      kind == MaterialKind::Additive || color.a >= 0.999f ? kind : MaterialKind::Transparent;
+  // Lit and unlit surfaces draw alike; only additive and transparent ones set another blend.
+  const int blendWay = blend == MaterialKind::Additive      ? 1
+                       : blend == MaterialKind::Transparent ? 2
+                                                            : 0;
+  if (blendWay != meshState_.blend) {
+    meshState_.blend = blendWay;
+    SetBlend(blend);
+  }
+  if (mesh.vao != meshState_.vao) {
+    meshState_.vao = mesh.vao;
+    glBindVertexArray(mesh.vao);
+  }
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   ++stats_.meshes;

@@ -118,7 +118,7 @@ class GlRenderer {
   struct MeshUniforms {
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, lit = -1,
           ambient = -1, lightDirection = -1, lightColor = -1, pointCount = -1, pointPosition = -1,
-          pointColor = -1, alpha = -1, fogMode = -1, eye = -1, fogRange = -1, fogColor = -1;
+          pointColor = -1, fogMode = -1, eye = -1, fogRange = -1, fogColor = -1;
   };
   struct CustomMesh {
     std::weak_ptr<const MeshData> owner;
@@ -136,6 +136,14 @@ class GlRenderer {
   GLuint colorVao_ = 0, colorVbo_ = 0;
   GlUiRenderer ui_;
   std::vector<ColorVertex> colorScratch_[3];
+  // What the mesh draws last set, so a run of alike meshes sends only what changes between them:
+  // each call costs the browser's GL layer a check and a command for the GPU process.
+  struct MeshState {
+    int lit = -1, fogMode = -1, blend = -1;
+    glm::vec3 emission{-1.f};
+    GLuint vao = 0;
+  };
+  MeshState meshState_;  // reset where other drawing changes the program, blending or arrays
   Stats stats_;
 };
 

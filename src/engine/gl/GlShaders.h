@@ -61,9 +61,9 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vColor;
-uniform float uAlpha;
+uniform vec4 uColor;  // its alpha: the vertices carry the lit colour only
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, uAlpha); }
+void main() { fragColor = vec4(vColor, uColor.a); }
 )";
 
 // Lines and particles: world positions with a colour per vertex.
