@@ -487,6 +487,17 @@ void GameModes::OnAttemptStart() {
   }
 }
 
+LevelAttempt GameModes::WonAttempt() const {
+  LevelAttempt attempt;
+  attempt.completed = true;
+  if (const RunState* run = Run()) {
+    attempt.hitsTaken = run->hitsTaken - hitsAtStart_;
+    attempt.correctSwipes = run->correctSwipes - correctAtStart_;
+    attempt.praisedSwipes = run->praisedSwipes - praisedAtStart_;
+  }
+  return attempt;
+}
+
 void GameModes::OnCampaignLevelWon() {
   GameManager& game = *gameManager;
   GameData* data = game.Data();
@@ -497,13 +508,7 @@ void GameModes::OnCampaignLevelWon() {
   }
   GameData::Location::Level* record = data->GetLevel(location->id, game.Level());
   if (!record) return;
-  const RunState* run = Run();
-  LevelAttempt attempt;
-  attempt.completed = true;
-  attempt.hitsTaken = run ? run->hitsTaken - hitsAtStart_ : 0;
-  attempt.correctSwipes = run ? run->correctSwipes - correctAtStart_ : 0;
-  attempt.praisedSwipes = run ? run->praisedSwipes - praisedAtStart_ : 0;
-  lastCampaignStars_ = StarsFor(attempt);
+  lastCampaignStars_ = StarsFor(WonAttempt());
   lastCampaignStarsBefore_ = record->completed ? record->stars : 0;
   record->stars = std::max(record->stars, lastCampaignStars_);
   AnalyticEvents::ReportEvent(
@@ -523,15 +528,9 @@ void GameModes::OnModeLevelWon() {
   game.ExtraMoney = 0;
   if (mode_ == PlayMode::Replay) {
     GameData::Location::Level* record = data->GetLevel(replayLocation_, replayLevel_);
-    const RunState* run = Run();
-    LevelAttempt attempt;
-    attempt.completed = true;
-    attempt.hitsTaken = run ? run->hitsTaken - hitsAtStart_ : 0;
-    attempt.correctSwipes = run ? run->correctSwipes - correctAtStart_ : 0;
-    attempt.praisedSwipes = run ? run->praisedSwipes - praisedAtStart_ : 0;
     result.location = replayLocation_;
     result.level = replayLevel_;
-    result.stars = StarsFor(attempt);
+    result.stars = StarsFor(WonAttempt());
     result.starsBefore = record ? record->stars : 0;
     coins = SaturatingAdd(coins, ReplayCoins(result.starsBefore, result.stars));
     if (record) record->stars = std::max(record->stars, result.stars);

@@ -18,6 +18,7 @@
 #include "core/EndlessRun.h"
 #include "core/GameState.h"
 #include "core/PlayMode.h"
+#include "core/StarRating.h"
 
 namespace lightfoot {
 
@@ -200,6 +201,9 @@ class GameModes final : public engine::ComponentOf<GameModes> {
   std::unique_ptr<EndlessGenerator> generator_;
   Result result_;
   int resultsCount_ = 0;
+
+  // The attempt just won, counted from the run state since the attempt began.
+  LevelAttempt WonAttempt() const;
 
   // The attempt in play: the counters of the run state when it began.
   int hitsAtStart_ = 0;
